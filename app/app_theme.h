@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+namespace zelk {
+
+enum class ThemeMode { Light, Dark };
+
+// The colour roles of one of the application's two themes. Views take their colours from
+// AppTheme::current(), which the application root sets on every build.
+struct AppTheme {
+    ThemeMode mode;
+    QColor background;
+    QColor card;
+    QColor divider;
+    QColor primary;
+    QColor appBarBackground;
+    QColor appBarForeground;
+    QColor schemePrimary;
+    QColor onPrimary;
+    QColor secondary;
+    QColor onSecondary;
+    QColor error;
+    QColor onError;
+    QColor surface;
+    QColor text;          // on-surface
+    QColor secondaryText; // on-surface variant
+    QColor schemeBackground;
+    QColor onBackground;
+
+    bool isDark() const { return mode == ThemeMode::Dark; }
+    // The panel shade of the tab switcher, the table header and the picture box.
+    QColor panelShade() const;
+    QPalette palette() const;
+
+    static const AppTheme &light();
+    static const AppTheme &dark();
+    static const AppTheme &forMode(ThemeMode mode);
+    static const AppTheme &current();
+    static void setCurrent(ThemeMode mode);
+
+    static QColor accentGreen() { return QColor::fromRgba(0xFF05954D); }
+    static QColor accentRed() { return QColor::fromRgba(0xFFFF5252); }
+    static QColor accentOrange() { return QColor::fromRgba(0xFFFFAB40); }
+    // A colour at the given opacity (0..1).
+    static QColor withOpacity(QColor color, double opacity);
+};
+
+} // namespace zelk

@@ -1,0 +1,64 @@
+#include "main.h"
+
+#include "material_icon.h"
+#include "my_app.h"
+#include "registry.h"
+#include "services.h"
+#include "theme_controller.h"
+#include "window_manager.h"
+#include "window_preparation.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QLocale>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+void initialiseToolkit() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    MaterialIcon::loadFont();
+}
+
+void installRoot(QWidget *host, QWidget *root) {
+    QLayout *layout = host->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(root);
+}
+
+QCoro::Task<> prepareWindow() {
+    try {
+        co_await WindowPreparation::run(Services::windowManager(), Services::screenInfo());
+    } catch (const std::exception &error) {
+        qWarning("Window preparation failed: %s", error.what());
+    }
+}
+
+} // namespace
+
+QCoro::Task<> appMain(QWidget *host) {
+    Services::attachConnectors();
+    initialiseToolkit();
+    Services::attachWindowServices();
+    try {
+        co_await Services::windowManager().ensureInitialized();
+    } catch (const std::exception &error) {
+        qWarning("Window manager unavailable: %s", error.what());
+    }
+    prepareWindow();
+    state::Registry::global().put<ThemeController>(std::make_shared<ThemeController>());
+    installRoot(host, new MyApp);
+}
+
+} // namespace zelk
+
+void zelk_app_main(QWidget *host) {
+    zelk::appMain(host);
+}

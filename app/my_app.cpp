@@ -1,0 +1,75 @@
+#include "my_app.h"
+
+#include "app_theme.h"
+#include "device_binding.h"
+#include "main_screen.h"
+#include "notifier.h"
+#include "reactive_region.h"
+#include "registry.h"
+#include "snackbar_queue.h"
+#include "theme_controller.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+using state::Registry;
+
+MyApp::MyApp(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("myApp"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto &registry = Registry::global();
+    registry.put<Notifier>(std::make_shared<SnackbarQueue>(this));
+
+    auto &themeController = registry.find<ThemeController>();
+    connect(&themeController.isDarkMode, &state::ObservableBase::changed, this,
+            &MyApp::snapshotOldLook);
+    m_root = new state::ReactiveRegion([this] { return build(); });
+    connect(m_root, &state::ReactiveRegion::rebuilt, this, &MyApp::fadeOutSnapshot);
+    layout->addWidget(m_root);
+}
+
+QWidget *MyApp::build() {
+    const ThemeMode mode = Registry::global().find<ThemeController>().theme();
+    AppTheme::setCurrent(mode);
+    qApp->setPalette(AppTheme::current().palette());
+    if (!m_wiringDone) {
+        m_wiringDone = true;
+        DeviceBinding::dependencies();
+    }
+    return new MainScreen;
+}
+
+void MyApp::snapshotOldLook() {
+    if (m_snapshot || !isVisible())
+        return;
+    auto *snapshot = new QLabel(this);
+    snapshot->setPixmap(grab());
+    snapshot->setGeometry(rect());
+    snapshot->show();
+    snapshot->raise();
+    m_snapshot = snapshot;
+}
+
+void MyApp::fadeOutSnapshot() {
+    if (!m_snapshot)
+        return;
+    QWidget *snapshot = m_snapshot;
+    m_snapshot = nullptr;
+    auto *effect = new QGraphicsOpacityEffect(snapshot);
+    snapshot->setGraphicsEffect(effect);
+    auto *fade = new QPropertyAnimation(effect, "opacity", snapshot);
+    fade->setDuration(themeAnimationMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+    fade->start();
+}
+
+} // namespace zelk

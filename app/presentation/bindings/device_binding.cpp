@@ -1,0 +1,10 @@
+#include "device_binding.h"
+
+#include "registry.h"
+
+namespace zelk {
+
+void DeviceBinding::dependencies() {
+}
+
+} // namespace zelk

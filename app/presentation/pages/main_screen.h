@@ -1,0 +1,55 @@
+#pragma once
+
+#include "observable.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace zelk {
+
+// The application's one screen: the app bar with the tab switcher and the theme switch, and the
+// body showing the discovery tab or the saved devices tab. It keeps no state of its own; what
+// it shows comes from activeTab and from the controllers in the registry.
+class MainScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainScreen(QWidget *parent = nullptr);
+
+    // 0: discovery tab, 1: saved devices tab. Process-wide, never stored.
+    static state::Observable<int> &activeTab();
+
+    static void showCompactSnackbar(const QString &title, const QString &message,
+                                    bool isError = false);
+
+    // Hands address to the default browser, or reports that it cannot be opened while the
+    // widget that asked (context) is still shown.
+    QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address);
+
+    // A counter card: icon square, label and a value that follows what valueText reads.
+    QWidget *_buildStatCard(const QColor &borderColor, const QColor &backgroundColor,
+                            const QString &iconName, const QColor &accentColor,
+                            const QColor &labelColor, const QColor &valueColor,
+                            const QString &label, std::function<QString()> valueText);
+
+    // Whether the part of the screen that context stands for is still shown.
+    static bool isStillShown(const QPointer<QWidget> &context);
+
+private:
+    QWidget *_buildAppBar();
+    QWidget *_buildBrand();
+    QWidget *_buildTabSwitcher();
+    QWidget *_buildTabButton(const QString &label, int tab);
+    QWidget *_buildThemeSwitch();
+    QWidget *_buildBody();
+
+    // Discovery tab (control bar, device table, device dialogs).
+    QWidget *_buildDiscoveryTab();
+
+    // Saved devices tab (view, group cards, equipment and group dialogs).
+    QWidget *_buildSavedDevicesTab();
+};
+
+} // namespace zelk

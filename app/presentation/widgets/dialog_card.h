@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QVBoxLayout;
+class QPushButton;
+
+namespace zelk {
+
+// The card of a modal dialog: a title line (optional icon and title), the content, and the
+// action buttons at the bottom right, on the theme's card colour with corners rounded by 16.
+class DialogCard : public QWidget {
+    Q_OBJECT
+public:
+    DialogCard(const QString &iconName, const QString &title, QWidget *content,
+               int contentWidth, QWidget *parent = nullptr);
+
+    void addAction(QPushButton *button);
+    QWidget *content() const { return m_content; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_content;
+    QHBoxLayout *const m_actions;
+};
+
+} // namespace zelk

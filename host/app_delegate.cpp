@@ -1,0 +1,7 @@
+#include "app_delegate.h"
+
+#include <QGuiApplication>
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {
+    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}

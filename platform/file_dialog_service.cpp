@@ -1,0 +1,7 @@
+#include "file_dialog_service.h"
+
+namespace zelk::platform {
+
+FileDialogService::~FileDialogService() = default;
+
+} // namespace zelk::platform

@@ -1,0 +1,7 @@
+#include "screen_info_service.h"
+
+namespace zelk::platform {
+
+ScreenInfoService::~ScreenInfoService() = default;
+
+} // namespace zelk::platform

@@ -1,0 +1,7 @@
+#include "url_opener.h"
+
+namespace zelk::platform {
+
+UrlOpener::~UrlOpener() = default;
+
+} // namespace zelk::platform

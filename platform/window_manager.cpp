@@ -1,0 +1,7 @@
+#include "window_manager.h"
+
+namespace zelk::platform {
+
+WindowManager::~WindowManager() = default;
+
+} // namespace zelk::platform
