@@ -1,0 +1,57 @@
+#include "json_fields.h"
+
+#include "record_format_error.h"
+
+namespace zelk::json_fields {
+
+namespace {
+
+QString keyName(const char *key) {
+    return QString::fromLatin1(key);
+}
+
+const Json *member(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+} // namespace
+
+void requireObject(const Json &value) {
+    if (!value.is_object())
+        throw RecordFormatError(QStringLiteral("um registro não é um objeto JSON"));
+}
+
+std::optional<QString> optionalString(const Json &object, const char *key) {
+    const Json *value = member(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        throw RecordFormatError(
+            QStringLiteral("o campo \"%1\" deve ser um texto").arg(keyName(key)));
+    return QString::fromStdString(value->get_ref<const std::string &>());
+}
+
+QString requiredString(const Json &object, const char *key) {
+    std::optional<QString> value = optionalString(object, key);
+    if (!value)
+        throw RecordFormatError(QStringLiteral("o campo \"%1\" está ausente").arg(keyName(key)));
+    return *value;
+}
+
+QString stringOr(const Json &object, const char *key, const QString &fallback) {
+    return optionalString(object, key).value_or(fallback);
+}
+
+PreciseDateTime requiredDateTime(const Json &object, const char *key) {
+    const std::optional<PreciseDateTime> dateTime =
+        PreciseDateTime::parseIso(requiredString(object, key));
+    if (!dateTime)
+        throw RecordFormatError(
+            QStringLiteral("o campo \"%1\" não é uma data ISO 8601").arg(keyName(key)));
+    return *dateTime;
+}
+
+} // namespace zelk::json_fields

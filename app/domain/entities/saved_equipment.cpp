@@ -1,0 +1,89 @@
+#include "saved_equipment.h"
+
+#include "json_fields.h"
+
+namespace zelk {
+
+namespace {
+
+const QString absentText = QStringLiteral("---");
+const QString defaultPort = QStringLiteral("80");
+const QString defaultProtocol = QStringLiteral("http");
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+} // namespace
+
+SavedEquipment SavedEquipment::copyWith(Changes changes) const {
+    Fields copy = m_fields;
+    if (changes.customName)
+        copy.customName = std::move(*changes.customName);
+    if (changes.groupId)
+        copy.groupId = std::move(changes.groupId);
+    if (changes.ip)
+        copy.ip = std::move(*changes.ip);
+    if (changes.isOnline)
+        copy.isOnline = *changes.isOnline;
+    if (changes.porta)
+        copy.porta = std::move(*changes.porta);
+    copy.updatedAt = PreciseDateTime::now();
+    return SavedEquipment(std::move(copy));
+}
+
+QString SavedEquipment::webUrl() const {
+    return m_fields.protocol % QStringLiteral("://") % m_fields.ip % QLatin1Char(':') %
+           m_fields.porta;
+}
+
+nlohmann::ordered_json SavedEquipment::toJson() const {
+    const Fields &f = m_fields;
+    nlohmann::ordered_json object;
+    object["id"] = utf8(f.id);
+    object["customName"] = utf8(f.customName);
+    object["host"] = utf8(f.host);
+    object["mac"] = utf8(f.mac);
+    object["ip"] = utf8(f.ip);
+    object["porta"] = utf8(f.porta);
+    object["zelkOs"] = utf8(f.zelkOs);
+    object["hardware"] = utf8(f.hardware);
+    object["modelo"] = utf8(f.modelo);
+    object["groupId"] = f.groupId ? nlohmann::ordered_json(utf8(*f.groupId)) : nullptr;
+    object["protocol"] = utf8(f.protocol);
+    object["createdAt"] = utf8(f.createdAt.toLocalIsoString());
+    object["updatedAt"] = utf8(f.updatedAt.toLocalIsoString());
+    return object;
+}
+
+SavedEquipment SavedEquipment::fromJson(const nlohmann::ordered_json &object) {
+    using namespace json_fields;
+    requireObject(object);
+    return SavedEquipment({
+        .id = requiredString(object, "id"),
+        .customName = requiredString(object, "customName"),
+        .host = stringOr(object, "host", absentText),
+        .mac = stringOr(object, "mac", absentText),
+        .ip = requiredString(object, "ip"),
+        .porta = stringOr(object, "porta", defaultPort),
+        .zelkOs = stringOr(object, "zelkOs", absentText),
+        .hardware = stringOr(object, "hardware", absentText),
+        .modelo = stringOr(object, "modelo", absentText),
+        .groupId = optionalString(object, "groupId"),
+        .protocol = stringOr(object, "protocol", defaultProtocol),
+        .createdAt = requiredDateTime(object, "createdAt"),
+        .updatedAt = requiredDateTime(object, "updatedAt"),
+        .isOnline = false,
+    });
+}
+
+bool SavedEquipment::operator==(const SavedEquipment &other) const {
+    const Fields &a = m_fields;
+    const Fields &b = other.m_fields;
+    return a.id == b.id && a.customName == b.customName && a.host == b.host && a.mac == b.mac &&
+           a.ip == b.ip && a.porta == b.porta && a.zelkOs == b.zelkOs && a.hardware == b.hardware &&
+           a.modelo == b.modelo && a.groupId == b.groupId && a.protocol == b.protocol &&
+           a.createdAt == b.createdAt && a.updatedAt == b.updatedAt && a.isOnline == b.isOnline;
+}
+
+} // namespace zelk

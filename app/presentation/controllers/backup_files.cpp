@@ -1,0 +1,140 @@
+#include "backup_files.h"
+
+#include "json_text.h"
+#include "record_format_error.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace zelk::backup_files {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString datePart(QDate date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+// Everything but ASCII letters, digits, "_" and whitespace.
+const QRegularExpression &unsafeRun() {
+    static const QRegularExpression pattern(QStringLiteral(
+        "[^A-Za-z0-9_\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}"
+        "\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]+"));
+    return pattern;
+}
+
+template <typename Record> Json arrayOf(const QList<Record> &records) {
+    Json array = Json::array();
+    for (const Record &record : records)
+        array.push_back(record.toJson());
+    return array;
+}
+
+const Json &requireArray(const Json &object, const char *key) {
+    const Json &value = object.at(key);
+    if (!value.is_array())
+        throw RecordFormatError(QStringLiteral("\"%1\" não é uma lista").arg(QLatin1String(key)));
+    return value;
+}
+
+// Reads every element, naming the failing one (counted from 1) in the error.
+template <typename Record> QList<Record> recordsOf(const Json &array, const QString &noun) {
+    QList<Record> records;
+    records.reserve(qsizetype(array.size()));
+    for (const Json &element : array) {
+        try {
+            records.append(Record::fromJson(element));
+        } catch (const RecordFormatError &error) {
+            throw RecordFormatError(
+                QStringLiteral("%1 %2: %3").arg(noun).arg(records.size() + 1).arg(error.message()));
+        }
+    }
+    return records;
+}
+
+std::runtime_error tooLarge() {
+    const QString message =
+        QStringLiteral("o arquivo tem mais de %1 MB").arg(maxFileBytes / (1024 * 1024));
+    return std::runtime_error(message.toStdString());
+}
+
+} // namespace
+
+platform::FileType fileType() {
+    return {QStringLiteral("JSON Backup"), {QStringLiteral("json")}};
+}
+
+QString fullBackupName(QDate date) {
+    return QStringLiteral("zelk_discovery_") + datePart(date) + QStringLiteral(".json");
+}
+
+QString groupExportName(const QString &groupName, QDate date) {
+    QString safe = groupName;
+    safe.remove(unsafeRun());
+    safe.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return safe.toLower() + QLatin1Char('_') + datePart(date) + QStringLiteral(".json");
+}
+
+QString encode(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
+               PreciseDateTime exportDate, bool isPartialExport) {
+    Json backup;
+    backup["version"] = "1.0";
+    backup["exportDate"] = exportDate.toLocalIsoString().toStdString();
+    if (isPartialExport)
+        backup["isPartialExport"] = true;
+    backup["groups"] = arrayOf(groups);
+    backup["equipments"] = arrayOf(equipments);
+    return QString::fromStdString(backup.dump(2));
+}
+
+std::optional<Contents> decode(const QByteArray &utf8Text) {
+    // Malformed UTF-8 becomes U+FFFD instead of failing the whole file.
+    const Json backup = json_text::parse(QString::fromUtf8(utf8Text).toStdString());
+    if (!backup.is_object())
+        throw RecordFormatError(QStringLiteral("o conteúdo não é um objeto JSON"));
+    if (!backup.contains("groups") || !backup.contains("equipments"))
+        return std::nullopt;
+    Contents contents;
+    contents.groups =
+        recordsOf<EquipmentGroup>(requireArray(backup, "groups"), QStringLiteral("grupo"));
+    contents.equipments = recordsOf<SavedEquipment>(requireArray(backup, "equipments"),
+                                                    QStringLiteral("dispositivo"));
+    return contents;
+}
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    if (file.size() > maxFileBytes)
+        throw tooLarge();
+    QByteArray bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes)
+        throw tooLarge();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(file.errorString().toStdString());
+    return bytes;
+}
+
+void writeFileAtomically(const QString &path, const QString &text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw std::runtime_error(reason.toStdString());
+    }
+    if (!file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+} // namespace zelk::backup_files

@@ -1,0 +1,47 @@
+#include "connection_attempt.h"
+
+#include <QTcpSocket>
+
+namespace zelk {
+
+namespace {
+
+constexpr qint64 lowestPort = 1;
+constexpr qint64 highestPort = 65535;
+
+} // namespace
+
+qint64 ConnectionAttempt::portFromText(const QString &porta) {
+    bool ok = false;
+    const qint64 port = porta.trimmed().toLongLong(&ok, 10);
+    return ok ? port : fallbackPort;
+}
+
+ConnectionAttempt::ConnectionAttempt(QString host, qint64 port, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_port(port) {}
+
+void ConnectionAttempt::start() {
+    if (m_port < lowestPort || m_port > highestPort) {
+        // Announced in a later turn, like every other result.
+        QMetaObject::invokeMethod(
+            this, [this]() { finish(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QAbstractSocket::connected, this, [this]() { finish(true); });
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, [this]() { finish(false); });
+    m_socket->connectToHost(m_host, quint16(m_port));
+}
+
+void ConnectionAttempt::finish(bool reachable) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_reachable = reachable;
+    if (m_socket)
+        m_socket->abort();
+    Q_EMIT finished(reachable);
+    deleteLater();
+}
+
+} // namespace zelk

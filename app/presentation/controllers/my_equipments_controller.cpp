@@ -1,0 +1,297 @@
+#include "my_equipments_controller.h"
+
+#include "device.h"
+#include "main_screen.h"
+#include "notifier.h"
+#include "preferences_store.h"
+#include "reaction.h"
+#include "record_format_error.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+constexpr int savedDevicesTab = 1;
+const QString absentText = QStringLiteral("---");
+const QString manualHost = QStringLiteral("Manual");
+const QString webProtocol = QStringLiteral("http");
+
+} // namespace
+
+MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
+                                               QObject *parent)
+    : state::Controller(parent), m_checkPeriod(checkPeriod) {
+    // The screen replaces records itself, so the index is rebuilt after any change.
+    connect(&equipments, &state::ObservableBase::changed, this,
+            [this]() { m_sameDeviceIndex.reset(); });
+}
+
+MyEquipmentsController::~MyEquipmentsController() = default;
+
+void MyEquipmentsController::onInit() {
+    state::Controller::onInit();
+    loadData();
+    state::ever(MainScreen::activeTab(), this, [this](int tab) { _onActiveTabChanged(tab); });
+}
+
+void MyEquipmentsController::onClose() {
+    _stopAutoPing();
+    state::Controller::onClose();
+}
+
+void MyEquipmentsController::_onActiveTabChanged(int tab) {
+    if (tab == savedDevicesTab) {
+        checkAllConnections();
+        _startAutoPing();
+    } else {
+        _stopAutoPing();
+    }
+}
+
+// Loading: a stored list that does not read is set aside under a side key before anything is
+// saved, the user is told once, and loading goes on as if that list were empty, so neither the
+// unreadable text nor the other list is lost by the next save.
+QCoro::Task<> MyEquipmentsController::loadData() {
+    QStringList unreadableKeys;
+    QList<EquipmentGroup> storedGroups;
+    try {
+        storedGroups = co_await m_storage.getGroups();
+    } catch (const RecordFormatError &) {
+        unreadableKeys << EquipmentStorageDatasource::groupsKey;
+    } catch (const platform::PreferenceTypeError &) {
+        unreadableKeys << EquipmentStorageDatasource::groupsKey;
+    }
+    groups.assign(storedGroups);
+
+    QList<SavedEquipment> storedEquipments;
+    try {
+        storedEquipments = co_await m_storage.getEquipments();
+    } catch (const RecordFormatError &) {
+        unreadableKeys << EquipmentStorageDatasource::equipmentsKey;
+    } catch (const platform::PreferenceTypeError &) {
+        unreadableKeys << EquipmentStorageDatasource::equipmentsKey;
+    }
+    equipments.assign(storedEquipments);
+
+    if (!unreadableKeys.isEmpty())
+        co_await _keepUnreadableLists(unreadableKeys);
+
+    if (groups.peek().isEmpty()) {
+        groups.append(EquipmentGroup(_newGroupId(), defaultGroupName));
+        co_await saveGroups();
+    }
+
+    if (!equipments.peek().isEmpty()) {
+        const QString defaultGroupId = groups.peek().first().id();
+        QSet<QString> groupIds;
+        for (const EquipmentGroup &group : groups.peek())
+            groupIds.insert(group.id());
+        bool repaired = false;
+        for (qsizetype i = 0; i < equipments.peek().size(); ++i) {
+            const std::optional<QString> &groupId = equipments.peek().at(i).groupId();
+            if (!groupId || !groupIds.contains(*groupId)) {
+                equipments.replace(i,
+                                   equipments.peek().at(i).copyWith({.groupId = defaultGroupId}));
+                repaired = true;
+            }
+        }
+        equipments.refresh();
+        if (repaired)
+            co_await saveEquipments();
+    }
+
+    for (const EquipmentGroup &group : groups.peek())
+        expandedGroups.set(group.id(), true);
+    checkAllConnections();
+}
+
+QCoro::Task<> MyEquipmentsController::_keepUnreadableLists(QStringList keys) {
+    bool copied = false;
+    for (const QString &key : keys)
+        copied = (co_await m_storage.keepUnreadableCopy(key)) || copied;
+    const QString message =
+        copied ? QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos. Uma "
+                                "cópia dos dados originais foi guardada.")
+               : QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos.");
+    showCompactSnackbar(QStringLiteral("Erro"), message, true);
+}
+
+QCoro::Task<> MyEquipmentsController::saveEquipments() {
+    co_await m_storage.saveEquipments(equipments.peek());
+}
+
+QCoro::Task<> MyEquipmentsController::saveGroups() {
+    co_await m_storage.saveGroups(groups.peek());
+}
+
+template <typename Record>
+static bool hasRecordWithId(const QList<Record> &records, const QString &id) {
+    return std::any_of(records.cbegin(), records.cend(),
+                       [&id](const Record &record) { return record.id() == id; });
+}
+
+QString MyEquipmentsController::_newGroupId() {
+    return m_ids.next([this](const QString &id) { return hasRecordWithId(groups.peek(), id); });
+}
+
+QString MyEquipmentsController::_newEquipmentId() {
+    return m_ids.next([this](const QString &id) { return hasRecordWithId(equipments.peek(), id); });
+}
+
+bool MyEquipmentsController::_hasGroupNamed(const QString &trimmedName,
+                                            const QString &exceptGroupId) const {
+    const QString wanted = trimmedName.toLower();
+    for (const EquipmentGroup &group : groups.peek())
+        if (group.id() != exceptGroupId && group.name().toLower() == wanted)
+            return true;
+    return false;
+}
+
+void MyEquipmentsController::_appendGroup(const EquipmentGroup &group) {
+    groups.append(group);
+    expandedGroups.set(group.id(), true);
+}
+
+QCoro::Task<bool> MyEquipmentsController::addGroup(QString name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        co_return false;
+    if (_hasGroupNamed(trimmed)) {
+        showCompactSnackbar(QStringLiteral("Erro"),
+                            QStringLiteral("Já existe um grupo com este nome"), true);
+        co_return false;
+    }
+    _appendGroup(EquipmentGroup(_newGroupId(), trimmed));
+    co_await saveGroups();
+    co_return true;
+}
+
+QCoro::Task<bool> MyEquipmentsController::editGroupName(QString groupId, QString name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        co_return false;
+    if (_hasGroupNamed(trimmed, groupId)) {
+        showCompactSnackbar(QStringLiteral("Erro"),
+                            QStringLiteral("Já existe um grupo com este nome"), true);
+        co_return false;
+    }
+    const qsizetype index = groups.indexWhere(
+        [&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
+    if (index < 0)
+        co_return false;
+    groups.replace(index, EquipmentGroup(groupId, trimmed));
+    co_await saveGroups();
+    co_return true;
+}
+
+QCoro::Task<> MyEquipmentsController::deleteGroup(QString groupId) {
+    groups.removeIf([&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
+    expandedGroups.remove(groupId);
+    equipments.removeIf(
+        [&groupId](const SavedEquipment &equipment) { return equipment.groupId() == groupId; });
+    co_await saveGroups();
+    co_await saveEquipments();
+}
+
+QCoro::Task<QString> MyEquipmentsController::ensureGroupForNewEquipment() {
+    if (!groups.peek().isEmpty())
+        co_return groups.peek().first().id();
+    const QString id = _newGroupId();
+    _appendGroup(EquipmentGroup(id, defaultGroupName));
+    co_await saveGroups();
+    groups.refresh();
+    co_return id;
+}
+
+QCoro::Task<bool> MyEquipmentsController::addManualEquipment(QString customName, QString groupId,
+                                                             QString ip, QString porta) {
+    const PreciseDateTime now = PreciseDateTime::now();
+    co_await _appendAndCheck(SavedEquipment({
+        .id = _newEquipmentId(),
+        .customName = customName,
+        .host = manualHost,
+        .mac = absentText,
+        .ip = ip,
+        .porta = porta,
+        .zelkOs = absentText,
+        .hardware = absentText,
+        .modelo = absentText,
+        .groupId = groupId,
+        .protocol = webProtocol,
+        .createdAt = now,
+        .updatedAt = now,
+    }));
+    co_return true;
+}
+
+QCoro::Task<bool>
+MyEquipmentsController::addEquipmentFromDiscovered(Device device, QString customName,
+                                                   std::optional<QString> groupId) {
+    if (isDeviceAlreadySaved(device)) {
+        showCompactSnackbar(
+            QStringLiteral("Atenção"),
+            QStringLiteral("Este dispositivo já está cadastrado em Meus Equipamentos"), true);
+        co_return false;
+    }
+    const bool groupExists = groupId && groups.indexWhere([&groupId](const EquipmentGroup &group) {
+        return group.id() == *groupId;
+    }) >= 0;
+    const QString targetGroupId = groupExists ? *groupId : co_await ensureGroupForNewEquipment();
+    const PreciseDateTime now = PreciseDateTime::now();
+    co_await _appendAndCheck(SavedEquipment({
+        .id = _newEquipmentId(),
+        .customName = customName.isEmpty() ? device.host() : customName,
+        .host = device.host(),
+        .mac = device.mac(),
+        .ip = device.ip(),
+        .porta = device.porta(),
+        .zelkOs = device.zelkOs(),
+        .hardware = device.hardware(),
+        .modelo = device.modelo(),
+        .groupId = targetGroupId,
+        .protocol = webProtocol,
+        .createdAt = now,
+        .updatedAt = now,
+    }));
+    groups.refresh();
+    co_return true;
+}
+
+QCoro::Task<> MyEquipmentsController::_appendAndCheck(SavedEquipment equipment) {
+    equipments.append(equipment);
+    co_await saveEquipments();
+    equipments.refresh();
+    checkConnection(equipment);
+}
+
+const SameDeviceIndex &MyEquipmentsController::_sameDeviceIndex() const {
+    if (!m_sameDeviceIndex)
+        m_sameDeviceIndex = std::make_unique<SameDeviceIndex>(equipments.peek());
+    return *m_sameDeviceIndex;
+}
+
+bool MyEquipmentsController::isDeviceAlreadySaved(const Device &device) const {
+    equipments.items(); // a reactive view that asks follows the list
+    return _sameDeviceIndex().matches(device.mac(), device.ip(), device.porta());
+}
+
+QCoro::Task<> MyEquipmentsController::removeEquipment(QString equipmentId) {
+    equipments.removeIf(
+        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    co_await saveEquipments();
+}
+
+QCoro::Task<> MyEquipmentsController::updateEquipmentGroup(QString equipmentId, QString groupId) {
+    const qsizetype index = equipments.indexWhere(
+        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    if (index < 0)
+        co_return;
+    equipments.replace(index, equipments.peek().at(index).copyWith({.groupId = groupId}));
+    co_await saveEquipments();
+}
+
+} // namespace zelk

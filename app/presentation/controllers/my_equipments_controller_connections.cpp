@@ -1,0 +1,96 @@
+// Reachability checks of MyEquipmentsController: one TCP connection attempt per equipment,
+// for one equipment, for all at once, and periodically while the saved devices tab is shown.
+#include "my_equipments_controller.h"
+
+#include "connection_attempt.h"
+
+#include <QCoroSignal>
+#include <QTimer>
+
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+// The result of an attempt that may already have ended (a refused connection on loopback can
+// be reported before the caller gets to wait).
+QCoro::Task<std::optional<bool>> resultOf(QPointer<ConnectionAttempt> attempt) {
+    if (!attempt)
+        co_return std::nullopt;
+    if (attempt->isFinished())
+        co_return attempt->isReachable();
+    co_return co_await qCoro(attempt.data(), &ConnectionAttempt::finished,
+                             std::chrono::milliseconds{-1});
+}
+
+} // namespace
+
+// While an attempt for the same equipment, address and port is still pending, its result is
+// awaited instead of opening another socket: an unreachable address holds one socket however
+// many passes run.
+ConnectionAttempt *MyEquipmentsController::_attemptFor(const QString &equipmentId,
+                                                       const QString &host, qint64 port) {
+    const QPointer<ConnectionAttempt> pending = m_pendingAttempts.value(equipmentId);
+    if (pending && !pending->isFinished() && pending->host() == host && pending->port() == port)
+        return pending;
+
+    auto *attempt = new ConnectionAttempt(host, port, this);
+    m_pendingAttempts.insert(equipmentId, attempt);
+    connect(attempt, &ConnectionAttempt::finished, this, [this, equipmentId, attempt]() {
+        const auto it = m_pendingAttempts.constFind(equipmentId);
+        if (it != m_pendingAttempts.cend() && it->data() == attempt)
+            m_pendingAttempts.erase(it);
+    });
+    attempt->start();
+    return attempt;
+}
+
+QCoro::Task<> MyEquipmentsController::checkConnection(SavedEquipment equipment) {
+    const QString host = equipment.ip().trimmed();
+    const qint64 port = ConnectionAttempt::portFromText(equipment.porta());
+    const std::optional<bool> reachable =
+        co_await resultOf(_attemptFor(equipment.id(), host, port));
+    if (reachable)
+        _updateEquipmentStatus(equipment.id(), *reachable);
+}
+
+void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, bool isOnline) {
+    const qsizetype index = equipments.indexWhere(
+        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    if (index < 0)
+        return; // removed while the attempt was pending
+    equipments.replace(index, equipments.peek().at(index).copyWith({.isOnline = isOnline}));
+}
+
+QCoro::Task<> MyEquipmentsController::checkAllConnections() {
+    const QList<SavedEquipment> snapshot = equipments.peek();
+    std::vector<QCoro::Task<>> checks;
+    checks.reserve(snapshot.size());
+    for (const SavedEquipment &equipment : snapshot)
+        checks.push_back(checkConnection(equipment));
+    for (QCoro::Task<> &check : checks)
+        co_await check;
+}
+
+bool MyEquipmentsController::isAutoPingActive() const {
+    return m_autoPingTimer != nullptr;
+}
+
+void MyEquipmentsController::_startAutoPing() {
+    _stopAutoPing();
+    m_autoPingTimer = new QTimer(this);
+    m_autoPingTimer->setInterval(m_checkPeriod);
+    connect(m_autoPingTimer, &QTimer::timeout, this, [this]() {
+        if (!equipments.peek().isEmpty())
+            checkAllConnections();
+    });
+    m_autoPingTimer->start();
+}
+
+void MyEquipmentsController::_stopAutoPing() {
+    delete m_autoPingTimer;
+    m_autoPingTimer = nullptr;
+}
+
+} // namespace zelk
