@@ -30,15 +30,15 @@ QCoro::Task<> WindowPreparation::run(WindowManager &windowManager, ScreenInfoSer
 
 QCoro::Task<> WindowPreparation::centre(WindowManager &windowManager,
                                         ScreenInfoService &screenInfo) {
-    const QList<Display> displays = co_await screenInfo.displays();
+    const QList<DisplayInfo> displays = co_await screenInfo.displays();
     if (displays.isEmpty())
         co_return;
     const QPoint cursor = co_await screenInfo.cursorPosition();
-    const Display *chosen = nullptr;
-    for (const Display &display : displays)
+    const DisplayInfo *chosen = nullptr;
+    for (const DisplayInfo &display : displays)
         if (display.frame.contains(cursor))
             chosen = &display;
-    for (const Display &display : displays)
+    for (const DisplayInfo &display : displays)
         if (!chosen && display.primary)
             chosen = &display;
     if (!chosen)

@@ -6,8 +6,8 @@
 
 namespace zelk::platform {
 
-QCoro::Task<QList<Display>> QtScreenInfoService::displays() {
-    QList<Display> result;
+QCoro::Task<QList<DisplayInfo>> QtScreenInfoService::displays() {
+    QList<DisplayInfo> result;
     const QScreen *primary = QGuiApplication::primaryScreen();
     for (const QScreen *screen : QGuiApplication::screens())
         result.append({screen->geometry(), screen->availableGeometry(), screen == primary});

@@ -6,7 +6,7 @@ namespace zelk::platform {
 
 class QtScreenInfoService final : public ScreenInfoService {
 public:
-    QCoro::Task<QList<Display>> displays() override;
+    QCoro::Task<QList<DisplayInfo>> displays() override;
     QCoro::Task<QPoint> cursorPosition() override;
 };
 

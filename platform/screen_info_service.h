@@ -7,7 +7,7 @@
 
 namespace zelk::platform {
 
-struct Display {
+struct DisplayInfo {
     QRect frame;
     // The part of the display that windows may use (without panels, menu bar or dock).
     QRect visibleArea;
@@ -18,7 +18,7 @@ class ScreenInfoService {
 public:
     virtual ~ScreenInfoService();
 
-    virtual QCoro::Task<QList<Display>> displays() = 0;
+    virtual QCoro::Task<QList<DisplayInfo>> displays() = 0;
     virtual QCoro::Task<QPoint> cursorPosition() = 0;
 };
 

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qcoro-qt6-dev nlohmann-json3-dev
     fonts-material-design-icons-iconfont fonts-dejavu-core
-    xvfb xdotool x11-utils imagemagick iproute2
+    xvfb xdotool x11-utils libx11-dev imagemagick iproute2
 )
 
 missing=()

@@ -42,8 +42,10 @@ void ReactiveRegion::build() {
         m_content->deleteLater();
     }
     m_content = fresh;
-    if (fresh)
+    if (fresh) {
         m_layout->addWidget(fresh);
+        fresh->show(); // at once, not in a later turn as the layout would
+    }
     ++m_buildCount;
     Q_EMIT rebuilt();
 }

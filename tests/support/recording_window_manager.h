@@ -42,9 +42,9 @@ public:
 // Screens with fixed geometry and a fixed mouse position.
 class FakeScreenInfo final : public zelk::platform::ScreenInfoService {
 public:
-    QList<zelk::platform::Display> screens;
+    QList<zelk::platform::DisplayInfo> screens;
     QPoint cursor;
 
-    QCoro::Task<QList<zelk::platform::Display>> displays() override { co_return screens; }
+    QCoro::Task<QList<zelk::platform::DisplayInfo>> displays() override { co_return screens; }
     QCoro::Task<QPoint> cursorPosition() override { co_return cursor; }
 };

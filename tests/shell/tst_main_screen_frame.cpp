@@ -1,0 +1,109 @@
+#include "fake_url_opener.h"
+#include "main_screen.h"
+#include "reactive_region.h"
+#include "recording_notifier.h"
+#include "registry.h"
+#include "test_environment.h"
+#include "theme_controller.h"
+
+#include <QCoroTask>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+
+QPushButton *buttonNamed(QWidget *root, const QString &name) {
+    for (auto *button : root->findChildren<QPushButton *>())
+        if (button->accessibleName() == name && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainScreenFrame : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<MainScreen> screen;
+
+    state::ReactiveRegion *body() {
+        // The body is the region whose content is the tab's content.
+        for (auto *region : screen->findChildren<state::ReactiveRegion *>())
+            if (region->parentWidget() && region->parentWidget()->parentWidget() == screen.get())
+                return region;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        env = std::make_unique<TestEnvironment>();
+        env->registerThemeController();
+        screen = std::make_unique<MainScreen>();
+        screen->resize(1000, 600);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    void cleanup() {
+        screen.reset();
+        env.reset();
+    }
+
+    void clickingTheActiveTabChangesNothing() {
+        const int builds = body()->buildCount();
+        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Encontrar Dispositivos")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(MainScreen::activeTab().peek(), 0);
+        QCOMPARE(body()->buildCount(), builds);
+
+        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")), Qt::LeftButton);
+        QCOMPARE(MainScreen::activeTab().peek(), 1);
+        QTRY_COMPARE(body()->buildCount(), builds + 1);
+        QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")) &&
+                    buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos"))->isChecked());
+    }
+
+    void themeSwitchKeepsTheTabAndSwapsItsTooltip() {
+        MainScreen::activeTab().set(1);
+        QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Claro")));
+        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Modo Claro")), Qt::LeftButton);
+        QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Escuro")));
+        QCOMPARE(state::Registry::global().find<ThemeController>().isDarkMode.peek(), false);
+        QCOMPARE(MainScreen::activeTab().peek(), 1);
+        QCOMPARE(buttonNamed(screen.get(), QStringLiteral("Modo Escuro"))->toolTip(),
+                 QStringLiteral("Modo Escuro"));
+    }
+
+    void addressWithoutHandlerIsReportedAsAnError() {
+        env->urlOpener->canOpenAnswer = false;
+        const QString address = QStringLiteral("http://10.0.0.9:8080");
+        QCoro::waitFor(screen->_openWebPage(screen.get(), address));
+        QCOMPARE(env->notifier->shown.size(), 1);
+        QCOMPARE(env->notifier->shown.first().title, QStringLiteral("Erro ao Abrir"));
+        QCOMPARE(env->notifier->shown.first().message,
+                 QStringLiteral("Não foi possível navegar para ") + address);
+        QVERIFY(env->notifier->shown.first().isError);
+        QVERIFY(env->urlOpener->opened.isEmpty());
+    }
+
+    void openableAddressGoesToTheBrowser() {
+        QCoro::waitFor(screen->_openWebPage(screen.get(), QStringLiteral("http://10.0.0.9:80")));
+        QCOMPARE(env->urlOpener->opened, QList<QUrl>{QUrl(QStringLiteral("http://10.0.0.9:80"))});
+        QVERIFY(env->notifier->shown.isEmpty());
+    }
+
+    void askerGoneBeforeTheAnswerShowsNothing() {
+        env->urlOpener->canOpenAnswer = false;
+        env->urlOpener->answerDelayMs = 50;
+        auto *row = new QWidget(screen.get());
+        row->show();
+        auto pending = screen->_openWebPage(row, QStringLiteral("http://10.0.0.9:80"));
+        delete row;
+        QCoro::waitFor(std::move(pending));
+        QVERIFY(env->notifier->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainScreenFrame)
+#include "tst_main_screen_frame.moc"

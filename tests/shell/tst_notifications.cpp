@@ -1,0 +1,83 @@
+#include "app_theme.h"
+#include "snackbar_queue.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zelk;
+
+namespace {
+constexpr SnackbarWidget::Timing quick{60, 250};
+}
+
+class TestNotifications : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QWidget> window;
+
+private Q_SLOTS:
+    void init() {
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void requestsInTheSameMomentShowOneAfterAnotherForTheirFullTime() {
+        SnackbarQueue queue(window.get(), quick);
+        QSignalSpy shown(&queue, &SnackbarQueue::shown);
+        QElapsedTimer clock;
+        clock.start();
+        queue.show(QStringLiteral("Primeira"), QStringLiteral("a"), false);
+        queue.show(QStringLiteral("Segunda"), QStringLiteral("b"), true);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(queue.waiting(), 1);
+        QTRY_COMPARE(shown.count(), 2);
+        // The second waits for the first to be shown, slide out and go.
+        QVERIFY(clock.elapsed() >= quick.shownMs + quick.slideMs);
+        QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Segunda"));
+        QTRY_VERIFY(!queue.current());
+    }
+
+    void looksFollowTheKindAndTheTexts() {
+        SnackbarQueue queue(window.get(), quick);
+        queue.show(QStringLiteral("Erro ao Abrir"),
+                   QStringLiteral("Não foi possível navegar para http://10.0.0.1:80 ") +
+                       QString(200, QLatin1Char('x')),
+                   true);
+        SnackbarWidget *box = queue.current();
+        QCOMPARE(box->background(), AppTheme::accentRed());
+        QVERIFY(box->width() <= 380);
+        QCOMPARE(box->findChild<QLabel *>(QStringLiteral("snackbarTitle"))->text(),
+                 QStringLiteral("Erro ao Abrir"));
+        QTRY_COMPARE(box->y(), window->height() - 24 - box->height());
+        QCOMPARE(box->x(), (window->width() - box->width()) / 2);
+
+        SnackbarWidget success(QStringLiteral("Sucesso"), QString(), false, quick, window.get());
+        QCOMPARE(success.background(), AppTheme::accentGreen());
+    }
+
+    void swipeDownDismissesOnlyOnceFullyIn() {
+        SnackbarQueue queue(window.get(), {200, 5000});
+        queue.show(QStringLiteral("Sucesso"), QStringLiteral("ok"), false);
+        QPointer<SnackbarWidget> box = queue.current();
+        QSignalSpy finished(box.data(), &SnackbarWidget::finished);
+
+        auto swipe = [&box] {
+            QTest::mousePress(box, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseMove(box, QPoint(10, 40));
+            QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(10, 40));
+        };
+        swipe(); // still sliding in
+        QCOMPARE(finished.count(), 0);
+        QTest::qWait(300);
+        swipe();
+        QCOMPARE(finished.count(), 1);
+        QTRY_VERIFY(!box);
+    }
+};
+
+QTEST_MAIN(TestNotifications)
+#include "tst_notifications.moc"
