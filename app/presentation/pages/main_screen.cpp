@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "buttons.h"
+#include "labels.h"
 #include "material_icon.h"
 #include "notifier.h"
 #include "reactive_region.h"
@@ -25,21 +26,6 @@ namespace {
 
 constexpr int appBarHeight = 80;
 constexpr int bodyPadding = 20;
-
-QLabel *textLabel(const QString &text, int pixelSize, bool bold, const QColor &color) {
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                             .arg(color.name(QColor::HexArgb)));
-    return label;
-}
-
-QString rgba(const QColor &color) {
-    return color.name(QColor::HexArgb);
-}
 
 } // namespace
 
@@ -118,14 +104,14 @@ QWidget *MainScreen::_buildBrand() {
     logo->setAlignment(Qt::AlignCenter);
     logo->setFixedSize(44, 44);
     logo->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 4px;")
-                            .arg(rgba(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
+                            .arg(Labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
     layout->addWidget(logo);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addStretch(1);
-    titles->addWidget(textLabel(QStringLiteral("Zelk Device Discovery"), 18, true, theme.text));
-    titles->addWidget(textLabel(QStringLiteral("v3.0.0"), 11, false, theme.secondaryText));
+    titles->addWidget(Labels::text(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, theme.text));
+    titles->addWidget(Labels::text(QStringLiteral("v3.0.0"), 11, QFont::Normal, theme.secondaryText));
     titles->addStretch(1);
     layout->addLayout(titles);
     return brand;
@@ -138,7 +124,7 @@ QWidget *MainScreen::_buildTabSwitcher() {
         box->setObjectName(QStringLiteral("tabSwitcher"));
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("#tabSwitcher { background: %1; border-radius: 10px; }")
-                               .arg(rgba(theme.panelShade())));
+                               .arg(Labels::css(theme.panelShade())));
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(4, 4, 4, 4);
         layout->setSpacing(0);
@@ -160,8 +146,8 @@ QWidget *MainScreen::_buildTabButton(const QString &label, int tab) {
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
                        " padding: 8px 16px; font-size: 12px; font-weight: bold; }")
-            .arg(current ? rgba(AppTheme::accentGreen()) : QStringLiteral("transparent"),
-                 current ? QStringLiteral("white") : rgba(theme.text)));
+            .arg(current ? Labels::css(AppTheme::accentGreen()) : QStringLiteral("transparent"),
+                 current ? QStringLiteral("white") : Labels::css(theme.text)));
     connect(button, &QPushButton::clicked, button, [tab, button] {
         button->setChecked(activeTab().peek() == tab);
         activeTab().set(tab);
@@ -203,7 +189,7 @@ QWidget *MainScreen::_buildStatCard(const QColor &borderColor, const QColor &bac
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#statCard { background: %1; border: 1px solid %2; "
                                        "border-radius: 10px; }")
-                            .arg(rgba(backgroundColor), rgba(borderColor)));
+                            .arg(Labels::css(backgroundColor), Labels::css(borderColor)));
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
@@ -213,14 +199,14 @@ QWidget *MainScreen::_buildStatCard(const QColor &borderColor, const QColor &bac
     iconBox->setFixedSize(32, 32);
     iconBox->setAlignment(Qt::AlignCenter);
     iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                               .arg(rgba(AppTheme::withOpacity(accentColor, 0.12))));
+                               .arg(Labels::css(AppTheme::withOpacity(accentColor, 0.12))));
     layout->addWidget(iconBox);
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(textLabel(label, 11, false, labelColor));
+    lines->addWidget(Labels::text(label, 11, QFont::Normal, labelColor));
     lines->addWidget(new ReactiveRegion([valueText, valueColor, label] {
-        auto *value = textLabel(valueText(), 16, true, valueColor);
+        auto *value = Labels::text(valueText(), 16, QFont::Bold, valueColor);
         value->setObjectName(QStringLiteral("statValue"));
         value->setAccessibleName(label);
         return value;

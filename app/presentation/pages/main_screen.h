@@ -45,11 +45,13 @@ private:
     QWidget *_buildThemeSwitch();
     QWidget *_buildBody();
 
-    // Discovery tab (control bar, device table, device dialogs).
+    // ---- Discovery tab: control bar, device table, device dialogs ----
     QWidget *_buildDiscoveryTab();
+    // ---- end of discovery tab ----
 
-    // Saved devices tab (view, group cards, equipment and group dialogs).
+    // ---- Saved devices tab: view, group cards, equipment and group dialogs ----
     QWidget *_buildSavedDevicesTab();
+    // ---- end of saved devices tab ----
 };
 
 } // namespace zelk

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+
+namespace zelk {
+
+// Text labels in the application's type sizes (logical pixels) and colours.
+class Labels {
+public:
+    static QLabel *text(const QString &text, int pixelSize, QFont::Weight weight,
+                        const QColor &color, QWidget *parent = nullptr);
+    // A colour as style sheet text, alpha included.
+    static QString css(const QColor &color);
+};
+
+} // namespace zelk
