@@ -49,11 +49,13 @@ QCoro::Task<> EquipmentStorageDatasource::saveGroups(QList<EquipmentGroup> group
 }
 
 QCoro::Task<QList<SavedEquipment>> EquipmentStorageDatasource::getEquipments() {
-    co_return co_await readRecords<SavedEquipment>(equipmentsKey);
+    QList<SavedEquipment> equipments = co_await readRecords<SavedEquipment>(equipmentsKey);
+    co_return equipments;
 }
 
 QCoro::Task<QList<EquipmentGroup>> EquipmentStorageDatasource::getGroups() {
-    co_return co_await readRecords<EquipmentGroup>(groupsKey);
+    QList<EquipmentGroup> groups = co_await readRecords<EquipmentGroup>(groupsKey);
+    co_return groups;
 }
 
 QCoro::Task<bool> EquipmentStorageDatasource::keepUnreadableCopy(QString key) {

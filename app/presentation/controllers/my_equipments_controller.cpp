@@ -111,8 +111,10 @@ QCoro::Task<> MyEquipmentsController::loadData() {
 
 QCoro::Task<> MyEquipmentsController::_keepUnreadableLists(QStringList keys) {
     bool copied = false;
-    for (const QString &key : keys)
-        copied = (co_await m_storage.keepUnreadableCopy(key)) || copied;
+    for (const QString &key : keys) {
+        const bool kept = co_await m_storage.keepUnreadableCopy(key);
+        copied = copied || kept;
+    }
     const QString message =
         copied ? QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos. Uma "
                                 "cópia dos dados originais foi guardada.")
@@ -210,7 +212,7 @@ QCoro::Task<QString> MyEquipmentsController::ensureGroupForNewEquipment() {
 QCoro::Task<bool> MyEquipmentsController::addManualEquipment(QString customName, QString groupId,
                                                              QString ip, QString porta) {
     const PreciseDateTime now = PreciseDateTime::now();
-    co_await _appendAndCheck(SavedEquipment({
+    SavedEquipment equipment({
         .id = _newEquipmentId(),
         .customName = customName,
         .host = manualHost,
@@ -224,7 +226,8 @@ QCoro::Task<bool> MyEquipmentsController::addManualEquipment(QString customName,
         .protocol = webProtocol,
         .createdAt = now,
         .updatedAt = now,
-    }));
+    });
+    co_await _appendAndCheck(std::move(equipment));
     co_return true;
 }
 
@@ -240,9 +243,13 @@ MyEquipmentsController::addEquipmentFromDiscovered(Device device, QString custom
     const bool groupExists = groupId && groups.indexWhere([&groupId](const EquipmentGroup &group) {
         return group.id() == *groupId;
     }) >= 0;
-    const QString targetGroupId = groupExists ? *groupId : co_await ensureGroupForNewEquipment();
+    QString targetGroupId;
+    if (groupExists)
+        targetGroupId = *groupId;
+    else
+        targetGroupId = co_await ensureGroupForNewEquipment();
     const PreciseDateTime now = PreciseDateTime::now();
-    co_await _appendAndCheck(SavedEquipment({
+    SavedEquipment equipment({
         .id = _newEquipmentId(),
         .customName = customName.isEmpty() ? device.host() : customName,
         .host = device.host(),
@@ -256,7 +263,8 @@ MyEquipmentsController::addEquipmentFromDiscovered(Device device, QString custom
         .protocol = webProtocol,
         .createdAt = now,
         .updatedAt = now,
-    }));
+    });
+    co_await _appendAndCheck(std::move(equipment));
     groups.refresh();
     co_return true;
 }

@@ -43,7 +43,8 @@ QCoro::Task<> MyEquipmentsController::exportBackup() {
         const QString text =
             backup_files::encode(groups.peek(), equipments.peek(), PreciseDateTime::now(), false);
         const QString name = backup_files::fullBackupName(QDate::currentDate());
-        if (co_await _exportToChosenFile(text, name))
+        const bool written = co_await _exportToChosenFile(text, name);
+        if (written)
             showCompactSnackbar(QStringLiteral("Sucesso"),
                                 QStringLiteral("Backup exportado com sucesso!"));
     } catch (const std::exception &error) {
@@ -70,7 +71,8 @@ QCoro::Task<> MyEquipmentsController::exportSpecificGroup(QString groupId,
                 chosen.append(equipment);
         const QString text = backup_files::encode({group}, chosen, PreciseDateTime::now(), true);
         const QString name = backup_files::groupExportName(group.name(), QDate::currentDate());
-        if (co_await _exportToChosenFile(text, name))
+        const bool written = co_await _exportToChosenFile(text, name);
+        if (written)
             showCompactSnackbar(QStringLiteral("Sucesso"),
                                 QStringLiteral("Grupo \"") + group.name() +
                                     QStringLiteral("\" exportado com sucesso!"));
@@ -96,14 +98,14 @@ QCoro::Task<> MyEquipmentsController::importBackup() {
                 QStringLiteral("O arquivo selecionado não possui o formato esperado."), true);
             co_return;
         }
-        const auto [addedGroups, addedEquipments] = co_await _mergeBackup(std::move(*contents));
+        const std::pair<qsizetype, qsizetype> added = co_await _mergeBackup(std::move(*contents));
         checkAllConnections();
         groups.refresh();
         equipments.refresh();
         showCompactSnackbar(QStringLiteral("Backup Importado"),
                             QStringLiteral("%1 grupo(s) e %2 dispositivo(s) novos adicionados!")
-                                .arg(addedGroups)
-                                .arg(addedEquipments));
+                                .arg(added.first)
+                                .arg(added.second));
     } catch (const std::exception &error) {
         showCompactSnackbar(errorTitle,
                             QStringLiteral("Erro ao ler o arquivo de backup: ") + errorText(error),

@@ -5,6 +5,8 @@
 #include "connection_attempt.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <vector>
@@ -13,6 +15,8 @@ namespace zelk {
 
 namespace {
 
+constexpr qint64 startSliceMilliseconds = 4;
+
 // The result of an attempt that may already have ended (a refused connection on loopback can
 // be reported before the caller gets to wait).
 QCoro::Task<std::optional<bool>> resultOf(QPointer<ConnectionAttempt> attempt) {
@@ -20,8 +24,9 @@ QCoro::Task<std::optional<bool>> resultOf(QPointer<ConnectionAttempt> attempt) {
         co_return std::nullopt;
     if (attempt->isFinished())
         co_return attempt->isReachable();
-    co_return co_await qCoro(attempt.data(), &ConnectionAttempt::finished,
-                             std::chrono::milliseconds{-1});
+    const std::optional<bool> reachable =
+        co_await qCoro(attempt.data(), &ConnectionAttempt::finished, std::chrono::milliseconds{-1});
+    co_return reachable;
 }
 
 } // namespace
@@ -63,12 +68,24 @@ void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, 
     equipments.replace(index, equipments.peek().at(index).copyWith({.isOnline = isOnline}));
 }
 
+// Every attempt is started at once, but a long list is started in slices of a few
+// milliseconds with a turn of the event loop in between, so the window stays responsive.
 QCoro::Task<> MyEquipmentsController::checkAllConnections() {
     const QList<SavedEquipment> snapshot = equipments.peek();
     std::vector<QCoro::Task<>> checks;
     checks.reserve(snapshot.size());
-    for (const SavedEquipment &equipment : snapshot)
+    const QPointer<MyEquipmentsController> alive(this);
+    QElapsedTimer slice;
+    slice.start();
+    for (const SavedEquipment &equipment : snapshot) {
         checks.push_back(checkConnection(equipment));
+        if (slice.elapsed() >= startSliceMilliseconds) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive)
+                co_return;
+            slice.restart();
+        }
+    }
     for (QCoro::Task<> &check : checks)
         co_await check;
 }

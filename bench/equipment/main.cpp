@@ -1,0 +1,35 @@
+#include "equipment_benchmarks.h"
+#include "fake_file_dialog_service.h"
+#include "fake_preferences_store.h"
+#include "services.h"
+
+#include <QCoreApplication>
+
+#include <sys/resource.h>
+
+namespace {
+
+// Every equipment holds a socket during a pass; the default limit of 1,024 files is too low
+// for the largest pass here.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    raiseOpenFileLimit();
+    zelk::Services::setPreferences(std::make_shared<FakePreferencesStore>());
+    zelk::Services::setFileDialogs(std::make_shared<FakeFileDialogService>());
+
+    equipment_benchmarks::connectionPass();
+    equipment_benchmarks::hangingConnections();
+    equipment_benchmarks::storing();
+    // Last: the import ends by starting a pass over 40,000 equipment.
+    equipment_benchmarks::importing();
+    return 0;
+}

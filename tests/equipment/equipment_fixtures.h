@@ -1,0 +1,95 @@
+#pragma once
+
+#include "equipment_group.h"
+#include "equipment_storage_datasource.h"
+#include "fake_preferences_store.h"
+#include "my_equipments_controller.h"
+#include "registry.h"
+#include "saved_equipment.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+
+#include <chrono>
+
+// Records and stored lists for the saved-equipment tests. Addresses are always on loopback:
+// the controller checks every loaded equipment at once.
+namespace equipment_fixtures {
+
+using namespace zelk;
+
+inline const PreciseDateTime createdAt = PreciseDateTime::fromMicrosecondsSinceEpoch(
+    QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123)).toMSecsSinceEpoch() * 1000 + 456);
+
+inline SavedEquipment equipment(const QString &id, const QString &mac, const QString &porta,
+                                std::optional<QString> groupId = QStringLiteral("g1"),
+                                const QString &ip = QStringLiteral("127.0.0.1")) {
+    return SavedEquipment({
+        .id = id,
+        .customName = QStringLiteral("Equipamento ") + id,
+        .host = QStringLiteral("ZELK-") + id,
+        .mac = mac,
+        .ip = ip,
+        .porta = porta,
+        .zelkOs = QStringLiteral("3.1.0"),
+        .hardware = QStringLiteral("B"),
+        .modelo = QStringLiteral("0042"),
+        .groupId = groupId,
+        .protocol = QStringLiteral("http"),
+        .createdAt = createdAt,
+        .updatedAt = createdAt,
+    });
+}
+
+template <typename Record> QString storedText(const QList<Record> &records) {
+    auto array = nlohmann::ordered_json::array();
+    for (const Record &record : records)
+        array.push_back(record.toJson());
+    return QString::fromStdString(array.dump());
+}
+
+inline void store(FakePreferencesStore &preferences, const QList<EquipmentGroup> &groups,
+                  const QList<SavedEquipment> &equipments) {
+    preferences.values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
+    preferences.values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
+}
+
+// Registers the controller as the binding does, with a short check period, and looks it up:
+// it is built and starts loading.
+inline MyEquipmentsController &
+startController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
+    auto &registry = state::Registry::global();
+    registry.lazyPut<MyEquipmentsController>(
+        [checkPeriod] { return std::make_shared<MyEquipmentsController>(checkPeriod); });
+    return registry.find<MyEquipmentsController>();
+}
+
+namespace detail {
+template <typename T> QCoro::Task<> noteFailure(QCoro::Task<T> task, bool *failed) {
+    try {
+        co_await task;
+    } catch (...) {
+        *failed = true;
+    }
+}
+} // namespace detail
+
+// Runs the task to its end (QCoro::waitFor never returns from a task that throws); true when
+// it threw.
+template <typename T> bool failsWhenAwaited(QCoro::Task<T> task) {
+    bool failed = false;
+    QCoro::waitFor(detail::noteFailure(std::move(task), &failed));
+    return failed;
+}
+
+} // namespace equipment_fixtures
+
+namespace zelk {
+// Readable failures in QCOMPARE.
+inline char *toString(const SavedEquipment &equipment) {
+    return qstrdup(equipment.toJson().dump().c_str());
+}
+inline char *toString(const EquipmentGroup &group) {
+    return qstrdup(group.toJson().dump().c_str());
+}
+} // namespace zelk

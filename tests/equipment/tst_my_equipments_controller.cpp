@@ -1,0 +1,344 @@
+#include "device.h"
+#include "equipment_fixtures.h"
+#include "fake_preferences_store.h"
+#include "my_equipments_controller.h"
+#include "recording_notifier.h"
+#include "test_environment.h"
+
+#include <QCoroTask>
+#include <QSet>
+#include <QTest>
+
+using namespace zelk;
+using namespace equipment_fixtures;
+
+namespace {
+
+// Nothing listens on port 1 of loopback: the checks that loading starts end at once.
+const QString closedPort = QStringLiteral("1");
+
+Device device(const QString &mac, const QString &ip, const QString &porta,
+              const QString &host = QStringLiteral("ZELK-PSU")) {
+    return Device(host, mac, ip, QStringLiteral("0042"), porta, QStringLiteral("3.1"),
+                  QStringLiteral("B"));
+}
+
+QList<EquipmentGroup> readGroups(FakePreferencesStore &preferences) {
+    const auto array = nlohmann::ordered_json::parse(
+        preferences.values.value(EquipmentStorageDatasource::groupsKey).toString().toStdString());
+    QList<EquipmentGroup> groups;
+    for (const auto &element : array)
+        groups.append(EquipmentGroup::fromJson(element));
+    return groups;
+}
+
+QStringList storedEquipmentIds(FakePreferencesStore &preferences) {
+    const auto array = nlohmann::ordered_json::parse(
+        preferences.values.value(EquipmentStorageDatasource::equipmentsKey)
+            .toString()
+            .toStdString());
+    QStringList ids;
+    for (const auto &element : array)
+        ids << QString::fromStdString(element.at("id").get<std::string>());
+    return ids;
+}
+
+} // namespace
+
+class TestMyEquipmentsController : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+
+    FakePreferencesStore &preferences() { return *env->preferences; }
+    QList<RecordingNotifier::Shown> &shown() { return env->notifier->shown; }
+    qsizetype writesOf(const QString &key) { return preferences().writtenKeys.count(key); }
+
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { env.reset(); }
+
+    void firstStartCreatesAndSavesGeral() {
+        auto &controller = startController();
+        QCOMPARE(controller.groups.peek().size(), 1);
+        const EquipmentGroup geral = controller.groups.peek().first();
+        QCOMPARE(geral.name(), QStringLiteral("Geral"));
+        QVERIFY(!geral.id().isEmpty() && geral.id().toLongLong() > 0);
+        QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>{geral});
+        QCOMPARE(controller.expandedGroups.value(geral.id()), std::optional<bool>(true));
+        QVERIFY(controller.equipments.peek().isEmpty());
+        QCOMPARE(writesOf(EquipmentStorageDatasource::equipmentsKey), 0);
+        QVERIFY(shown().isEmpty());
+    }
+
+    void orphanedEquipmentMovesToFirstGroupAndIsSavedOnce() {
+        const PreciseDateTime before = PreciseDateTime::now();
+        store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
+              {equipment("e1", "AA", closedPort, "g2"),
+               equipment("e2", "BB", closedPort, std::nullopt),
+               equipment("e3", "CC", closedPort, "gone")});
+        auto &controller = startController();
+
+        const auto &loaded = controller.equipments.peek();
+        QCOMPARE(loaded.at(0).groupId(), std::optional<QString>("g2"));
+        QCOMPARE(loaded.at(1).groupId(), std::optional<QString>("g1"));
+        QCOMPARE(loaded.at(2).groupId(), std::optional<QString>("g1"));
+        QVERIFY(loaded.at(1).updatedAt() >= before);
+        QCOMPARE(writesOf(EquipmentStorageDatasource::equipmentsKey), 1);
+        QCOMPARE(writesOf(EquipmentStorageDatasource::groupsKey), 0);
+        QCOMPARE(controller.expandedGroups.keys(), QList<QString>({"g1", "g2"}));
+    }
+
+    void groupNamesAreTrimmedAndUniqueWithoutRegardToCase() {
+        auto &controller = startController();
+        QVERIFY(QCoro::waitFor(controller.addGroup(QStringLiteral("  Rack A  "))));
+        const EquipmentGroup rack = controller.groups.peek().last();
+        QCOMPARE(rack.name(), QStringLiteral("Rack A"));
+        QCOMPARE(readGroups(preferences()).last(), rack);
+        QCOMPARE(controller.expandedGroups.value(rack.id()), std::optional<bool>(true));
+        QVERIFY(shown().isEmpty());
+
+        QVERIFY(!QCoro::waitFor(controller.addGroup(QStringLiteral("rack a"))));
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().last().title, QStringLiteral("Erro"));
+        QCOMPARE(shown().last().message, QStringLiteral("Já existe um grupo com este nome"));
+        QVERIFY(shown().last().isError);
+
+        const QString geralId = controller.groups.peek().first().id();
+        QVERIFY(!QCoro::waitFor(controller.editGroupName(geralId, QStringLiteral(" RACK a"))));
+        QCOMPARE(shown().size(), 2);
+
+        QVERIFY(QCoro::waitFor(controller.editGroupName(rack.id(), QStringLiteral("RACK A "))));
+        QCOMPARE(readGroups(preferences()).last(), EquipmentGroup(rack.id(), "RACK A"));
+
+        const qsizetype writes = preferences().writtenKeys.size();
+        QVERIFY(!QCoro::waitFor(controller.addGroup(QStringLiteral("   "))));
+        QVERIFY(!QCoro::waitFor(controller.editGroupName(rack.id(), QString())));
+        QVERIFY(!QCoro::waitFor(controller.editGroupName(QStringLiteral("nope"), "Outro")));
+        QCOMPARE(shown().size(), 2);
+        QCOMPARE(preferences().writtenKeys.size(), writes);
+    }
+
+    void deletingAGroupDeletesItsEquipmentFromTheStore() {
+        store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
+              {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2"),
+               equipment("e3", "CC", closedPort, "g2")});
+        auto &controller = startController();
+
+        QCoro::waitFor(controller.deleteGroup(QStringLiteral("g2")));
+        QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>({{"g1", "Geral"}}));
+        QCOMPARE(storedEquipmentIds(preferences()), QStringList{"e1"});
+        QVERIFY(!controller.expandedGroups.contains(QStringLiteral("g2")));
+
+        QCoro::waitFor(controller.deleteGroup(QStringLiteral("g1")));
+        QVERIFY(controller.groups.peek().isEmpty());
+        const QString id = QCoro::waitFor(controller.ensureGroupForNewEquipment());
+        QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>({{id, "Geral"}}));
+        QCOMPARE(controller.expandedGroups.value(id), std::optional<bool>(true));
+    }
+
+    void sameDeviceRule_data() {
+        QTest::addColumn<QString>("savedMac");
+        QTest::addColumn<QString>("savedPort");
+        QTest::addColumn<QString>("deviceMac");
+        QTest::addColumn<QString>("deviceIp");
+        QTest::addColumn<QString>("devicePort");
+        QTest::addColumn<bool>("alreadySaved");
+        // The saved equipment is always at 127.0.0.1.
+        QTest::newRow("same MAC, other address") << "AA:01"
+                                                 << "80"
+                                                 << "AA:01"
+                                                 << "127.0.0.9"
+                                                 << "81" << true;
+        QTest::newRow("same address and port, other MAC") << "AA:01"
+                                                          << "80"
+                                                          << "BB:02"
+                                                          << "127.0.0.1"
+                                                          << "80" << true;
+        QTest::newRow("hand-made entry, same address and port") << "---"
+                                                                << "80"
+                                                                << "BB:02"
+                                                                << "127.0.0.1"
+                                                                << "80" << true;
+        QTest::newRow("hand-made entry, same address, other port") << "---"
+                                                                   << "80"
+                                                                   << "BB:02"
+                                                                   << "127.0.0.1"
+                                                                   << "8080" << false;
+        QTest::newRow("no MAC on either side is no match") << "---"
+                                                           << "80"
+                                                           << "---"
+                                                           << "127.0.0.9"
+                                                           << "80" << false;
+        QTest::newRow("MAC differs only in letter case") << "aa:01"
+                                                         << "80"
+                                                         << "AA:01"
+                                                         << "127.0.0.9"
+                                                         << "80" << false;
+    }
+
+    void sameDeviceRule() {
+        QFETCH(QString, savedMac);
+        QFETCH(QString, savedPort);
+        QFETCH(QString, deviceMac);
+        QFETCH(QString, deviceIp);
+        QFETCH(QString, devicePort);
+        QFETCH(bool, alreadySaved);
+        store(preferences(), {{"g1", "Geral"}}, {equipment("e1", savedMac, savedPort)});
+        auto &controller = startController();
+        const Device found = device(deviceMac, deviceIp, devicePort);
+
+        QCOMPARE(controller.isDeviceAlreadySaved(found), alreadySaved);
+        QCOMPARE(QCoro::waitFor(controller.addEquipmentFromDiscovered(found, "Nome", "g1")),
+                 !alreadySaved);
+        QCOMPARE(controller.equipments.peek().size(), alreadySaved ? 1 : 2);
+        if (alreadySaved) {
+            QCOMPARE(shown().size(), 1);
+            QCOMPARE(shown().last().title, QStringLiteral("Atenção"));
+            QCOMPARE(shown().last().message,
+                     QStringLiteral("Este dispositivo já está cadastrado em Meus Equipamentos"));
+            QVERIFY(shown().last().isError);
+        } else {
+            QVERIFY(controller.isDeviceAlreadySaved(found));
+        }
+    }
+
+    void discoveredDeviceIsSavedWithDefaults_data() {
+        QTest::addColumn<QString>("customName");
+        QTest::addColumn<std::optional<QString>>("groupId");
+        QTest::addColumn<QString>("savedName");
+        QTest::addColumn<QString>("savedGroup");
+        QTest::newRow("name and group given") << "Fonte" << std::optional<QString>("g2") << "Fonte"
+                                              << "g2";
+        QTest::newRow("empty name takes the host name")
+            << "" << std::optional<QString>("g2") << "ZELK-PSU"
+            << "g2";
+        QTest::newRow("missing group goes to the first group")
+            << "Fonte" << std::optional<QString>("gone") << "Fonte"
+            << "g1";
+        QTest::newRow("no group goes to the first group")
+            << "Fonte" << std::optional<QString>() << "Fonte"
+            << "g1";
+    }
+
+    void discoveredDeviceIsSavedWithDefaults() {
+        QFETCH(QString, customName);
+        QFETCH(std::optional<QString>, groupId);
+        QFETCH(QString, savedName);
+        QFETCH(QString, savedGroup);
+        store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}}, {});
+        auto &controller = startController();
+        const Device found(QStringLiteral("ZELK-PSU"), QStringLiteral("AA:01"),
+                           QStringLiteral("127.0.0.1"), QStringLiteral("0042"), closedPort,
+                           QStringLiteral("3.1"), QStringLiteral("B"));
+
+        QVERIFY(QCoro::waitFor(controller.addEquipmentFromDiscovered(found, customName, groupId)));
+        const SavedEquipment saved = controller.equipments.peek().last();
+        QCOMPARE(saved.customName(), savedName);
+        QCOMPARE(saved.groupId(), std::optional<QString>(savedGroup));
+        QCOMPARE((QStringList{saved.host(), saved.mac(), saved.ip(), saved.porta(), saved.zelkOs(),
+                              saved.hardware(), saved.modelo(), saved.protocol()}),
+                 (QStringList{"ZELK-PSU", "AA:01", "127.0.0.1", closedPort, "3.1", "B", "0042",
+                              "http"}));
+        QCOMPARE(saved.createdAt(), saved.updatedAt());
+        QCOMPARE(storedEquipmentIds(preferences()), QStringList{saved.id()});
+        QVERIFY(shown().isEmpty());
+    }
+
+    void manualEquipmentIsSavedAsTyped() {
+        auto &controller = startController();
+        const QString geral = controller.groups.peek().first().id();
+        QVERIFY(QCoro::waitFor(
+            controller.addManualEquipment("Sensor", geral, "127.0.0.1", closedPort)));
+        const SavedEquipment saved = controller.equipments.peek().last();
+        QCOMPARE((QStringList{saved.host(), saved.mac(), saved.zelkOs(), saved.modelo()}),
+                 (QStringList{"Manual", "---", "---", "---"}));
+        QCOMPARE(saved.groupId(), std::optional<QString>(geral));
+        QCOMPARE(storedEquipmentIds(preferences()), QStringList{saved.id()});
+    }
+
+    void movingAndRemovingEquipment() {
+        store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
+              {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g1")});
+        auto &controller = startController();
+        preferences().writtenKeys.clear();
+
+        QCoro::waitFor(controller.updateEquipmentGroup(QStringLiteral("nope"), "g2"));
+        QVERIFY(preferences().writtenKeys.isEmpty());
+
+        QCoro::waitFor(controller.updateEquipmentGroup(QStringLiteral("e2"), "g2"));
+        QCOMPARE(controller.equipments.peek().at(1).groupId(), std::optional<QString>("g2"));
+        QCoro::waitFor(controller.removeEquipment(QStringLiteral("e1")));
+        QCOMPARE(storedEquipmentIds(preferences()), QStringList{"e2"});
+        QCOMPARE(preferences().writtenKeys,
+                 QList<QString>(2, EquipmentStorageDatasource::equipmentsKey));
+    }
+
+    // Many records made within one millisecond still get distinct identifiers.
+    void identifiersStayUniqueWithinOneMillisecond() {
+        auto &controller = startController();
+        for (int i = 0; i < 200; ++i) {
+            QCoro::waitFor(controller.addGroup(QStringLiteral("Grupo %1").arg(i)));
+            QCoro::waitFor(controller.addManualEquipment("x", "g", "127.0.0.1", closedPort));
+        }
+        QSet<QString> groupIds;
+        for (const EquipmentGroup &group : controller.groups.peek()) {
+            QVERIFY(
+                QRegularExpression(QStringLiteral("^[1-9][0-9]*$")).match(group.id()).hasMatch());
+            groupIds.insert(group.id());
+        }
+        QSet<QString> equipmentIds;
+        for (const SavedEquipment &equipment : controller.equipments.peek())
+            equipmentIds.insert(equipment.id());
+        QCOMPARE(groupIds.size(), 201);
+        QCOMPARE(equipmentIds.size(), 200);
+    }
+
+    // The unreadable text is set aside before anything is saved, the user is told once, and
+    // the readable list is still loaded and kept.
+    void unreadableStoredListIsKeptAside_data() {
+        QTest::addColumn<QString>("brokenKey");
+        QTest::addColumn<QVariant>("brokenValue");
+        QTest::newRow("equipment list not JSON")
+            << EquipmentStorageDatasource::equipmentsKey << QVariant(QStringLiteral("[{\"id\""));
+        QTest::newRow("equipment list with a bad record")
+            << EquipmentStorageDatasource::equipmentsKey
+            << QVariant(QStringLiteral(R"([{"id":"e9","customName":"x"}])"));
+        QTest::newRow("group list is null")
+            << EquipmentStorageDatasource::groupsKey << QVariant(QStringLiteral("null"));
+        QTest::newRow("group list is a boolean")
+            << EquipmentStorageDatasource::groupsKey << QVariant(true);
+    }
+
+    void unreadableStoredListIsKeptAside() {
+        QFETCH(QString, brokenKey);
+        QFETCH(QVariant, brokenValue);
+        store(preferences(), {{"g1", "Rack"}}, {equipment("e1", "AA", closedPort, "g1")});
+        preferences().values.insert(brokenKey, brokenValue);
+        auto &controller = startController();
+
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().title, QStringLiteral("Erro"));
+        QVERIFY(shown().first().message.startsWith(
+            QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos.")));
+        QVERIFY(shown().first().isError);
+        const QString copyKey = EquipmentStorageDatasource::unreadableCopyKey(brokenKey);
+        if (brokenValue.typeId() == QMetaType::QString)
+            QCOMPARE(preferences().values.value(copyKey), brokenValue);
+
+        // Whatever could be read is there, and the next saves keep the copy.
+        QVERIFY(!controller.groups.peek().isEmpty());
+        if (brokenKey == EquipmentStorageDatasource::groupsKey)
+            QCOMPARE(controller.equipments.peek().first().groupId(),
+                     std::optional<QString>(controller.groups.peek().first().id()));
+        else
+            QCOMPARE(controller.groups.peek().first().name(), QStringLiteral("Rack"));
+        QVERIFY(QCoro::waitFor(controller.addGroup(QStringLiteral("Novo"))));
+        QVERIFY(QCoro::waitFor(controller.addManualEquipment("x", "g1", "127.0.0.1", closedPort)));
+        if (brokenValue.typeId() == QMetaType::QString)
+            QCOMPARE(preferences().values.value(copyKey), brokenValue);
+        QCOMPARE(shown().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMyEquipmentsController)
+#include "tst_my_equipments_controller.moc"
