@@ -1,0 +1,68 @@
+#include "device.h"
+
+#include "product_catalogue.h"
+
+namespace zelk {
+
+namespace {
+
+// Devices leave the factory with this address until they are configured.
+const QString unconfiguredMac = QStringLiteral("02D7E5A00000");
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+Device::Device()
+    : Device(placeholder, placeholder, QString(), placeholder, defaultPort, placeholder,
+             placeholder) {}
+
+Device::Device(QString host, QString mac, QString ip, QString modelo, QString porta, QString zelkOs,
+               QString hardware)
+    : m_host(std::move(host)), m_mac(std::move(mac)), m_ip(std::move(ip)),
+      m_modelo(std::move(modelo)), m_porta(std::move(porta)), m_zelkOs(std::move(zelkOs)),
+      m_hardware(std::move(hardware)) {}
+
+QString Device::cleanModelId() const {
+    QString digits;
+    for (const QChar c : m_modelo)
+        if (isAsciiDigit(c))
+            digits.append(c);
+    return digits;
+}
+
+QString Device::nomeModelo() const {
+    if (const QString *name = ProductCatalogue::instance().modelName(cleanModelId()))
+        return *name;
+    if (!m_modelo.isEmpty() && m_modelo != placeholder)
+        return u"Modelo " + m_modelo;
+    return QStringLiteral("Modelo Desconhecido");
+}
+
+bool Device::hasZeroMac() const {
+    QString digits = m_mac;
+    digits.remove(u'-').remove(u':').remove(u' ');
+    digits = digits.toUpper();
+    if (digits.isEmpty())
+        return true;
+    const bool allZero =
+        std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; });
+    return allZero || digits == unconfiguredMac;
+}
+
+QString Device::webUrl() const {
+    return u"http://" + m_ip + u':' + m_porta;
+}
+
+QString Device::imageUrl() const {
+    const QString id = cleanModelId();
+    if (id.isEmpty())
+        return QString();
+    return QStringLiteral("https://" ZELK_PICTURE_HOST
+                          "/wp-content/uploads/zelk_discovery/devices/") +
+           id + u".png";
+}
+
+} // namespace zelk

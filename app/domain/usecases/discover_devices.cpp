@@ -1,0 +1,13 @@
+#include "discover_devices.h"
+
+#include "device_repository.h"
+
+namespace zelk {
+
+DiscoverDevices::DiscoverDevices(DeviceRepository &repository) : m_repository(repository) {}
+
+QCoro::Task<> DiscoverDevices::execute() {
+    co_await m_repository.sendDiscoveryBroadcast();
+}
+
+} // namespace zelk

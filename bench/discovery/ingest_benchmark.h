@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+// Discovery runs against the device simulator over loopback: the real transport, repository and
+// controller on this side, the simulator answering as many devices on the other. Records when
+// datagrams arrive, when the devices are listed, and how long the event loop was held up.
+class IngestBenchmark {
+public:
+    struct Result {
+        bool complete = false;
+        qsizetype devicesListed = 0;
+        qsizetype datagramsReceived = 0;
+        double firstDatagramToAllMs = 0;
+        double firstReadToAllMs = 0;
+        double allAfterLastDatagramMs = 0; // negative: all were listed before the last one came
+        double repliesPerSecond = 0;
+        // The same per second of this thread's processor time: what the window handles when the
+        // machine is not busy with other work.
+        double repliesPerCpuSecond = 0;
+        double longestStallMs = 0;
+        // The processor time this thread spent in that longest stretch without a tick; the rest
+        // of a stall was spent waiting for a processor.
+        double longestStallCpuMs = 0;
+        QString simulatorReport;
+    };
+
+    IngestBenchmark(QString simulatorPath, int deviceCount);
+
+    // Every device answers each of the three probes, as fast as the simulator can send.
+    Result threeWaves();
+    // All replies (three per device) are sent to the first probe while this side's event loop
+    // is held up, so they all wait in the socket; then the window takes them in. The rate of
+    // that drain is what the window can handle.
+    Result backlog();
+    // The replies handled per second without a socket: each reply handed to the repository as
+    // the transport publishes it, timed until the controller has merged all of them.
+    double processingRate(int repliesPerDevice);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Result run(QStringList simulatorOptions, std::chrono::milliseconds holdUp);
+
+    QString m_simulatorPath;
+    int m_deviceCount;
+};

@@ -1,0 +1,20 @@
+#include "fake_device_repository.h"
+
+#include <QCoroSignal>
+
+QCoro::Task<> FakeDeviceRepository::sendDiscoveryBroadcast() {
+    ++broadcastCalls;
+    if (holdBroadcast)
+        co_await qCoro(this, &FakeDeviceRepository::released);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void FakeDeviceRepository::publish(const zelk::Device &device) {
+    QMetaObject::invokeMethod(
+        this, [this, device] { Q_EMIT deviceDiscovered(device); }, Qt::QueuedConnection);
+}
+
+void FakeDeviceRepository::release() {
+    Q_EMIT released();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "device_repository.h"
+
+#include <exception>
+
+// A device source driven by the test: publish() delivers a device the way the real repository
+// does (in a later turn of the event loop); the broadcast can be made to fail, or to hang until
+// release() is called.
+class FakeDeviceRepository final : public zelk::DeviceRepository {
+    Q_OBJECT
+public:
+    int broadcastCalls = 0;
+    std::exception_ptr failure;
+    bool holdBroadcast = false;
+
+    QCoro::Task<> sendDiscoveryBroadcast() override;
+    void publish(const zelk::Device &device);
+    void release();
+
+Q_SIGNALS:
+    void released();
+};

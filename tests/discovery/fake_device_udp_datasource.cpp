@@ -1,0 +1,15 @@
+#include "fake_device_udp_datasource.h"
+
+QCoro::Task<> FakeDeviceUdpDatasource::initSocket() {
+    ++initSocketCalls;
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return;
+}
+
+QCoro::Task<> FakeDeviceUdpDatasource::sendBroadcast(QString message, int port) {
+    if (failure)
+        std::rethrow_exception(failure);
+    broadcasts.append({message, port});
+    co_return;
+}

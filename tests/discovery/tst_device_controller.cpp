@@ -1,0 +1,254 @@
+#include "device_controller.h"
+#include "discover_devices.h"
+#include "fake_device_repository.h"
+#include "tracking_scope.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+using namespace zelk;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The discovery tab's state, fed by a fake device stream.
+class TestDeviceController : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void mergesRepliesByExactMacInPlace();
+    void keepsRepliesWithoutMacApart();
+    void runScansForTheWindowAndKeepsLateReplies();
+    void ignoresASecondRunWhileOneIsUnderWay();
+    void clearingDuringARunEmptiesAndRefills();
+    void failedRunEndsSilentlyAndKeepsWhatArrived();
+    void filtersByTheUnionOfSelectedCategories_data();
+    void filtersByTheUnionOfSelectedCategories();
+    void countsIpConflicts();
+    void gettersRegisterTheirReader();
+    void closingEndsTheSubscription();
+
+private:
+    // The device with the given modelo, MAC and address, as a reply would give it.
+    static Device device(const QString &host, const QString &mac, const QString &ip = u"10.0.0.1"_s,
+                         const QString &modelo = u"12"_s);
+    void receive(const QList<Device> &devices);
+    QStringList hosts() const;
+
+    std::unique_ptr<FakeDeviceRepository> m_repository;
+    std::unique_ptr<DiscoverDevices> m_discoverDevices;
+    std::unique_ptr<DeviceController> m_controller;
+};
+
+void TestDeviceController::init() {
+    m_repository = std::make_unique<FakeDeviceRepository>();
+    m_discoverDevices = std::make_unique<DiscoverDevices>(*m_repository);
+    m_controller = std::make_unique<DeviceController>(*m_discoverDevices, *m_repository, 50ms);
+    m_controller->init();
+}
+
+void TestDeviceController::cleanup() {
+    m_controller.reset();
+    m_discoverDevices.reset();
+    m_repository.reset();
+}
+
+Device TestDeviceController::device(const QString &host, const QString &mac, const QString &ip,
+                                    const QString &modelo) {
+    return Device(host, mac, ip, modelo, u"80"_s, u"3.1"_s, u"B"_s);
+}
+
+void TestDeviceController::receive(const QList<Device> &devices) {
+    int changes = 0;
+    const auto counter =
+        connect(&m_controller->devices, &state::ObservableBase::changed, this, [&] { ++changes; });
+    for (const Device &each : devices)
+        m_repository->publish(each);
+    QTRY_COMPARE(changes, devices.size());
+    disconnect(counter);
+}
+
+QStringList TestDeviceController::hosts() const {
+    QStringList result;
+    for (const Device &each : m_controller->devices.peek())
+        result.append(each.host());
+    return result;
+}
+
+void TestDeviceController::mergesRepliesByExactMacInPlace() {
+    receive({device(u"a"_s, u"AA:BB:CC:00:00:01"_s), device(u"b"_s, u"AA:BB:CC:00:00:02"_s),
+             device(u"a"_s, u"AA:BB:CC:00:00:01"_s), device(u"a"_s, u"AA:BB:CC:00:00:01"_s),
+             // Another case or other separators make another device.
+             device(u"c"_s, u"aa:bb:cc:00:00:01"_s), device(u"d"_s, u"AA-BB-CC-00-00-01"_s),
+             device(u"a2"_s, u"AA:BB:CC:00:00:01"_s, u"10.0.0.9"_s)});
+
+    QCOMPARE(hosts(), (QStringList{u"a2"_s, u"b"_s, u"c"_s, u"d"_s}));
+    QCOMPARE(m_controller->devices.peek().first().ip(), u"10.0.0.9"_s);
+}
+
+void TestDeviceController::keepsRepliesWithoutMacApart() {
+    receive({device(u"a"_s, u"---"_s), device(u"b"_s, u"---"_s), device(u"c"_s, QString()),
+             device(u"d"_s, QString())});
+    QCOMPARE(hosts(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+}
+
+void TestDeviceController::runScansForTheWindowAndKeepsLateReplies() {
+    receive({device(u"old"_s, u"AA:BB:CC:00:00:09"_s)});
+
+    m_controller->startDiscovery();
+    QVERIFY(m_controller->isScanning.peek());
+    QVERIFY(m_controller->devices.peek().isEmpty());
+    QCOMPARE(m_repository->broadcastCalls, 1);
+
+    receive({device(u"a"_s, u"AA:BB:CC:00:00:01"_s)});
+    QTRY_VERIFY(!m_controller->isScanning.peek());
+    receive({device(u"late"_s, u"AA:BB:CC:00:00:02"_s)});
+    QCOMPARE(hosts(), (QStringList{u"a"_s, u"late"_s}));
+}
+
+void TestDeviceController::ignoresASecondRunWhileOneIsUnderWay() {
+    m_repository->holdBroadcast = true;
+    m_controller->startDiscovery();
+    receive({device(u"a"_s, u"AA:BB:CC:00:00:01"_s)});
+
+    m_controller->startDiscovery();
+    QCOMPARE(m_repository->broadcastCalls, 1);
+    QCOMPARE(hosts(), QStringList{u"a"_s}); // not emptied by the ignored call
+
+    m_repository->holdBroadcast = false;
+    m_repository->release();
+    QTRY_VERIFY(!m_controller->isScanning.peek());
+    m_controller->startDiscovery();
+    QCOMPARE(m_repository->broadcastCalls, 2);
+    QTRY_VERIFY(!m_controller->isScanning.peek());
+}
+
+void TestDeviceController::clearingDuringARunEmptiesAndRefills() {
+    m_repository->holdBroadcast = true;
+    m_controller->startDiscovery();
+    m_controller->toggleCategory(u"PDUs"_s);
+    receive({device(u"a"_s, u"AA:BB:CC:00:00:01"_s, u"10.0.0.1"_s),
+             device(u"b"_s, u"AA:BB:CC:00:00:02"_s, u"10.0.0.1"_s)});
+
+    m_controller->clearDevices();
+    QVERIFY(m_controller->devices.peek().isEmpty());
+    QVERIFY(m_controller->selectedCategories.isEmpty());
+    QVERIFY(m_controller->isScanning.peek());
+    QCOMPARE(m_controller->ipConflictCount(), 0);
+
+    // Entries known before the clear are new entries now, at their new positions.
+    receive({device(u"c"_s, u"AA:BB:CC:00:00:03"_s, u"10.0.0.2"_s),
+             device(u"b2"_s, u"AA:BB:CC:00:00:02"_s, u"10.0.0.1"_s),
+             device(u"b3"_s, u"AA:BB:CC:00:00:02"_s, u"10.0.0.1"_s)});
+    QCOMPARE(hosts(), (QStringList{u"c"_s, u"b3"_s}));
+    QVERIFY(!m_controller->hasIpConflict(u"10.0.0.1"_s));
+
+    m_repository->release();
+    QTRY_VERIFY(!m_controller->isScanning.peek());
+}
+
+void TestDeviceController::failedRunEndsSilentlyAndKeepsWhatArrived() {
+    m_repository->holdBroadcast = true;
+    m_repository->failure = std::make_exception_ptr(std::runtime_error("bind failed"));
+    // A long window: only the failure can end this run in time.
+    DeviceController controller(*m_discoverDevices, *m_repository, 1h);
+    controller.init();
+
+    controller.startDiscovery();
+    m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
+    QTRY_COMPARE(controller.devices.peek().size(), 1);
+    m_repository->release();
+    QTRY_VERIFY(!controller.isScanning.peek());
+    QCOMPARE(controller.devices.peek().size(), 1);
+}
+
+void TestDeviceController::filtersByTheUnionOfSelectedCategories_data() {
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QStringList>("shown");
+
+    // Models: 1 is a power supply, 15 a charge controller, 23 an inverter, 999 is unknown.
+    QTest::newRow("nothing selected")
+        << QStringList() << QStringList{u"fonte"_s, u"carga"_s, u"inversor"_s, u"sem"_s};
+    QTest::newRow("one category") << QStringList{u"Fontes de Alimentação"_s}
+                                  << QStringList{u"fonte"_s};
+    QTest::newRow("two categories, in list order")
+        << QStringList{u"Inversores"_s, u"Fontes de Alimentação"_s}
+        << QStringList{u"fonte"_s, u"inversor"_s};
+    QTest::newRow("category without devices") << QStringList{u"PDUs"_s} << QStringList();
+    QTest::newRow("unknown category name adds nothing")
+        << QStringList{u"Brinquedos"_s, u"Controladores de Carga"_s} << QStringList{u"carga"_s};
+}
+
+void TestDeviceController::filtersByTheUnionOfSelectedCategories() {
+    QFETCH(QStringList, selected);
+    QFETCH(QStringList, shown);
+    receive({device(u"fonte"_s, u"AA:00:00:00:00:01"_s, u"10.0.0.1"_s, u"1"_s),
+             device(u"carga"_s, u"AA:00:00:00:00:02"_s, u"10.0.0.2"_s, u"15"_s),
+             device(u"inversor"_s, u"AA:00:00:00:00:03"_s, u"10.0.0.3"_s, u"ZK-23"_s),
+             device(u"sem"_s, u"AA:00:00:00:00:04"_s, u"10.0.0.4"_s, u"999"_s)});
+
+    for (const QString &category : selected)
+        m_controller->toggleCategory(category);
+    QStringList result;
+    for (const Device &each : m_controller->filteredDevices())
+        result.append(each.host());
+    QCOMPARE(result, shown);
+
+    m_controller->clearCategoryFilter();
+    QCOMPARE(m_controller->filteredDevices().size(), 4);
+}
+
+void TestDeviceController::countsIpConflicts() {
+    receive({device(u"a"_s, u"AA:00:00:00:00:01"_s, u"10.0.0.1"_s),
+             device(u"b"_s, u"AA:00:00:00:00:02"_s, u"10.0.0.1"_s),
+             device(u"c"_s, u"AA:00:00:00:00:03"_s, u"10.0.0.1"_s),
+             device(u"d"_s, u"AA:00:00:00:00:04"_s, u"10.0.0.2"_s),
+             device(u"e"_s, u"AA:00:00:00:00:05"_s, u"10.0.0.2"_s),
+             device(u"f"_s, u"AA:00:00:00:00:06"_s, u"10.0.0.3"_s)});
+    QCOMPARE(m_controller->ipConflictCount(), 2);
+    QVERIFY(m_controller->hasIpConflict(u"10.0.0.1"_s));
+    QVERIFY(!m_controller->hasIpConflict(u"10.0.0.3"_s));
+    QVERIFY(!m_controller->hasIpConflict(u"10.0.0.99"_s));
+
+    // A device that answers again from another address moves its count along.
+    receive({device(u"e"_s, u"AA:00:00:00:00:05"_s, u"10.0.0.3"_s)});
+    QVERIFY(!m_controller->hasIpConflict(u"10.0.0.2"_s));
+    QVERIFY(m_controller->hasIpConflict(u"10.0.0.3"_s));
+    QCOMPARE(m_controller->ipConflictCount(), 2);
+    receive({device(u"f"_s, u"AA:00:00:00:00:06"_s, u"10.0.0.1"_s)});
+    QCOMPARE(m_controller->ipConflictCount(), 1);
+}
+
+void TestDeviceController::gettersRegisterTheirReader() {
+    const std::function<void()> reads[] = {
+        [&] { m_controller->hasIpConflict(u"10.0.0.1"_s); },
+        [&] { m_controller->ipConflictCount(); },
+        [&] { m_controller->filteredDevices(); },
+    };
+    for (const auto &read : reads) {
+        state::TrackingScope scope;
+        read();
+        QVERIFY(scope.observed().contains(&m_controller->devices));
+    }
+    m_controller->toggleCategory(u"PDUs"_s);
+    state::TrackingScope scope;
+    m_controller->filteredDevices();
+    QVERIFY(scope.observed().contains(&m_controller->devices));
+    QVERIFY(scope.observed().contains(&m_controller->selectedCategories));
+}
+
+void TestDeviceController::closingEndsTheSubscription() {
+    m_controller->close();
+    m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
+    m_repository->publish(device(u"b"_s, u"AA:BB:CC:00:00:02"_s));
+    QCoreApplication::processEvents();
+    QVERIFY(m_controller->devices.peek().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDeviceController)
+#include "tst_device_controller.moc"

@@ -1,0 +1,189 @@
+#include "device_model.h"
+
+#include <QTest>
+
+using namespace zelk;
+using namespace Qt::StringLiterals;
+
+// Reply parsing, the validity test and the values derived from a record.
+class TestDeviceModel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parsesReply_data();
+    void parsesReply();
+    void derivesModelValues_data();
+    void derivesModelValues();
+    void detectsUnconfiguredMac_data();
+    void detectsUnconfiguredMac();
+    void webUrlAlwaysCarriesThePort();
+};
+
+namespace {
+
+const QString absent = QStringLiteral("---");
+
+// Payloads with NUL bytes cannot be written as plain literals.
+template <std::size_t N> QString withNuls(const char (&bytes)[N]) {
+    return QString::fromUtf8(QByteArray(bytes, N - 1));
+}
+
+} // namespace
+
+void TestDeviceModel::parsesReply_data() {
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QStringList>("expected"); // host, mac, ip, modelo, porta, zelkOs, hardware
+    QTest::addColumn<bool>("valid");
+
+    const QString mac = QStringLiteral("AA:BB:CC:00:11:22");
+    QTest::newRow("two lines, CR LF")
+        << u"Host1\r\nAA:BB:CC:00:11:22"_s << u"10.0.0.5"_s
+        << QStringList{u"Host1"_s, mac, u"10.0.0.5"_s, absent, u"80"_s, absent, absent} << true;
+    QTest::newRow("four lines") << u"h\nm\nrev B\nSW-12"_s << u"10.0.0.6"_s
+                                << QStringList{u"h"_s,  u"m"_s, u"10.0.0.6"_s, u"SW-12"_s,
+                                               u"80"_s, absent, u"rev B"_s}
+                                << true;
+    QTest::newRow("five lines") << u"h\nm\nB\n12\n3.1.4"_s << u"10.0.0.7"_s
+                                << QStringList{u"h"_s,  u"m"_s,     u"10.0.0.7"_s, u"12"_s,
+                                               u"80"_s, u"3.1.4"_s, u"B"_s}
+                                << true;
+    QTest::newRow("six lines, port taken as text")
+        << u"h\nm\nB\n12\n3.1.4\nweb"_s << u"10.0.0.8"_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.8"_s, u"12"_s, u"web"_s, u"3.1.4"_s, u"B"_s}
+        << true;
+    QTest::newRow("six lines, empty model line")
+        << u"h\nm\nB\n\n3.1\n8080"_s << u"10.0.0.9"_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.9"_s, absent, u"8080"_s, u"3.1"_s, u"B"_s} << true;
+    QTest::newRow("lines and sender trimmed")
+        << u"  \t h \r\n\t m  \r\n"_s << u" 10.0.0.10 "_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.10"_s, absent, u"80"_s, absent, absent} << true;
+    QTest::newRow("trailing line breaks add no line")
+        << u"h\nm\n\n\r\n"_s << u"10.0.0.11"_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.11"_s, absent, u"80"_s, absent, absent} << true;
+    QTest::newRow("NUL bytes at the end")
+        << withNuls("h\nm\0\0\0") << u"10.0.0.12"_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.12"_s, absent, u"80"_s, absent, absent} << true;
+    QTest::newRow("NUL bytes inside")
+        << withNuls("Ho\0st\n\0m\0\n\0") << u"10.0.0.13"_s
+        << QStringList{u"Host"_s, u"m"_s, u"10.0.0.13"_s, absent, u"80"_s, absent, absent} << true;
+    QTest::newRow("empty line inside counts: four lines")
+        << u"h\nm\n\n12"_s << u"10.0.0.14"_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.14"_s, u"12"_s, u"80"_s, absent, absent} << true;
+
+    const auto rejected = [](const QString &ip) {
+        return QStringList{absent, absent, ip, absent, u"80"_s, absent, absent};
+    };
+    QTest::newRow("one line") << u"Host1"_s << u"10.0.1.1"_s << rejected(u"10.0.1.1"_s) << false;
+    QTest::newRow("three lines") << u"h\nm\nB"_s << u"10.0.1.2"_s << rejected(u"10.0.1.2"_s)
+                                 << false;
+    QTest::newRow("seven lines") << u"h\nm\nB\n12\n3.1\n80\nx"_s << u"10.0.1.3"_s
+                                 << rejected(u"10.0.1.3"_s) << false;
+    QTest::newRow("CR alone ends no line")
+        << u"Host1\rAA:BB"_s << u"10.0.1.4"_s << rejected(u"10.0.1.4"_s) << false;
+    QTest::newRow("empty first line")
+        << u"\nAA:BB:CC:00:11:22"_s << u"10.0.1.5"_s
+        << QStringList{absent, u"AA:BB:CC:00:11:22"_s, u"10.0.1.5"_s, absent, u"80"_s, absent,
+                       absent}
+        << false;
+    QTest::newRow("empty first line shifts no value")
+        << u" \r\nAA:BB\nB\n12\n3.1\n80"_s << u"10.0.1.10"_s
+        << QStringList{absent, u"AA:BB"_s, u"10.0.1.10"_s, u"12"_s, u"80"_s, u"3.1"_s, u"B"_s}
+        << false;
+    QTest::newRow("empty payload")
+        << QString() << u"10.0.1.6"_s << rejected(u"10.0.1.6"_s) << false;
+    QTest::newRow("echoed probe") << u"Discovery: Tem dispositivo zelk na rede?"_s << u"10.0.1.7"_s
+                                  << rejected(u"10.0.1.7"_s) << false;
+    QTest::newRow("empty second line")
+        << u"h\n\nB\n12"_s << u"10.0.1.8"_s
+        << QStringList{u"h"_s, absent, u"10.0.1.8"_s, u"12"_s, u"80"_s, absent, u"B"_s} << false;
+    QTest::newRow("probe marker in the host name")
+        << u"x Discovery: y\nm"_s << u"10.0.1.9"_s
+        << QStringList{u"x Discovery: y"_s, u"m"_s, u"10.0.1.9"_s, absent, u"80"_s, absent, absent}
+        << false;
+    QTest::newRow("no sender address")
+        << u"h\nm"_s << QString()
+        << QStringList{u"h"_s, u"m"_s, QString(), absent, u"80"_s, absent, absent} << false;
+}
+
+void TestDeviceModel::parsesReply() {
+    QFETCH(QString, payload);
+    QFETCH(QString, sender);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, valid);
+
+    const DeviceModel device = DeviceModel::fromPayload(payload, sender);
+
+    const QStringList fields{device.host(),  device.mac(),    device.ip(),      device.modelo(),
+                             device.porta(), device.zelkOs(), device.hardware()};
+    QCOMPARE(fields, expected);
+    QCOMPARE(device.isValidDiscoveryResponse(), valid);
+}
+
+void TestDeviceModel::derivesModelValues_data() {
+    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QString>("cleanModelId");
+    QTest::addColumn<QString>("nomeModelo");
+
+    QTest::newRow("known number") << u"12"_s << u"12"_s << u"Zelk Fonte Nobreak 12V 10A"_s;
+    QTest::newRow("digits among letters")
+        << u"SW-12"_s << u"12"_s << u"Zelk Fonte Nobreak 12V 10A"_s;
+    QTest::newRow("number missing from the table") << u"X999"_s << u"999"_s << u"Modelo X999"_s;
+    QTest::newRow("leading zeros kept, no match") << u"007"_s << u"007"_s << u"Modelo 007"_s;
+    QTest::newRow("no digits") << u"ABC"_s << QString() << u"Modelo ABC"_s;
+    QTest::newRow("non-ASCII digits are no digits")
+        << u"\uFF11\uFF12"_s << QString() << u"Modelo \uFF11\uFF12"_s;
+    QTest::newRow("absent") << absent << QString() << u"Modelo Desconhecido"_s;
+    QTest::newRow("empty") << QString() << QString() << u"Modelo Desconhecido"_s;
+}
+
+void TestDeviceModel::derivesModelValues() {
+    QFETCH(QString, modelo);
+    QFETCH(QString, cleanModelId);
+    QFETCH(QString, nomeModelo);
+
+    const Device device(u"h"_s, u"m"_s, u"10.0.0.1"_s, modelo, u"80"_s, absent, absent);
+
+    QCOMPARE(device.cleanModelId(), cleanModelId);
+    QCOMPARE(device.nomeModelo(), nomeModelo);
+    const QString expectedImage = cleanModelId.isEmpty()
+                                      ? QString()
+                                      : u"https://" ZELK_PICTURE_HOST
+                                        "/wp-content/uploads/zelk_discovery/devices/"_s +
+                                            cleanModelId + u".png";
+    QCOMPARE(device.imageUrl(), expectedImage);
+}
+
+void TestDeviceModel::detectsUnconfiguredMac_data() {
+    QTest::addColumn<QString>("mac");
+    QTest::addColumn<bool>("zero");
+
+    QTest::newRow("zeros with dashes") << u"00-00-00-00-00-00"_s << true;
+    QTest::newRow("zeros without separators") << u"000000000000"_s << true;
+    QTest::newRow("zeros with spaces, any length") << u"00 00 0"_s << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("absent") << absent << true;
+    QTest::newRow("factory address, lower case") << u"02:d7:e5:a0:00:00"_s << true;
+    QTest::newRow("one past the factory address") << u"02D7E5A00001"_s << false;
+    QTest::newRow("configured") << u"AA:BB:CC:00:11:22"_s << false;
+    QTest::newRow("dots are no separators") << u"00.00.00"_s << false;
+}
+
+void TestDeviceModel::detectsUnconfiguredMac() {
+    QFETCH(QString, mac);
+    QFETCH(bool, zero);
+
+    const Device device(u"h"_s, mac, u"10.0.0.1"_s, absent, u"80"_s, absent, absent);
+    QCOMPARE(device.hasZeroMac(), zero);
+}
+
+void TestDeviceModel::webUrlAlwaysCarriesThePort() {
+    const DeviceModel plain = DeviceModel::fromPayload(u"h\nm"_s, u"192.168.0.20"_s);
+    QCOMPARE(plain.webUrl(), u"http://192.168.0.20:80"_s);
+    const DeviceModel withPort =
+        DeviceModel::fromPayload(u"h\nm\nB\n12\n3.1\n8080"_s, u"192.168.0.21"_s);
+    QCOMPARE(withPort.webUrl(), u"http://192.168.0.21:8080"_s);
+}
+
+QTEST_GUILESS_MAIN(TestDeviceModel)
+#include "tst_device_model.moc"
