@@ -32,6 +32,14 @@ void enableOption(int fd, int level, int option, const char *what) {
         throwSocketError(fd, what);
 }
 
+// Thousands of devices answer a probe within milliseconds, faster than the window takes them in,
+// and the system's usual receive buffer would drop most of them. The system caps the size at its
+// own limit; a refusal is no reason to fail.
+void enlargeReceiveBuffer(int fd) {
+    const int size = receiveBufferSize;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
 // Qt's bind modes cannot set SO_REUSEPORT, so the socket is prepared here and handed over.
 int bindDiscoverySocket(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -49,14 +57,10 @@ int bindDiscoverySocket(quint16 port) {
         throwSocketError(fd, "bind");
 
     enableOption(fd, SOL_SOCKET, SO_BROADCAST, "SO_BROADCAST");
-    // Thousands of devices answer a probe within milliseconds, faster than the window can take
-    // them in; the system's usual receive buffer would drop most of them. The system caps the
-    // size at its own limit, and a refusal is no reason to fail.
-    const int receiveBuffer = receiveBufferSize;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const unsigned char hopLimit = 1;
     if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &hopLimit, sizeof hopLimit) != 0)
         throwSocketError(fd, "IP_MULTICAST_TTL");
+    enlargeReceiveBuffer(fd);
     return fd;
 }
 

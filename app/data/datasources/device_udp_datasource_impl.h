@@ -37,15 +37,15 @@ public:
     const QUdpSocket *socket() const { return m_socket; }
 
 private:
-    void _bind();
-    QUdpSocket *_openSocket();
-    void _readPendingDatagrams();
     struct Datagram {
         QByteArray payload;
         QHostAddress sender;
         quint16 senderPort = 0;
     };
 
+    void _bind();
+    QUdpSocket *_openSocket();
+    void _readPendingDatagrams();
     void _publish(QList<Datagram> batch);
     QCoro::Task<> _pause();
 
