@@ -24,15 +24,17 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
     layout->setSpacing(20);
 
     auto *titleLine = new QHBoxLayout;
+    m_titleLine = titleLine;
     titleLine->setSpacing(12);
     if (!iconName.isEmpty()) {
         auto *iconBox = new QLabel;
+        m_iconBox = iconBox;
         iconBox->setPixmap(MaterialIcon::pixmap(iconName, 24, AppTheme::accentGreen()));
         iconBox->setFixedSize(40, 40);
         iconBox->setAlignment(Qt::AlignCenter);
-        iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
-                                   .arg(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12)
-                                            .name(QColor::HexArgb)));
+        iconBox->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 10px;")
+                .arg(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12).name(QColor::HexArgb)));
         titleLine->addWidget(iconBox);
     }
     auto *titleLabel = new QLabel(title);
@@ -55,6 +57,14 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
 
 void DialogCard::addAction(QPushButton *button) {
     m_actions->addWidget(button);
+}
+
+void DialogCard::showBareIcon() {
+    if (!m_iconBox)
+        return;
+    m_iconBox->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_iconBox->setFixedSize(24, 24);
+    m_titleLine->setSpacing(8);
 }
 
 void DialogCard::paintEvent(QPaintEvent *) {

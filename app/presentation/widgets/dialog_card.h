@@ -5,6 +5,7 @@
 class QHBoxLayout;
 class QVBoxLayout;
 class QPushButton;
+class QLabel;
 
 namespace zelk {
 
@@ -13,11 +14,13 @@ namespace zelk {
 class DialogCard : public QWidget {
     Q_OBJECT
 public:
-    DialogCard(const QString &iconName, const QString &title, QWidget *content,
-               int contentWidth, QWidget *parent = nullptr);
+    DialogCard(const QString &iconName, const QString &title, QWidget *content, int contentWidth,
+               QWidget *parent = nullptr);
 
     void addAction(QPushButton *button);
     QWidget *content() const { return m_content; }
+    // Draws the title icon alone, 8 units before the title, instead of on its tinted square.
+    void showBareIcon();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -25,6 +28,8 @@ protected:
 private:
     QWidget *m_content;
     QHBoxLayout *const m_actions;
+    QHBoxLayout *m_titleLine = nullptr;
+    QLabel *m_iconBox = nullptr;
 };
 
 } // namespace zelk

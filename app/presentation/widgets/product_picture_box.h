@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+#include <QCoroTask>
+
+namespace zelk {
+
+class ProductPictureLoader;
+
+// The picture box of the device information dialog: a spinner while the product picture
+// loads, then the picture scaled into the box, or a hardware icon with "Imagem indisponível"
+// when there is none.
+class ProductPictureBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int boxHeight = 160;
+
+    ProductPictureBox(QUrl pictureUrl, ProductPictureLoader &loader, QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+Q_SIGNALS:
+    void settled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QCoro::Task<> fetch(QUrl pictureUrl, ProductPictureLoader &loader);
+    void showResult(const QImage &picture);
+
+    QWidget *const m_spinner;
+    QWidget *const m_fallback;
+    QImage m_picture;
+    QColor m_fill;
+    QColor m_border;
+    bool m_loading = true;
+};
+
+} // namespace zelk

@@ -1,0 +1,59 @@
+#include "product_picture_loader.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace zelk {
+
+namespace {
+
+constexpr qint64 maximumCacheBytes = 50 * 1024 * 1024;
+
+struct LaterDeleter {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+ProductPictureLoader &ProductPictureLoader::shared() {
+    static QPointer<ProductPictureLoader> loader;
+    if (!loader) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                               QStringLiteral("/product-pictures");
+        loader = new ProductPictureLoader(folder, QCoreApplication::instance());
+    }
+    return *loader;
+}
+
+ProductPictureLoader::ProductPictureLoader(const QString &cacheDirectory, QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)) {
+    auto *cache = new QNetworkDiskCache(m_network);
+    cache->setCacheDirectory(cacheDirectory);
+    cache->setMaximumCacheSize(maximumCacheBytes);
+    m_network->setCache(cache);
+}
+
+QCoro::Task<QImage> ProductPictureLoader::load(QUrl url) {
+    if (url.isEmpty() || !url.isValid())
+        co_return QImage();
+    QNetworkRequest request(url);
+    // A picture once downloaded is taken from the cache, also when the network is there:
+    // product pictures do not change, and this keeps the dialog fast on slow links.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setTransferTimeout(int(std::chrono::milliseconds(transferTimeout).count()));
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_network->get(request));
+    co_await reply.get();
+    if (reply->error() != QNetworkReply::NoError)
+        co_return QImage();
+    co_return QImage::fromData(reply->readAll());
+}
+
+} // namespace zelk

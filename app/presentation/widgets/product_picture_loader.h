@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace zelk {
+
+// Downloads product pictures and keeps them in a disk cache, so a picture seen once shows
+// again without a network (installers often work on isolated networks).
+class ProductPictureLoader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds transferTimeout{15};
+
+    // The application's loader, caching under the user's cache folder.
+    static ProductPictureLoader &shared();
+
+    explicit ProductPictureLoader(const QString &cacheDirectory, QObject *parent = nullptr);
+
+    // The picture at url, or a null image when it cannot be had (no address, no network and
+    // nothing cached, no such file, not a picture).
+    QCoro::Task<QImage> load(QUrl url);
+
+private:
+    QNetworkAccessManager *const m_network;
+};
+
+} // namespace zelk
