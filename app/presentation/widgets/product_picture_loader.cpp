@@ -44,10 +44,17 @@ ProductPictureLoader::ProductPictureLoader(const QString &cacheDirectory, QObjec
 QCoro::Task<QImage> ProductPictureLoader::load(QUrl url) {
     if (url.isEmpty() || !url.isValid())
         co_return QImage();
+    QImage picture = co_await fetch(url, QNetworkRequest::PreferCache);
+    // Without a network the copy kept earlier is shown, however old it is.
+    if (picture.isNull())
+        picture = co_await fetch(url, QNetworkRequest::AlwaysCache);
+    co_return picture;
+}
+
+QCoro::Task<QImage> ProductPictureLoader::fetch(QUrl url,
+                                                QNetworkRequest::CacheLoadControl source) {
     QNetworkRequest request(url);
-    // A picture once downloaded is taken from the cache, also when the network is there:
-    // product pictures do not change, and this keeps the dialog fast on slow links.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, source);
     request.setTransferTimeout(int(std::chrono::milliseconds(transferTimeout).count()));
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_network->get(request));
     co_await reply.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QUrl>
 
@@ -29,6 +30,8 @@ public:
     QCoro::Task<QImage> load(QUrl url);
 
 private:
+    QCoro::Task<QImage> fetch(QUrl url, QNetworkRequest::CacheLoadControl source);
+
     QNetworkAccessManager *const m_network;
 };
 

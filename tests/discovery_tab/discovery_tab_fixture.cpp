@@ -1,0 +1,153 @@
+#include "discovery_tab_fixture.h"
+
+#include "device_controller.h"
+#include "device_table_model.h"
+#include "device_table_view.h"
+#include "discover_devices.h"
+#include "fake_device_repository.h"
+#include "main_screen.h"
+#include "modal_layer.h"
+#include "my_equipments_controller.h"
+#include "popup_menu_entry.h"
+#include "registry.h"
+#include "test_environment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using namespace zelk;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto shortReplyWindow = 100ms;
+}
+
+DiscoveryTabFixture::DiscoveryTabFixture()
+    : env(std::make_unique<TestEnvironment>()),
+      repository(std::make_shared<FakeDeviceRepository>()) {
+    env->registerThemeController();
+    auto &registry = state::Registry::global();
+    registry.put<DeviceRepository>(repository);
+    registry.put<DiscoverDevices>(std::make_shared<DiscoverDevices>(*repository));
+    registry.lazyPut<DeviceController>([repository = repository] {
+        return std::make_shared<DeviceController>(state::Registry::global().find<DiscoverDevices>(),
+                                                  *repository, shortReplyWindow);
+    });
+    registry.lazyPut<MyEquipmentsController>(
+        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+    m_screen = std::make_unique<MainScreen>();
+    m_screen->resize(1000, 600);
+    m_screen->show();
+    if (!QTest::qWaitForWindowExposed(m_screen.get()))
+        qFatal("the screen was not shown");
+}
+
+DiscoveryTabFixture::~DiscoveryTabFixture() {
+    m_screen.reset();
+    env.reset();
+}
+
+DeviceController &DiscoveryTabFixture::controller() const {
+    return state::Registry::global().find<DeviceController>();
+}
+
+MyEquipmentsController &DiscoveryTabFixture::equipments() const {
+    return state::Registry::global().find<MyEquipmentsController>();
+}
+
+void DiscoveryTabFixture::receive(const QList<Device> &devices) {
+    int changes = 0;
+    const auto counter = QObject::connect(&controller().devices, &state::ObservableBase::changed,
+                                          [&changes] { ++changes; });
+    for (const Device &device : devices)
+        repository->publish(device);
+    QTRY_COMPARE_WITH_TIMEOUT(changes, devices.size(), 5000);
+    QObject::disconnect(counter);
+}
+
+QAbstractButton *DiscoveryTabFixture::button(const QString &accessibleName) const {
+    for (auto *each : m_screen->findChildren<QAbstractButton *>())
+        if (each->accessibleName() == accessibleName && each->isVisible())
+            return each;
+    return nullptr;
+}
+
+bool DiscoveryTabFixture::showsText(const QString &text) const {
+    for (const QLabel *label : m_screen->findChildren<QLabel *>())
+        if (label->text() == text && label->isVisible())
+            return true;
+    return false;
+}
+
+QString DiscoveryTabFixture::statValue() const {
+    for (const QLabel *label : m_screen->findChildren<QLabel *>(QStringLiteral("statValue")))
+        if (label->accessibleName() == QStringLiteral("Dispositivos Encontrados") &&
+            label->isVisible())
+            return label->text();
+    return {};
+}
+
+DeviceTableView *DiscoveryTabFixture::table() const {
+    for (auto *view : m_screen->findChildren<DeviceTableView *>())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+QStringList DiscoveryTabFixture::tableHosts() const {
+    QStringList hosts;
+    if (DeviceTableView *view = table())
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            hosts.append(view->model()->index(row, 0).data().toString());
+    return hosts;
+}
+
+void DiscoveryTabFixture::clickRow(int row) const {
+    DeviceTableView *view = table();
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    // The host cell, away from every button.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 40, rect.center().y()));
+}
+
+void DiscoveryTabFixture::clickActionButton(int row) const {
+    DeviceTableView *view = table();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->actionButtonCentre(row));
+}
+
+QWidget *DiscoveryTabFixture::menuEntry(const QString &text) const {
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return nullptr;
+    for (auto *entry : popup->findChildren<PopupMenuEntry *>())
+        if (entry->accessibleName() == text)
+            return entry;
+    return nullptr;
+}
+
+void DiscoveryTabFixture::choose(const QString &menuEntryText) const {
+    QWidget *entry = menuEntry(menuEntryText);
+    if (!entry)
+        qFatal("no menu entry %s", qPrintable(menuEntryText));
+    QTest::mouseClick(entry, Qt::LeftButton);
+}
+
+ModalLayer *DiscoveryTabFixture::dialog() const {
+    for (auto *layer : m_screen->findChildren<ModalLayer *>())
+        if (layer->isVisible())
+            return layer;
+    return nullptr;
+}
+
+QString DiscoveryTabFixture::infoValue(const QString &label) const {
+    ModalLayer *layer = dialog();
+    if (!layer)
+        return {};
+    for (auto *row : layer->findChildren<QWidget *>())
+        if (row->accessibleName() == label)
+            if (auto *value = row->findChild<QLabel *>(QStringLiteral("infoValue")))
+                return value->text();
+    return {};
+}

@@ -1,0 +1,318 @@
+#include "device_controller.h"
+#include "device_row_delegate.h"
+#include "device_table_view.h"
+#include "discovery_tab_fixture.h"
+#include "fake_device_repository.h"
+#include "fake_url_opener.h"
+#include "main_screen.h"
+#include "modal_layer.h"
+#include "my_equipments_controller.h"
+#include "product_catalogue.h"
+#include "recording_notifier.h"
+#include "registry.h"
+#include "task_test_support.h"
+#include "test_environment.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using namespace zelk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString emptyNetwork = u"Nenhum dispositivo encontrado na rede local"_s;
+const QString emptyCategories = u"Nenhum dispositivo encontrado para as categorias selecionadas"_s;
+const QString emptyHint = u"Clique em \"Procurar Dispositivos\" para iniciar a varredura."_s;
+const QString search = u"Procurar Dispositivos"_s;
+
+// No model number: the information dialog asks no web site for a picture.
+Device device(const QString &host, const QString &mac, const QString &ip,
+              const QString &modelo = u"---"_s, const QString &porta = u"80"_s) {
+    return Device(host, mac, ip, modelo, porta, u"3.2.7"_s, u"HW 2"_s);
+}
+
+QString category(int index) {
+    return ProductCatalogue::instance().categoryNames().at(index);
+}
+
+// A model of the category with a name but no digits is not in the model table; the table's
+// own products are looked up by their number, which would fetch a picture. The filter tests
+// never open the information dialog, so a real model number is fine there.
+QString modelOf(const QString &categoryName) {
+    const ProductCatalogue &catalogue = ProductCatalogue::instance();
+    for (const auto &each : catalogue.categories())
+        if (each.name == categoryName)
+            for (auto it = catalogue.models().cbegin(); it != catalogue.models().cend(); ++it)
+                if (it.value() == each.products.first())
+                    return it.key();
+    return {};
+}
+
+} // namespace
+
+// The discovery tab as a user works with it.
+class TestDiscoveryTab : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DiscoveryTabFixture> tab;
+
+    void openAddDialogFor(int row) {
+        tab->clickActionButton(row);
+        QTRY_VERIFY(tab->menuEntry(u"Adicionar Dispositivo"_s));
+        tab->choose(u"Adicionar Dispositivo"_s);
+        QTRY_VERIFY(tab->button(u"Salvar"_s));
+    }
+
+    QLineEdit *nameField() const { return tab->dialog()->findChild<QLineEdit *>(); }
+    QComboBox *groupField() const { return tab->dialog()->findChild<QComboBox *>(); }
+
+private Q_SLOTS:
+    void init() { tab = std::make_unique<DiscoveryTabFixture>(); }
+    void cleanup() { tab.reset(); }
+
+    void beforeTheFirstSearch() {
+        QCOMPARE(tab->statValue(), u"0"_s);
+        QVERIFY(!tab->showsText(u"Atenção"_s));
+        QVERIFY(!tab->showsText(u"Conflito"_s));
+        QVERIFY(tab->showsText(u"Filtrar"_s));
+        QVERIFY(tab->button(search) && tab->button(search)->isEnabled());
+        QVERIFY(tab->showsText(emptyNetwork));
+        QVERIFY(tab->showsText(emptyHint));
+        QVERIFY(tab->button(u"Limpar Tabela"_s));
+    }
+
+    void aSearchListsWhatAnswers() {
+        tab->repository->holdBroadcast = true;
+        QTest::mouseClick(tab->button(search), Qt::LeftButton);
+        QTRY_VERIFY(tab->button(u"Escaneando..."_s));
+        QVERIFY(!tab->button(u"Escaneando..."_s)->isEnabled());
+        // Nothing found yet: the header over an empty list, not the empty state.
+        QTRY_VERIFY(tab->showsText(u"ENDEREÇO MAC"_s));
+        QVERIFY(!tab->showsText(emptyNetwork));
+
+        tab->receive(
+            {device(u"a"_s, u"A4:01"_s, u"10.0.0.5"_s), device(u"b"_s, u"A4:02"_s, u"10.0.0.5"_s),
+             device(u"c"_s, u"A4:03"_s, u"10.0.0.5"_s), device(u"d"_s, u"A4:04"_s, u"10.0.0.6"_s),
+             device(u"e"_s, u"00:00:00:00:00:00"_s, u"10.0.0.6"_s)});
+        QTRY_COMPARE(tab->tableHosts(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}));
+        QTRY_COMPARE(tab->statValue(), u"5"_s);
+        QTRY_VERIFY(tab->showsText(u"2 Conflito(s) de IP"_s));
+        QVERIFY(tab->showsText(u"1 MAC(s) zerado(s)"_s));
+
+        const QPointer<DeviceTableView> view = tab->table();
+        tab->receive({device(u"b-renamed"_s, u"A4:02"_s, u"10.0.0.7"_s)});
+        QTRY_COMPARE(tab->tableHosts(),
+                     (QStringList{u"a"_s, u"b-renamed"_s, u"c"_s, u"d"_s, u"e"_s}));
+        QCOMPARE(tab->table(), view.data()); // changed in place, the table was not rebuilt
+        QTRY_VERIFY(tab->showsText(u"2 Conflito(s) de IP"_s));
+        QCOMPARE(tab->statValue(), u"5"_s);
+
+        tab->repository->release();
+        QTRY_VERIFY(tab->button(search));
+        QVERIFY(tab->button(search)->isEnabled());
+    }
+
+    void theFilterShowsOnlyTheChosenCategories() {
+        const QString chargers = category(0);
+        tab->receive({device(u"charger"_s, u"01"_s, u"10.0.0.1"_s, modelOf(chargers)),
+                      device(u"pdu"_s, u"02"_s, u"10.0.0.2"_s, modelOf(category(3))),
+                      device(u"unknown"_s, u"03"_s, u"10.0.0.3"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 3);
+
+        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTRY_VERIFY(tab->menuEntry(chargers));
+        QVERIFY(!tab->menuEntry(u"Limpar Filtros"_s));
+        QVERIFY(tab->menuEntry(category(6)));
+        tab->choose(chargers);
+        QTRY_COMPARE(tab->tableHosts(), QStringList{u"charger"_s});
+        QTRY_VERIFY(!tab->showsText(u"Filtrar"_s)); // the count badge instead
+        QVERIFY(tab->showsText(u"1"_s));
+        QCOMPARE(tab->statValue(), u"3"_s);
+
+        // Reopened: "Limpar Filtros" first; choosing the category again removes it.
+        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTRY_VERIFY(tab->menuEntry(u"Limpar Filtros"_s));
+        tab->choose(category(6));
+        QTRY_VERIFY(tab->showsText(u"2"_s));
+        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTRY_VERIFY(tab->menuEntry(chargers));
+        tab->choose(chargers);
+        QTRY_VERIFY(tab->showsText(emptyCategories));
+        QVERIFY(tab->showsText(emptyHint));
+
+        QTest::mouseClick(tab->button(u"Limpar Tabela"_s), Qt::LeftButton);
+        QTRY_VERIFY(tab->showsText(emptyNetwork));
+        QTRY_VERIFY(tab->showsText(u"Filtrar"_s));
+        QCOMPARE(tab->statValue(), u"0"_s);
+    }
+
+    void aRowClickOpensTheDevicePage_data() {
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<bool>("handedToBrowser");
+        QTest::newRow("default port") << u"80"_s << true;
+        QTest::newRow("other port") << u"8080"_s << true;
+        QTest::newRow("highest port") << u"65535"_s << true;
+        QTest::newRow("absent port mark") << u"---"_s << false;
+        QTest::newRow("user info and another host") << u"80@evil.example"_s << false;
+        QTest::newRow("path after the port") << u"80/../admin"_s << false;
+        QTest::newRow("second address") << u"80 http://evil.example"_s << false;
+        QTest::newRow("port zero") << u"0"_s << false;
+        QTest::newRow("port too large") << u"65536"_s << false;
+        QTest::newRow("sign") << u"+80"_s << false;
+    }
+
+    void aRowClickOpensTheDevicePage() {
+        QFETCH(QString, porta);
+        QFETCH(bool, handedToBrowser);
+        tab->receive({device(u"first"_s, u"01"_s, u"10.0.0.4"_s),
+                      device(u"second"_s, u"02"_s, u"10.0.0.9"_s, u"---"_s, porta)});
+        QTRY_COMPARE(tab->tableHosts().size(), 2);
+        tab->clickRow(1);
+
+        const QString address = u"http://10.0.0.9:"_s + porta;
+        if (handedToBrowser) {
+            QTRY_COMPARE(tab->env->urlOpener->opened, QList<QUrl>{QUrl(address)});
+            QVERIFY(tab->env->notifier->shown.isEmpty());
+        } else {
+            QTRY_COMPARE(tab->env->notifier->shown.size(), 1);
+            QVERIFY(tab->env->urlOpener->asked.isEmpty());
+            QCOMPARE(tab->env->notifier->shown.first().title, u"Erro ao Abrir"_s);
+            QCOMPARE(tab->env->notifier->shown.first().message,
+                     u"Não foi possível navegar para "_s + address);
+            QVERIFY(tab->env->notifier->shown.first().isError);
+        }
+    }
+
+    void theRowMenuActsOnItsOwnRow() {
+        tab->receive({device(u"first"_s, u"01"_s, u"10.0.0.4"_s),
+                      device(u"second"_s, u"02"_s, u"10.0.0.9"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 2);
+        tab->clickActionButton(1);
+        QTRY_VERIFY(tab->menuEntry(u"Informações"_s));
+        QVERIFY(tab->menuEntry(u"Adicionar Dispositivo"_s));
+        tab->choose(u"Informações"_s);
+        QTRY_VERIFY(tab->dialog());
+        QCOMPARE(tab->infoValue(u"Host"_s), u"second"_s);
+        QCOMPARE(tab->infoValue(u"Endereço IP"_s), u"10.0.0.9"_s);
+        // The menu button is no click on the row.
+        QVERIFY(tab->env->urlOpener->asked.isEmpty());
+    }
+
+    void informationOnAReplyWithoutModel() {
+        tab->receive({Device(u"Host1"_s, u"AA:BB:CC:00:11:22"_s, u"10.0.0.5"_s, u"---"_s, u"80"_s,
+                             u"---"_s, u"---"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 1);
+        tab->clickActionButton(0);
+        QTRY_VERIFY(tab->menuEntry(u"Informações"_s));
+        tab->choose(u"Informações"_s);
+        QTRY_VERIFY(tab->dialog());
+        QCOMPARE(tab->infoValue(u"Modelo"_s), u"Modelo Desconhecido  (nº: ---) "_s);
+        QCOMPARE(tab->infoValue(u"Zelk OS"_s), u"---"_s);
+        QCOMPARE(tab->infoValue(u"Porta"_s), u"80"_s);
+        QTRY_VERIFY(tab->showsText(u"Imagem indisponível"_s));
+
+        // A click beside the dialog closes it, like "Fechar".
+        const QPointer<ModalLayer> layer = tab->dialog();
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!layer);
+    }
+
+    void addingWithoutAnyGroupCreatesGeral() {
+        MyEquipmentsController &equipments = tab->equipments();
+        QTRY_COMPARE(equipments.groups.peek().size(), 1); // loading creates "Geral"
+        task_test_support::finish(equipments.deleteGroup(equipments.groups.peek().first().id()));
+        QVERIFY(equipments.groups.peek().isEmpty());
+
+        tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 1);
+        openAddDialogFor(0);
+        QCOMPARE(groupField()->currentText(), u"Geral"_s);
+        QCOMPARE(nameField()->text(), u"pdu-rack"_s);
+
+        const QPointer<ModalLayer> layer = tab->dialog();
+        QTest::mouseClick(tab->button(u"Cancelar"_s), Qt::LeftButton);
+        QTRY_VERIFY(!layer);
+        QCOMPARE(equipments.groups.peek().size(), 1);
+        QCOMPARE(equipments.groups.peek().first().name(), u"Geral"_s);
+        QVERIFY(equipments.equipments.peek().isEmpty());
+    }
+
+    void anEmptiedNameSavesTheHostName() {
+        QTRY_COMPARE(tab->equipments().groups.peek().size(), 1);
+        tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 1);
+        openAddDialogFor(0);
+        nameField()->clear();
+        QTest::keyClicks(nameField(), u"   "_s);
+        const QPointer<ModalLayer> layer = tab->dialog();
+        QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
+
+        QTRY_VERIFY(!layer || !layer->isVisible());
+        const auto &saved = tab->equipments().equipments.peek();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().customName(), u"pdu-rack"_s);
+        QCOMPARE(tab->env->notifier->shown.size(), 1);
+        QCOMPARE(tab->env->notifier->shown.first().title, u"Adicionado!"_s);
+        QCOMPARE(tab->env->notifier->shown.first().message,
+                 u"Dispositivo salvo em Meus Dispositivos."_s);
+        QVERIFY(!tab->env->notifier->shown.first().isError);
+    }
+
+    void savingASavedDeviceKeepsTheDialogOpen() {
+        QTRY_COMPARE(tab->equipments().groups.peek().size(), 1);
+        const Device known = device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s);
+        task_test_support::finish([](Device known) -> QCoro::Task<> {
+            co_await state::Registry::global()
+                .find<MyEquipmentsController>()
+                .addEquipmentFromDiscovered(known, u"Rack"_s, std::nullopt);
+        }(known));
+        tab->receive({known});
+        QTRY_COMPARE(tab->tableHosts().size(), 1);
+        openAddDialogFor(0);
+        nameField()->setText(u"Outro nome"_s);
+        QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
+
+        QTRY_COMPARE(tab->env->notifier->shown.size(), 1);
+        QCOMPARE(tab->env->notifier->shown.first().title, u"Atenção"_s);
+        QVERIFY(tab->dialog());
+        QCOMPARE(nameField()->text(), u"Outro nome"_s);
+        QCOMPARE(tab->equipments().equipments.peek().size(), 1);
+    }
+
+    void warningChipsExplainThemselves_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("MAC chip") << u"mac"_s << DeviceRowDelegate::zeroMacTooltip;
+        QTest::newRow("IP chip") << u"ip"_s << DeviceRowDelegate::ipConflictTooltip;
+        QTest::newRow("menu button") << u"menu"_s << u"Mais Ações"_s;
+    }
+
+    void warningChipsExplainThemselves() {
+        QFETCH(QString, where);
+        QFETCH(QString, tooltip);
+        tab->receive({device(u"zeroed"_s, u"00-00-00-00-00-00"_s, u"10.0.0.4"_s),
+                      device(u"twin"_s, u"02"_s, u"10.0.0.4"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 2);
+        DeviceTableView *view = tab->table();
+        auto *delegate = qobject_cast<DeviceRowDelegate *>(view->itemDelegate());
+        const QModelIndex first = view->model()->index(0, 0);
+        const QRect row = view->visualRect(first);
+        const QPoint point = where == u"mac"_s  ? delegate->macChipRect(row, first).center()
+                             : where == u"ip"_s ? delegate->ipChipRect(row, first).center()
+                                                : view->actionButtonCentre(0);
+        QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), tooltip);
+        QToolTip::hideText();
+    }
+};
+
+QTEST_MAIN(TestDiscoveryTab)
+#include "tst_discovery_tab.moc"
