@@ -12,8 +12,6 @@ using namespace zelk;
 using namespace Qt::StringLiterals;
 using task_test_support::finish;
 
-Q_DECLARE_METATYPE(zelk::Device)
-
 // Sorting datagrams into probes, replies and rubbish, and sending the probe.
 class TestDeviceRepository : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 namespace zelk {
@@ -46,3 +47,5 @@ private:
 };
 
 } // namespace zelk
+
+Q_DECLARE_METATYPE(zelk::Device)
