@@ -1,50 +1,28 @@
 #include "ingest_benchmark.h"
 
-#include "device_controller.h"
-#include "device_repository_impl.h"
-#include "device_udp_datasource_impl.h"
-#include "discover_devices.h"
+#include "application_side.h"
+#include "stall_meter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 using namespace zelk;
 using namespace std::chrono_literals;
+using namespace bench_clock;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-quint16 freePort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress);
-    return probe.localPort();
-}
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     return condition();
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
-double milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 // The simulator prints "[monotonic ns FIRST LAST]" for each probe it answered; the monotonic
@@ -60,75 +38,6 @@ QList<QPair<Clock::time_point, Clock::time_point>> sendWindows(const QString &si
     }
     return windows;
 }
-
-// The controller side of a run, with its clocks.
-struct ApplicationSide {
-    DeviceUdpDatasourceImpl datasource{freePort(), QHostAddress(QHostAddress::LocalHost)};
-    DeviceRepositoryImpl repository{datasource};
-    DiscoverDevices discoverDevices{repository};
-    DeviceController controller{discoverDevices, repository};
-
-    qsizetype datagrams = 0;
-    qsizetype merged = 0;
-    qsizetype expectedReplies = 0;
-    double cpuAtFirstDatagram = 0;
-    double cpuAtLastReply = 0;
-    Clock::time_point firstDatagram{};
-    Clock::time_point lastMerge{};
-    Clock::time_point allListed{};
-
-    ApplicationSide(qsizetype deviceCount, qsizetype replies) : expectedReplies(replies) {
-        controller.init();
-        QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource, [this] {
-            if (datagrams++ == 0) {
-                firstDatagram = Clock::now();
-                cpuAtFirstDatagram = threadCpuSeconds();
-            }
-        });
-        // Connected after the controller, so it runs once the reply has been merged.
-        QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
-                         [this, deviceCount] {
-                             lastMerge = Clock::now();
-                             if (++merged == expectedReplies)
-                                 cpuAtLastReply = threadCpuSeconds();
-                             if (allListed == Clock::time_point{} &&
-                                 controller.devices.peek().size() == deviceCount)
-                                 allListed = lastMerge;
-                         });
-    }
-};
-
-// A 1 ms ticker: a gap between two ticks beyond 1 ms is time the event loop was held up.
-class StallMeter {
-public:
-    StallMeter() {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker, [this] {
-            const auto now = Clock::now();
-            const double cpu = threadCpuSeconds();
-            if (now - m_last > m_longest) {
-                m_longest = now - m_last;
-                m_longestCpuSeconds = cpu - m_lastCpu;
-            }
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-    }
-    void start() {
-        m_last = Clock::now();
-        m_lastCpu = threadCpuSeconds();
-        m_ticker.start(1);
-    }
-    double longestStallMs() const { return std::max(0.0, milliseconds(m_longest) - 1.0); }
-    double longestStallCpuMs() const { return m_longestCpuSeconds * 1000; }
-
-private:
-    QTimer m_ticker;
-    Clock::time_point m_last{};
-    double m_lastCpu = 0;
-    Clock::duration m_longest{};
-    double m_longestCpuSeconds = 0;
-};
 
 } // namespace
 

@@ -42,7 +42,6 @@ public:
     double processingRate(int repliesPerDevice);
 
 private:
-    using Clock = std::chrono::steady_clock;
     Result run(QStringList simulatorOptions, std::chrono::milliseconds holdUp);
 
     QString m_simulatorPath;

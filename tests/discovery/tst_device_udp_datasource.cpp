@@ -1,17 +1,13 @@
 #include "device_udp_datasource_impl.h"
+#include "stamping_receiver.h"
 #include "task_test_support.h"
 #include "udp_test_support.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QUdpSocket>
 
-#include <ctime>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <system_error>
-#include <unistd.h>
 
 using namespace zelk;
 using namespace Qt::StringLiterals;
@@ -35,82 +31,6 @@ namespace {
 
 const QHostAddress loopback(QHostAddress::LocalHost);
 const QString probe = u"Discovery: Tem dispositivo zelk na rede?"_s;
-
-qint64 nowNanoseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-// A plain receiver that asks the kernel to stamp each datagram with its arrival time, so the
-// gaps measured do not depend on when the test's event loop got round to reading.
-class StampingReceiver {
-public:
-    explicit StampingReceiver(quint16 port)
-        : m_fd(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
-        const int on = 1;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    }
-    ~StampingReceiver() { ::close(m_fd); }
-    bool isBound() const { return m_bound; }
-
-    // The system switches arrival stamps on a little after the first socket asks for them;
-    // until then a datagram is stamped when it is read. Waits until one sent a while before
-    // its reading carries the time it arrived.
-    bool waitUntilStamping() {
-        const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in self{};
-        socklen_t size = sizeof self;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&self), &size);
-        bool stamping = false;
-        for (int attempt = 0; attempt < 50 && !stamping; ++attempt) {
-            ::sendto(sender, "x", 1, 0, reinterpret_cast<sockaddr *>(&self), sizeof self);
-            QThread::msleep(20);
-            const qint64 readAt = nowNanoseconds();
-            const auto arrivals = readAll();
-            stamping = arrivals.size() == 1 && readAt - arrivals.first().nanoseconds > 10'000'000;
-        }
-        ::close(sender);
-        return stamping;
-    }
-
-    struct Arrival {
-        QByteArray payload;
-        qint64 nanoseconds;
-    };
-
-    QList<Arrival> readAll() {
-        QList<Arrival> arrivals;
-        for (;;) {
-            char payload[2048];
-            char control[CMSG_SPACE(sizeof(timespec))];
-            iovec vector{payload, sizeof payload};
-            msghdr message{};
-            message.msg_iov = &vector;
-            message.msg_iovlen = 1;
-            message.msg_control = control;
-            message.msg_controllen = sizeof control;
-            const ssize_t size = ::recvmsg(m_fd, &message, 0);
-            if (size < 0)
-                return arrivals;
-            timespec stamp{};
-            for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS)
-                    std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-            arrivals.append(
-                {QByteArray(payload, size), stamp.tv_sec * 1'000'000'000LL + stamp.tv_nsec});
-        }
-    }
-
-private:
-    int m_fd;
-    bool m_bound = false;
-};
 
 } // namespace
 

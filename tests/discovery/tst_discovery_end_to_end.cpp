@@ -2,14 +2,14 @@
 #include "device_repository_impl.h"
 #include "device_udp_datasource_impl.h"
 #include "discover_devices.h"
+#include "network_namespace_pair.h"
+#include "network_namespace_visit.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 using namespace zelk;
@@ -25,96 +25,13 @@ private Q_SLOTS:
     void findsExactlyTheAnsweringDevices();
 };
 
-namespace {
-
-const QString pid = QString::number(QCoreApplication::applicationPid());
-
-// Runs `ip` with the arguments; the error output on failure.
-QString runIp(const QStringList &arguments) {
-    QProcess ip;
-    ip.start(u"ip"_s, arguments);
-    if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0)
-        return u"ip "_s + arguments.join(u' ') + u": "_s +
-               QString::fromLocal8Bit(ip.readAllStandardError());
-    return QString();
-}
-
-// Two namespaces, "app" (10.77.0.1) and "sim" (10.77.0.11 to .13), deleted again on destruction.
-class NamespacePair {
-public:
-    const QString app = u"zelk-e2e-app-"_s + pid;
-    const QString sim = u"zelk-e2e-sim-"_s + pid;
-
-    QString create() {
-        const QString appLink = u"zka"_s + pid;
-        const QString simLink = u"zks"_s + pid;
-        const QList<QStringList> steps{
-            {u"netns"_s, u"add"_s, app},
-            {u"netns"_s, u"add"_s, sim},
-            {u"link"_s, u"add"_s, appLink, u"netns"_s, app, u"type"_s, u"veth"_s, u"peer"_s,
-             u"name"_s, simLink, u"netns"_s, sim},
-            {u"-n"_s, app, u"addr"_s, u"add"_s, u"10.77.0.1/24"_s, u"dev"_s, appLink},
-            {u"-n"_s, app, u"link"_s, u"set"_s, u"lo"_s, u"up"_s},
-            {u"-n"_s, app, u"link"_s, u"set"_s, appLink, u"up"_s},
-            // 255.255.255.255 needs a route to leave by.
-            {u"-n"_s, app, u"route"_s, u"add"_s, u"default"_s, u"dev"_s, appLink},
-            {u"-n"_s, sim, u"addr"_s, u"add"_s, u"10.77.0.11/24"_s, u"dev"_s, simLink},
-            {u"-n"_s, sim, u"addr"_s, u"add"_s, u"10.77.0.12/24"_s, u"dev"_s, simLink},
-            {u"-n"_s, sim, u"addr"_s, u"add"_s, u"10.77.0.13/24"_s, u"dev"_s, simLink},
-            {u"-n"_s, sim, u"link"_s, u"set"_s, u"lo"_s, u"up"_s},
-            {u"-n"_s, sim, u"link"_s, u"set"_s, simLink, u"up"_s},
-        };
-        for (const QStringList &step : steps) {
-            if (QString error = runIp(step); !error.isEmpty())
-                return error;
-            m_created = true;
-        }
-        return QString();
-    }
-
-    ~NamespacePair() {
-        if (!m_created)
-            return;
-        runIp({u"netns"_s, u"del"_s, app});
-        runIp({u"netns"_s, u"del"_s, sim});
-    }
-
-private:
-    bool m_created = false;
-};
-
-// Moves this thread into a named network namespace and back out on destruction. Sockets
-// created meanwhile belong to that namespace.
-class NamespaceVisit {
-public:
-    explicit NamespaceVisit(const QString &name)
-        : m_home(::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC)) {
-        const int target = ::open(qPrintable(u"/run/netns/"_s + name), O_RDONLY | O_CLOEXEC);
-        m_entered = target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0)
-            ::close(target);
-    }
-    ~NamespaceVisit() {
-        if (m_entered)
-            ::setns(m_home, CLONE_NEWNET);
-        ::close(m_home);
-    }
-    bool entered() const { return m_entered; }
-
-private:
-    int m_home;
-    bool m_entered = false;
-};
-
-} // namespace
-
 void TestDiscoveryEndToEnd::findsExactlyTheAnsweringDevices() {
     if (::geteuid() != 0)
         QSKIP("needs root to create network namespaces (run as root, as CI does)");
     if (QStandardPaths::findExecutable(u"ip"_s).isEmpty())
         QSKIP("needs the ip command of iproute2 to create network namespaces");
 
-    NamespacePair namespaces;
+    NetworkNamespacePair namespaces;
     if (const QString error = namespaces.create(); !error.isEmpty())
         QSKIP(qPrintable(u"cannot create network namespaces here: "_s + error));
 
@@ -139,7 +56,7 @@ void TestDiscoveryEndToEnd::findsExactlyTheAnsweringDevices() {
     };
     QTRY_VERIFY_WITH_TIMEOUT(simulatorSaid("listening"), 10000);
 
-    NamespaceVisit visit(namespaces.app);
+    NetworkNamespaceVisit visit(namespaces.app);
     QVERIFY(visit.entered());
     DeviceUdpDatasourceImpl datasource;
     DeviceRepositoryImpl repository(datasource);

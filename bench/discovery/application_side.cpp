@@ -1,0 +1,43 @@
+#include "application_side.h"
+
+#include <QUdpSocket>
+
+using namespace zelk;
+using namespace bench_clock;
+
+namespace {
+
+quint16 freePort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress);
+    return probe.localPort();
+}
+
+} // namespace
+
+ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplies)
+    : datasource(freePort(), QHostAddress(QHostAddress::LocalHost)), repository(datasource),
+      discoverDevices(repository), controller(discoverDevices, repository),
+      m_deviceCount(deviceCount), m_expectedReplies(expectedReplies) {
+    controller.init();
+    QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
+                     [this] { onDatagram(); });
+    // Connected after the controller, so it runs once the reply has been merged.
+    QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
+                     [this] { onMerged(); });
+}
+
+void ApplicationSide::onDatagram() {
+    if (datagrams++ > 0)
+        return;
+    firstDatagram = Clock::now();
+    cpuAtFirstDatagram = threadCpuSeconds();
+}
+
+void ApplicationSide::onMerged() {
+    lastMerge = Clock::now();
+    if (++merged == m_expectedReplies)
+        cpuAtLastReply = threadCpuSeconds();
+    if (allListed == Clock::time_point{} && controller.devices.peek().size() == m_deviceCount)
+        allListed = lastMerge;
+}
