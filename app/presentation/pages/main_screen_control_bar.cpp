@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "device_controller.h"
+#include "elided_label.h"
 #include "labels.h"
 #include "material_icon.h"
 #include "outline_button.h"
@@ -45,6 +46,13 @@ QHBoxLayout *contentLayout(QWidget *button, int paddingX) {
     layout->setContentsMargins(paddingX, 0, paddingX, 0);
     layout->setSpacing(8);
     return layout;
+}
+
+QLabel *styled(QLabel *label, int pixelSize, const QColor &colour) {
+    label->setFont(fontOf(pixelSize, QFont::Bold));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Labels::css(colour)));
+    return label;
 }
 
 QLabel *mouseTransparent(QLabel *label) {
@@ -124,8 +132,9 @@ QWidget *MainScreen::_buildWarningIndicator(const QString &iconName, const QColo
     layout->addWidget(MaterialIcon::label(iconName, 20, accentColor));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(Labels::text(title, 10, QFont::Bold, accentColor));
-    lines->addWidget(Labels::text(message, 13, QFont::Bold, textColor));
+    // The bar is crowded at the window's smallest width: rather an ellipsis than a cut.
+    lines->addWidget(styled(new ElidedLabel(title), 10, accentColor));
+    lines->addWidget(styled(new ElidedLabel(message), 13, textColor));
     layout->addLayout(lines);
 
     auto *margin = new QWidget;
@@ -153,11 +162,12 @@ QWidget *MainScreen::_buildFilterButton(const QColor &cardColor, const QColor &d
         if (active) {
             auto *badge = Labels::text(QString::number(selected), 10, QFont::Bold, Qt::white);
             badge->setObjectName(QStringLiteral("filterCount"));
+            badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px;"
                                                 " padding: 2px 6px;")
                                      .arg(Labels::css(green)));
             layout->addSpacing(8);
-            layout->addWidget(mouseTransparent(badge));
+            layout->addWidget(mouseTransparent(badge), 0, Qt::AlignVCenter);
         } else {
             layout->addWidget(mouseTransparent(
                 Labels::text(QStringLiteral("Filtrar"), 13, QFont::Normal, textColor)));

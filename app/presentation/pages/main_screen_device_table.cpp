@@ -164,7 +164,8 @@ void MainScreen::_showRowMenu(QPointer<QWidget> context, const Device &device, Q
                                    20, menuFont(), theme.text, 48});
     connect(add, &QAction::triggered, menu,
             [this, context, device] { _showAddDiscoveredModal(context, device); });
-    menu->popup(globalPos);
+    // The button sits at the right end of the row: the menu opens towards the window.
+    menu->popup(globalPos - QPoint(menu->sizeHint().width(), 0));
 }
 
 QCoro::Task<> MainScreen::_openDeviceWebPage(QPointer<QWidget> context, Device device) {

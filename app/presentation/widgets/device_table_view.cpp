@@ -85,7 +85,7 @@ void DeviceTableView::keyPressEvent(QKeyEvent *event) {
 void DeviceTableView::requestMenu(const QModelIndex &index) {
     const QRect button = DeviceRowDelegate::actionButtonRect(visualRect(index));
     Q_EMIT actionMenuRequested(deviceModel()->deviceAt(index.row()),
-                               viewport()->mapToGlobal(button.bottomLeft()));
+                               viewport()->mapToGlobal(button.bottomRight()));
 }
 
 } // namespace zelk

@@ -22,7 +22,7 @@ public:
 
 Q_SIGNALS:
     void webPageRequested(const zelk::Device &device);
-    // globalPos: where the menu should open.
+    // globalPos: the lower right corner of the button, where the menu's right edge goes.
     void actionMenuRequested(const zelk::Device &device, const QPoint &globalPos);
 
 protected:
