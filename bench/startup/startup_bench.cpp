@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 constexpr unsigned long darkCardColour = 0x1E293B;
 
 pid_t spawn(const std::vector<std::string> &args, const std::vector<std::string> &env = {}) {
+    std::fflush(stdout); // the child must not print what the parent has buffered
     const pid_t pid = fork();
     if (pid == 0) {
         for (const auto &entry : env)
