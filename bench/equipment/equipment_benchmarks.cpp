@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace zelk;
 
@@ -112,6 +113,22 @@ double milliseconds(const QElapsedTimer &timer) {
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Processor time of this thread: unlike the wall clock, it does not count the time that other
+// programs on a busy machine take.
+class CpuClock {
+public:
+    CpuClock() : m_start(now()) {}
+    double elapsedMilliseconds() const { return (now() - m_start) / 1e6; }
+
+private:
+    static qint64 now() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    }
+    qint64 m_start;
+};
+
 } // namespace
 
 void connectionPass() {
@@ -129,14 +146,17 @@ void connectionPass() {
     StallMeter stalls;
     QElapsedTimer timer;
     timer.start();
+    const CpuClock cpu;
     QCoro::waitFor(controller.checkAllConnections());
     const double elapsed = milliseconds(timer);
+    const double processor = cpu.elapsedMilliseconds();
     int online = 0;
     for (const SavedEquipment &checked : controller.equipments.peek())
         online += checked.isOnline() ? 1 : 0;
     std::printf("connection pass, 1000 equipment on loopback (500 listening, 500 refused): "
-                "%.1f ms, longest event-loop stall %.1f ms, %d online, %d offline\n",
-                elapsed, stalls.longestStallMilliseconds(), online, 1000 - online);
+                "%.1f ms (processor %.1f ms), longest event-loop stall %.1f ms, %d online, "
+                "%d offline\n",
+                elapsed, processor, stalls.longestStallMilliseconds(), online, 1000 - online);
     ::close(listener);
 }
 
@@ -177,11 +197,14 @@ void storing() {
 
     QElapsedTimer timer;
     timer.start();
+    const CpuClock cpu;
     QCoro::waitFor(controller.saveEquipments());
     const double elapsed = milliseconds(timer);
+    const double processor = cpu.elapsedMilliseconds();
     const qsizetype bytes =
         store->values.value(EquipmentStorageDatasource::equipmentsKey).toString().toUtf8().size();
-    std::printf("storing 20000 equipment: %.1f ms (%.1f MB of JSON)\n", elapsed, bytes / 1e6);
+    std::printf("storing 20000 equipment: %.1f ms (processor %.1f ms), %.1f MB of JSON\n", elapsed,
+                processor, bytes / 1e6);
 }
 
 void importing() {
@@ -203,11 +226,13 @@ void importing() {
 
     QElapsedTimer timer;
     timer.start();
+    const CpuClock cpu;
     QCoro::waitFor(controller.importBackup());
     const double elapsed = milliseconds(timer);
-    std::printf("importing 20000 equipment in 500 groups into a list of 20000: %.1f ms, "
-                "%lld groups and %lld equipment afterwards\n",
-                elapsed, qlonglong(controller.groups.peek().size()),
+    const double processor = cpu.elapsedMilliseconds();
+    std::printf("importing 20000 equipment in 500 groups into a list of 20000: %.1f ms (processor "
+                "%.1f ms), %lld groups and %lld equipment afterwards\n",
+                elapsed, processor, qlonglong(controller.groups.peek().size()),
                 qlonglong(controller.equipments.peek().size()));
 }
 

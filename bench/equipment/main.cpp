@@ -4,6 +4,10 @@
 #include "services.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/resource.h>
 
@@ -26,6 +30,10 @@ int main(int argc, char **argv) {
     zelk::Services::setPreferences(std::make_shared<FakePreferencesStore>());
     zelk::Services::setFileDialogs(std::make_shared<FakeFileDialogService>());
 
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("machine load average %.1f on %d processors\n", load[0],
+                QThread::idealThreadCount());
     equipment_benchmarks::connectionPass();
     equipment_benchmarks::hangingConnections();
     equipment_benchmarks::storing();

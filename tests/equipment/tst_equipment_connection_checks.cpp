@@ -22,16 +22,14 @@ quint16 closedPort() {
     return server.serverPort();
 }
 
-// Counts the connections that reach it.
+// Counts the connections that reach it, and keeps them open as a web server would.
 class CountingListener : public QObject {
 public:
     CountingListener() {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this]() {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            while (m_server.nextPendingConnection())
                 ++connections;
-                socket->deleteLater();
-            }
         });
     }
     QString port() const { return QString::number(m_server.serverPort()); }

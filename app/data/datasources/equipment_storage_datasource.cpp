@@ -9,11 +9,19 @@ namespace zelk {
 
 namespace {
 
+// Each record is written and dropped in turn, so a long list never exists twice in memory.
 template <typename Record> QString compactArray(const QList<Record> &records) {
-    auto array = nlohmann::ordered_json::array();
-    for (const Record &record : records)
-        array.push_back(record.toJson());
-    return QString::fromStdString(array.dump());
+    constexpr std::size_t typicalRecordBytes = 320;
+    std::string text;
+    text.reserve(std::size_t(records.size()) * typicalRecordBytes + 2);
+    text += '[';
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += records.at(i).toJson().dump();
+    }
+    text += ']';
+    return QString::fromStdString(text);
 }
 
 template <typename Record> QList<Record> recordsFromText(const QString &text) {

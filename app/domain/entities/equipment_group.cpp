@@ -5,9 +5,10 @@
 namespace zelk {
 
 nlohmann::ordered_json EquipmentGroup::toJson() const {
-    nlohmann::ordered_json object;
-    object["id"] = m_id.toStdString();
-    object["name"] = m_name.toStdString();
+    using namespace json_fields;
+    Json object = objectWithRoomFor(2);
+    append(object, "id", utf8(m_id));
+    append(object, "name", utf8(m_name));
     return object;
 }
 

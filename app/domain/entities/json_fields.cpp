@@ -2,6 +2,8 @@
 
 #include "record_format_error.h"
 
+#include <QStringEncoder>
+
 namespace zelk::json_fields {
 
 namespace {
@@ -52,6 +54,24 @@ PreciseDateTime requiredDateTime(const Json &object, const char *key) {
         throw RecordFormatError(
             QStringLiteral("o campo \"%1\" não é uma data ISO 8601").arg(keyName(key)));
     return *dateTime;
+}
+
+std::string utf8(const QString &text) {
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    std::string bytes(std::size_t(encoder.requiredSpace(text.size())), '\0');
+    char *end = encoder.appendToBuffer(bytes.data(), text);
+    bytes.resize(std::size_t(end - bytes.data()));
+    return bytes;
+}
+
+Json objectWithRoomFor(std::size_t memberCount) {
+    Json object = Json::object();
+    object.get_ref<Json::object_t &>().reserve(memberCount);
+    return object;
+}
+
+void append(Json &object, const char *key, Json value) {
+    object.get_ref<Json::object_t &>().emplace_back(key, std::move(value));
 }
 
 } // namespace zelk::json_fields

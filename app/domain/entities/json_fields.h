@@ -21,4 +21,12 @@ std::optional<QString> optionalString(const Json &object, const char *key);
 QString stringOr(const Json &object, const char *key, const QString &fallback);
 PreciseDateTime requiredDateTime(const Json &object, const char *key);
 
+// UTF-8 text for a JSON value, converted in one step.
+std::string utf8(const QString &text);
+
+// An empty object with room for memberCount members; members are then added in order with
+// append, which does not look for an existing key.
+Json objectWithRoomFor(std::size_t memberCount);
+void append(Json &object, const char *key, Json value);
+
 } // namespace zelk::json_fields

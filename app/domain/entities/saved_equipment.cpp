@@ -10,10 +10,6 @@ const QString absentText = QStringLiteral("---");
 const QString defaultPort = QStringLiteral("80");
 const QString defaultProtocol = QStringLiteral("http");
 
-std::string utf8(const QString &text) {
-    return text.toStdString();
-}
-
 } // namespace
 
 SavedEquipment SavedEquipment::copyWith(Changes changes) const {
@@ -38,21 +34,22 @@ QString SavedEquipment::webUrl() const {
 }
 
 nlohmann::ordered_json SavedEquipment::toJson() const {
+    using namespace json_fields;
     const Fields &f = m_fields;
-    nlohmann::ordered_json object;
-    object["id"] = utf8(f.id);
-    object["customName"] = utf8(f.customName);
-    object["host"] = utf8(f.host);
-    object["mac"] = utf8(f.mac);
-    object["ip"] = utf8(f.ip);
-    object["porta"] = utf8(f.porta);
-    object["zelkOs"] = utf8(f.zelkOs);
-    object["hardware"] = utf8(f.hardware);
-    object["modelo"] = utf8(f.modelo);
-    object["groupId"] = f.groupId ? nlohmann::ordered_json(utf8(*f.groupId)) : nullptr;
-    object["protocol"] = utf8(f.protocol);
-    object["createdAt"] = utf8(f.createdAt.toLocalIsoString());
-    object["updatedAt"] = utf8(f.updatedAt.toLocalIsoString());
+    Json object = objectWithRoomFor(13);
+    append(object, "id", utf8(f.id));
+    append(object, "customName", utf8(f.customName));
+    append(object, "host", utf8(f.host));
+    append(object, "mac", utf8(f.mac));
+    append(object, "ip", utf8(f.ip));
+    append(object, "porta", utf8(f.porta));
+    append(object, "zelkOs", utf8(f.zelkOs));
+    append(object, "hardware", utf8(f.hardware));
+    append(object, "modelo", utf8(f.modelo));
+    append(object, "groupId", f.groupId ? Json(utf8(*f.groupId)) : Json(nullptr));
+    append(object, "protocol", utf8(f.protocol));
+    append(object, "createdAt", utf8(f.createdAt.toLocalIsoString()));
+    append(object, "updatedAt", utf8(f.updatedAt.toLocalIsoString()));
     return object;
 }
 

@@ -32,6 +32,7 @@ const QRegularExpression &unsafeRun() {
 
 template <typename Record> Json arrayOf(const QList<Record> &records) {
     Json array = Json::array();
+    array.get_ref<Json::array_t &>().reserve(std::size_t(records.size()));
     for (const Record &record : records)
         array.push_back(record.toJson());
     return array;
@@ -96,7 +97,10 @@ QString encode(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> 
 
 std::optional<Contents> decode(const QByteArray &utf8Text) {
     // Malformed UTF-8 becomes U+FFFD instead of failing the whole file.
-    const Json backup = json_text::parse(QString::fromUtf8(utf8Text).toStdString());
+    const Json backup =
+        QByteArrayView(utf8Text).isValidUtf8()
+            ? json_text::parse(std::string_view(utf8Text.constData(), std::size_t(utf8Text.size())))
+            : json_text::parse(QString::fromUtf8(utf8Text).toStdString());
     if (!backup.is_object())
         throw RecordFormatError(QStringLiteral("o conteúdo não é um objeto JSON"));
     if (!backup.contains("groups") || !backup.contains("equipments"))

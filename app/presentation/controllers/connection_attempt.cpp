@@ -41,7 +41,9 @@ void ConnectionAttempt::finish(bool reachable) {
     if (m_socket)
         m_socket->abort();
     Q_EMIT finished(reachable);
-    deleteLater();
+    // Waiters get `finished` through queued calls; the deletion is queued behind them, so a
+    // flush of deferred deletions (QTest does that) cannot drop a result on its way.
+    QMetaObject::invokeMethod(this, &QObject::deleteLater, Qt::QueuedConnection);
 }
 
 } // namespace zelk
