@@ -4,6 +4,7 @@
 #include "device_repository_impl.h"
 #include "device_udp_datasource_impl.h"
 #include "discover_devices.h"
+#include "my_equipments_controller.h"
 #include "registry.h"
 
 namespace zelk {
@@ -20,10 +21,11 @@ void DeviceBinding::dependencies() {
     });
     // 3: DiscoverDevices
     registry.lazyPut<DiscoverDevices>([] {
-        return std::make_shared<DiscoverDevices>(
-            state::Registry::global().find<DeviceRepository>());
+        return std::make_shared<DiscoverDevices>(state::Registry::global().find<DeviceRepository>());
     });
     // 4: MyEquipmentsController
+    registry.lazyPut<MyEquipmentsController>(
+        [] { return std::make_shared<MyEquipmentsController>(); });
     // 5: DeviceController
     registry.lazyPut<DeviceController>([] {
         auto &registry = state::Registry::global();
