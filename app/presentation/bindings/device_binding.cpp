@@ -21,7 +21,8 @@ void DeviceBinding::dependencies() {
     });
     // 3: DiscoverDevices
     registry.lazyPut<DiscoverDevices>([] {
-        return std::make_shared<DiscoverDevices>(state::Registry::global().find<DeviceRepository>());
+        return std::make_shared<DiscoverDevices>(
+            state::Registry::global().find<DeviceRepository>());
     });
     // 4: MyEquipmentsController
     registry.lazyPut<MyEquipmentsController>(
