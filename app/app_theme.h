@@ -43,6 +43,8 @@ struct AppTheme {
     static QColor accentGreen() { return QColor::fromRgba(0xFF05954D); }
     static QColor accentRed() { return QColor::fromRgba(0xFFFF5252); }
     static QColor accentOrange() { return QColor::fromRgba(0xFFFFAB40); }
+    // The neutral grey of offline states.
+    static QColor neutralGrey() { return QColor::fromRgba(0xFF9E9E9E); }
     // A colour at the given opacity (0..1).
     static QColor withOpacity(QColor color, double opacity);
 };

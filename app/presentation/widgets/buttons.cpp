@@ -5,20 +5,21 @@
 
 namespace zelk {
 
-QPushButton *Buttons::filled(const QString &text, const QString &iconName) {
+QPushButton *Buttons::filled(const QString &text, const QString &iconName,
+                             const QColor &background) {
     auto *button = new QPushButton(text);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     if (!iconName.isEmpty())
         button->setIcon(MaterialIcon::icon(iconName, 20, Qt::white));
-    const QString green = AppTheme::accentGreen().name();
+    const QColor fill = background.isValid() ? background : AppTheme::accentGreen();
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
                        "10px; padding: 0 20px; min-height: 40px; font-weight: bold; font-size: 13px; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:disabled { background: %3; color: white; }")
-            .arg(green, AppTheme::accentGreen().lighter(110).name(),
-                 AppTheme::withOpacity(AppTheme::accentGreen(), 0.6).name(QColor::HexArgb)));
+            .arg(fill.name(), fill.lighter(110).name(),
+                 AppTheme::withOpacity(fill, 0.6).name(QColor::HexArgb)));
     return button;
 }
 

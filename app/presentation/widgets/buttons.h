@@ -8,8 +8,9 @@ namespace zelk {
 // The application's button styles.
 class Buttons {
 public:
-    // Accent-green background, white bold label, corners rounded by 10.
-    static QPushButton *filled(const QString &text, const QString &iconName = {});
+    // Accent-green background (or the given colour), white bold label, corners rounded by 10.
+    static QPushButton *filled(const QString &text, const QString &iconName = {},
+                               const QColor &background = {});
     // No background; label in the given colour.
     static QPushButton *flat(const QString &text, const QColor &color, bool bold = false);
     // An icon alone, with its tooltip as accessible name.

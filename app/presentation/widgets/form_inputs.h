@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace zelk {
+
+// The text fields and drop-downs of the dialogs, each under its label.
+class FormInputs {
+public:
+    // A single-line field whose accessible name is its label.
+    static QLineEdit *lineEdit(const QString &label, const QString &text);
+    static void styleComboBox(QComboBox *comboBox);
+    // The label above the input.
+    static QWidget *labelled(const QString &label, QWidget *input);
+};
+
+} // namespace zelk

@@ -1,0 +1,33 @@
+#include "modal_dialogs.h"
+
+#include "app_theme.h"
+#include "buttons.h"
+#include "dialog_card.h"
+#include "modal_layer.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+namespace zelk {
+
+namespace {
+constexpr int titlePixelSize = 18;
+}
+
+ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *primary) {
+    auto *cancel = Buttons::flat(QStringLiteral("Cancelar"), AppTheme::current().secondaryText);
+    card->addAction(cancel);
+    card->addAction(primary);
+    ModalLayer *layer = ModalLayer::open(context, card);
+    QObject::connect(cancel, &QPushButton::clicked, layer, &ModalLayer::close);
+    return layer;
+}
+
+QString ModalDialogs::elidedTitle(const QString &title, int width) {
+    QFont font = QApplication::font();
+    font.setPixelSize(titlePixelSize);
+    font.setBold(true);
+    return QFontMetrics(font).elidedText(title, Qt::ElideRight, width);
+}
+
+} // namespace zelk

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "equipment_group.h"
+#include "equipment_row.h"
+#include "group_card.h"
+#include "modal_layer.h"
+#include "saved_equipment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+// Records and user-like look-ups for the saved devices tab tests. Every address is on loopback.
+namespace saved_tab_fixture {
+
+using namespace zelk;
+
+// Nothing listens on port 1 of loopback: a check of such a record ends offline at once.
+inline const QString closedPort = QStringLiteral("1");
+
+inline SavedEquipment record(const QString &id, const QString &name, const QString &groupId,
+                             const QString &porta = closedPort) {
+    const PreciseDateTime created = PreciseDateTime::now();
+    return SavedEquipment({
+        .id = id,
+        .customName = name,
+        .host = QStringLiteral("ZELK-") + id,
+        .mac = QStringLiteral("00:1E:C0:00:00:") + id.right(2).rightJustified(2, u'0'),
+        .ip = QStringLiteral("127.0.0.1"),
+        .porta = porta,
+        .zelkOs = QStringLiteral("3.1.0"),
+        .hardware = QStringLiteral("B"),
+        .modelo = QStringLiteral("0042"),
+        .groupId = groupId,
+        .protocol = QStringLiteral("http"),
+        .createdAt = created,
+        .updatedAt = created,
+    });
+}
+
+template <typename Record> QString storedText(const QList<Record> &records) {
+    auto array = nlohmann::ordered_json::array();
+    for (const Record &item : records)
+        array.push_back(item.toJson());
+    return QString::fromStdString(array.dump());
+}
+
+template <typename T> T *visibleNamed(QWidget *root, const QString &name) {
+    const QList<T *> all = root->findChildren<T *>();
+    const auto it = std::find_if(all.cbegin(), all.cend(), [&name](T *widget) {
+        return widget->accessibleName() == name && widget->isVisible();
+    });
+    return it == all.cend() ? nullptr : *it;
+}
+
+inline QString counter(QWidget *root, const QString &label) {
+    for (QLabel *value : root->findChildren<QLabel *>(QStringLiteral("statValue")))
+        if (value->accessibleName() == label && value->isVisible())
+            return value->text();
+    return {};
+}
+
+inline GroupCard *cardOf(QWidget *widget) {
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *card = qobject_cast<GroupCard *>(w))
+            return card;
+    return nullptr;
+}
+
+// Names of the visible rows of a card, top to bottom.
+inline QStringList rowNames(GroupCard *card) {
+    QList<EquipmentRow *> rows;
+    for (EquipmentRow *row : card->findChildren<EquipmentRow *>())
+        if (row->isVisible())
+            rows.append(row);
+    std::sort(rows.begin(), rows.end(),
+              [](EquipmentRow *a, EquipmentRow *b) { return a->y() < b->y(); });
+    QStringList names;
+    for (EquipmentRow *row : rows)
+        names.append(row->accessibleName());
+    return names;
+}
+
+inline QString deviceCountText(GroupCard *card) {
+    for (QLabel *label : card->findChildren<QLabel *>())
+        if (label->text().endsWith(QStringLiteral(" dispositivo(s)")))
+            return label->text();
+    return {};
+}
+
+inline ModalLayer *openDialog(QWidget *root) {
+    for (ModalLayer *layer : root->window()->findChildren<ModalLayer *>())
+        if (layer->isVisible())
+            return layer;
+    return nullptr;
+}
+
+inline void click(QWidget *widget) {
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+inline void retype(QLineEdit *field, const QString &text) {
+    QVERIFY(field);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+// Clicks a menu button and then the entry with the given text in the menu that pops up.
+inline void chooseFromMenu(QWidget *menuButton, const QString &entry) {
+    click(menuButton);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    click(visibleNamed<QPushButton>(QApplication::activePopupWidget(), entry));
+}
+
+} // namespace saved_tab_fixture

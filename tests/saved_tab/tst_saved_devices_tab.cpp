@@ -1,0 +1,446 @@
+#include "device_binding.h"
+#include "equipment_storage_datasource.h"
+#include "fake_file_dialog_service.h"
+#include "fake_url_opener.h"
+#include "gated_preferences_store.h"
+#include "main_screen.h"
+#include "my_equipments_controller.h"
+#include "recording_notifier.h"
+#include "registry.h"
+#include "saved_tab_fixture.h"
+#include "services.h"
+#include "status_dot.h"
+#include "test_environment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelk;
+using namespace saved_tab_fixture;
+
+namespace {
+
+const QString online = QStringLiteral("Dispositivos Online");
+const QString offline = QStringLiteral("Dispositivos Offline");
+
+QString portOf(const QTcpServer &server) {
+    return QString::number(server.serverPort());
+}
+
+} // namespace
+
+class TestSavedDevicesTab : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    std::shared_ptr<GatedPreferencesStore> store;
+    std::unique_ptr<MainScreen> screen;
+    MyEquipmentsController *controller = nullptr;
+
+    // Stores the lists, starts the application's wiring with a long check period and shows
+    // the saved devices tab, as a user who opens it.
+    void openTab(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments) {
+        store->texts.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
+        store->texts.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
+        DeviceBinding::dependencies();
+        state::Registry::global().lazyPut<MyEquipmentsController>(
+            [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+        screen = std::make_unique<MainScreen>();
+        screen->resize(1200, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        click(visibleNamed<QPushButton>(screen.get(), QStringLiteral("Meus Dispositivos")));
+        QTRY_VERIFY(visibleNamed<QPushButton>(screen.get(), QStringLiteral("Novo Grupo")));
+        controller = &state::Registry::global().find<MyEquipmentsController>();
+    }
+
+    EquipmentRow *row(const QString &name) {
+        return visibleNamed<EquipmentRow>(screen.get(), name);
+    }
+    GroupCard *card(const QString &name) { return visibleNamed<GroupCard>(screen.get(), name); }
+    QPushButton *button(const QString &name) {
+        return visibleNamed<QPushButton>(screen.get(), name);
+    }
+    template <typename T> T *inDialog(const QString &name) {
+        ModalLayer *dialog = openDialog(screen.get());
+        return dialog ? visibleNamed<T>(dialog, name) : nullptr;
+    }
+    QWidget *rowMenu(const QString &name) {
+        return row(name) ? visibleNamed<QWidget>(row(name), QStringLiteral("Mais Ações")) : nullptr;
+    }
+    QWidget *groupMenu(const QString &name) {
+        return card(name) ? visibleNamed<QWidget>(card(name), QStringLiteral("Opções do Grupo"))
+                          : nullptr;
+    }
+    QList<RecordingNotifier::Shown> &shown() { return env->notifier->shown; }
+
+private Q_SLOTS:
+    void init() {
+        env = std::make_unique<TestEnvironment>();
+        env->registerThemeController();
+        store = std::make_shared<GatedPreferencesStore>();
+        Services::setPreferences(store);
+    }
+
+    void cleanup() {
+        screen.reset();
+        controller = nullptr;
+        env.reset();
+        store.reset();
+    }
+
+    void countersAndDotsFollowConnectionResults() {
+        QTcpServer device;
+        QVERIFY(device.listen(QHostAddress::LocalHost));
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1", portOf(device)), record("e2", "Inversor", "g1"),
+                 record("e3", "Sensor", "g2")});
+        QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("1"));
+        QCOMPARE(counter(screen.get(), offline), QStringLiteral("2"));
+        QCOMPARE(row("Fonte")->findChild<StatusDot *>()->toolTip(), QStringLiteral("Online"));
+        QCOMPARE(row("Sensor")->findChild<StatusDot *>()->toolTip(), QStringLiteral("Offline"));
+
+        const QPointer<EquipmentRow> fonte = row("Fonte");
+        const QPointer<EquipmentRow> sensor = row("Sensor");
+        device.close();
+        controller->checkAllConnections();
+        QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("0"));
+        QCOMPARE(counter(screen.get(), offline), QStringLiteral("3"));
+        QCOMPARE(row("Fonte")->findChild<StatusDot *>()->toolTip(), QStringLiteral("Offline"));
+        // The result changed the dot in place: no row was built anew.
+        QCOMPARE(row("Fonte"), fonte.data());
+        QCOMPARE(row("Sensor"), sensor.data());
+    }
+
+    void cardsListRecordsByTrimmedGroupIdAndClickOpensTheWebPage() {
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {record("e1", "Fonte", "g1")});
+        controller->equipments.append(record("e2", "Filtro", " g2 "));
+        QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Filtro"});
+        QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("1 dispositivo(s)"));
+
+        QTest::mouseClick(row("Filtro"), Qt::LeftButton, {}, QPoint(200, 10));
+        QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
+    }
+
+    void manualAdd_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedPort");
+        QTest::newRow("address of blanks only is refused") << "Fonte"
+                                                           << "   "
+                                                           << "8080"
+                                                           << ""
+                                                           << "";
+        QTest::newRow("empty name and port give address and 80") << ""
+                                                                 << " 127.0.0.1 "
+                                                                 << ""
+                                                                 << "127.0.0.1"
+                                                                 << "80";
+        QTest::newRow("texts are trimmed") << " Fonte "
+                                           << "127.0.0.1"
+                                           << " 1 "
+                                           << "Fonte"
+                                           << "1";
+    }
+
+    void manualAdd() {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedPort);
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {});
+        click(button(QStringLiteral("Adicionar Dispositivo")));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QCOMPARE(inDialog<QComboBox>(QStringLiteral("Grupo"))->currentText(),
+                 QStringLiteral("Geral"));
+        retype(inDialog<QLineEdit>(QStringLiteral("Nome do Dispositivo")), name);
+        retype(inDialog<QLineEdit>(QStringLiteral("Endereço IP ou URL")), address);
+        retype(inDialog<QLineEdit>(QStringLiteral("Porta")), port);
+        click(inDialog<QPushButton>(QStringLiteral("Salvar")));
+
+        if (storedName.isEmpty()) {
+            QCOMPARE(shown().size(), 1);
+            QCOMPARE(shown().first().title, QStringLiteral("Erro"));
+            QCOMPARE(shown().first().message, QStringLiteral("Informe o Endereço IP ou URL"));
+            QVERIFY(shown().first().isError);
+            QVERIFY(openDialog(screen.get()));
+            QVERIFY(controller->equipments.peek().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!openDialog(screen.get()));
+        QCOMPARE(controller->equipments.peek().size(), 1);
+        const SavedEquipment saved = controller->equipments.peek().first();
+        QCOMPARE(saved.customName(), storedName);
+        QCOMPARE(saved.ip(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(saved.porta(), storedPort);
+        QCOMPARE(saved.groupId(), std::optional<QString>("g1"));
+        QTRY_COMPARE(rowNames(card("Geral")), QStringList{storedName});
+        QVERIFY(shown().isEmpty());
+    }
+
+    void manualAddWithoutGroupsCreatesGeral() {
+        openTab({{"g1", "Rack"}}, {});
+        QCoro::waitFor(controller->deleteGroup(QStringLiteral("g1")));
+        QTRY_VERIFY(!card("Rack"));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+
+        click(button(QStringLiteral("Adicionar Dispositivo")));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QCOMPARE(inDialog<QComboBox>(QStringLiteral("Grupo"))->currentText(),
+                 QStringLiteral("Geral"));
+        QTRY_VERIFY(card("Geral"));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+    }
+
+    void editKeepsThePlaceAndStoresTheAddressForAnEmptyName() {
+        openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1"),
+                                    record("e3", "Sensor", "g1")});
+        chooseFromMenu(rowMenu("Inversor"), QStringLiteral("Editar"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        retype(inDialog<QLineEdit>(QStringLiteral("Nome do Dispositivo")), QStringLiteral("  "));
+        retype(inDialog<QLineEdit>(QStringLiteral("Endereço IP ou URL")),
+               QStringLiteral(" 127.0.0.2 "));
+        click(inDialog<QPushButton>(QStringLiteral("Salvar")));
+
+        QTRY_VERIFY(!openDialog(screen.get()));
+        const SavedEquipment edited = controller->equipments.peek().at(1);
+        QCOMPARE(edited.id(), QStringLiteral("e2"));
+        QCOMPARE(edited.customName(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(edited.ip(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(edited.porta(), closedPort);
+        QCOMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "127.0.0.2", "Sensor"}));
+        QVERIFY(
+            store->texts.value(EquipmentStorageDatasource::equipmentsKey).contains("127.0.0.2"));
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().title, QStringLiteral("Atualizado"));
+        QCOMPARE(shown().first().message, QStringLiteral("Informações do dispositivo salvas!"));
+        QVERIFY(!shown().first().isError);
+    }
+
+    void moveTakesTheRowToTheOtherCard() {
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
+        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("2 dispositivo(s)"));
+        QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("0 dispositivo(s)"));
+
+        chooseFromMenu(rowMenu("Fonte"), QStringLiteral("Mover para"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        auto *target = inDialog<QComboBox>(QStringLiteral("Selecione o Grupo Destino"));
+        QCOMPARE(target->currentText(), QStringLiteral("Geral"));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Down);
+        QCOMPARE(target->currentText(), QStringLiteral("Rack"));
+        click(inDialog<QPushButton>(QStringLiteral("Mover")));
+
+        QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Fonte"});
+        QCOMPARE(rowNames(card("Geral")), QStringList{"Inversor"});
+        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("1 dispositivo(s)"));
+        QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("1 dispositivo(s)"));
+        QVERIFY(!openDialog(screen.get()));
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().message, QStringLiteral("Dispositivo movido com sucesso!"));
+    }
+
+    void moveWithoutPickUsesTheGroupShown() {
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {record("e1", "Fonte", "g1")});
+        // Listed in "Rack" by its trimmed id, yet no group has exactly this id.
+        controller->equipments.append(record("e2", "Filtro", " g2 "));
+        QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Filtro"});
+
+        chooseFromMenu(rowMenu("Filtro"), QStringLiteral("Mover para"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QCOMPARE(inDialog<QComboBox>(QStringLiteral("Selecione o Grupo Destino"))->currentText(),
+                 QStringLiteral("Geral"));
+        click(inDialog<QPushButton>(QStringLiteral("Mover")));
+
+        QTRY_COMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "Filtro"}));
+        QCOMPARE(controller->equipments.peek().at(1).groupId(), std::optional<QString>("g1"));
+    }
+
+    void groupNamesAreComparedWithoutLetterCase() {
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {});
+        click(button(QStringLiteral("Novo Grupo")));
+        QTRY_VERIFY(openDialog(screen.get()));
+        retype(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo")), QStringLiteral("rACK"));
+        click(inDialog<QPushButton>(QStringLiteral("Criar")));
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().message, QStringLiteral("Já existe um grupo com este nome"));
+        QVERIFY(shown().first().isError);
+        QVERIFY(openDialog(screen.get()));
+        QCOMPARE(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo"))->text(),
+                 QStringLiteral("rACK"));
+
+        retype(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo")), QStringLiteral(" Bancada "));
+        click(inDialog<QPushButton>(QStringLiteral("Criar")));
+        QTRY_VERIFY(!openDialog(screen.get()));
+        QTRY_VERIFY(card("Bancada"));
+        QVERIFY(card("Bancada")->y() > card("Rack")->y());
+
+        chooseFromMenu(groupMenu("Rack"), QStringLiteral("Editar Nome"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QCOMPARE(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo"))->text(),
+                 QStringLiteral("Rack"));
+        retype(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo")), QStringLiteral("RACK"));
+        click(inDialog<QPushButton>(QStringLiteral("Salvar")));
+        QTRY_VERIFY(!openDialog(screen.get()));
+        QTRY_VERIFY(card("RACK"));
+        QCOMPARE(shown().size(), 1);
+    }
+
+    void deletingAGroupTakesItsDevicesAndTheirCounts() {
+        QTcpServer device;
+        QVERIFY(device.listen(QHostAddress::LocalHost));
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1", portOf(device)),
+                 record("e2", "Inversor", "g2", portOf(device)), record("e3", "Sensor", "g2")});
+        QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("2"));
+        QCOMPARE(counter(screen.get(), offline), QStringLiteral("1"));
+
+        chooseFromMenu(groupMenu("Rack"), QStringLiteral("Excluir Grupo"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QCOMPARE(openDialog(screen.get())->card()->accessibleName(),
+                 QStringLiteral("Excluir \"Rack\"?"));
+        click(inDialog<QPushButton>(QStringLiteral("Excluir Grupo e Dispositivos")));
+
+        QTRY_VERIFY(!card("Rack"));
+        QVERIFY(!openDialog(screen.get()));
+        QVERIFY(!row("Inversor") && !row("Sensor"));
+        QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("1"));
+        QCOMPARE(counter(screen.get(), offline), QStringLiteral("0"));
+        QVERIFY(shown().isEmpty());
+    }
+
+    void exportSelection() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("grupo.json"));
+        env->fileDialogs->savePath = path;
+        openTab({{"g1", "Geral"}, {"g2", "Vazio"}},
+                {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
+
+        chooseFromMenu(groupMenu("Vazio"), QStringLiteral("Exportar Grupo"));
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().title, QStringLiteral("Atenção"));
+        QCOMPARE(shown().first().message,
+                 QStringLiteral("Este grupo não possui dispositivos para exportar."));
+        QVERIFY(!openDialog(screen.get()));
+
+        chooseFromMenu(groupMenu("Geral"), QStringLiteral("Exportar Grupo"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        auto ticked = [this](const QString &name) {
+            auto *box = inDialog<QCheckBox>(name);
+            return box && box->isChecked();
+        };
+        QVERIFY(ticked("Fonte") && ticked("Inversor"));
+        click(inDialog<QPushButton>(QStringLiteral("Desmarcar Todos")));
+        QTRY_VERIFY(!ticked("Fonte") && !ticked("Inversor"));
+        click(inDialog<QPushButton>(QStringLiteral("Exportar Selecionados")));
+        QCOMPARE(shown().size(), 2);
+        QCOMPARE(shown().last().message, QStringLiteral("Selecione pelo menos um dispositivo."));
+        QVERIFY(openDialog(screen.get()));
+
+        click(inDialog<QPushButton>(QStringLiteral("Selecionar Todos")));
+        QTRY_VERIFY(ticked("Fonte") && ticked("Inversor"));
+        auto *fonte = inDialog<QCheckBox>(QStringLiteral("Fonte"));
+        QTest::mouseClick(fonte, Qt::LeftButton, {}, QPoint(8, fonte->height() / 2));
+        QTRY_VERIFY(!ticked("Fonte") && ticked("Inversor"));
+        click(inDialog<QPushButton>(QStringLiteral("Exportar Selecionados")));
+        QTRY_VERIFY(QFile::exists(path));
+        QVERIFY(!openDialog(screen.get()));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto backup = nlohmann::ordered_json::parse(file.readAll().toStdString());
+        QCOMPARE(backup.at("equipments").size(), 1u);
+        QCOMPARE(backup.at("equipments").at(0).at("id").get<std::string>(), "e2");
+    }
+
+    void foldStateSurvivesATabSwitch() {
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g2")});
+        click(card("Geral")->findChild<QWidget *>(QStringLiteral("groupHeader")));
+        QTRY_VERIFY(!row("Fonte"));
+        QVERIFY(row("Inversor"));
+
+        click(button(QStringLiteral("Encontrar Dispositivos")));
+        QTRY_VERIFY(!card("Geral"));
+        click(button(QStringLiteral("Meus Dispositivos")));
+        QTRY_VERIFY(card("Geral"));
+        QVERIFY(!row("Fonte"));
+        QVERIFY(row("Inversor"));
+        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("1 dispositivo(s)"));
+
+        click(card("Geral")->findChild<QWidget *>(QStringLiteral("groupHeader")));
+        QTRY_VERIFY(row("Fonte"));
+    }
+
+    void removeTakesTheRowAwayAtOnce() {
+        openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
+        QTRY_COMPARE(counter(screen.get(), offline), QStringLiteral("2"));
+        chooseFromMenu(rowMenu("Fonte"), QStringLiteral("Remover"));
+        QVERIFY(!row("Fonte"));
+        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("1 dispositivo(s)"));
+        QVERIFY(!openDialog(screen.get()));
+        QTRY_COMPARE(counter(screen.get(), offline), QStringLiteral("1"));
+        QVERIFY(shown().isEmpty());
+    }
+
+    void primaryButtonActsOnceOnADoubleClick_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<int>("expectedWrites");
+        QTest::addColumn<int>("groupsAfter");
+        QTest::addColumn<int>("equipmentsAfter");
+        QTest::newRow("manual add") << "Adicionar Dispositivo"
+                                    << "Salvar" << 1 << 2 << 2;
+        QTest::newRow("new group") << "Novo Grupo"
+                                   << "Criar" << 1 << 3 << 1;
+        QTest::newRow("move") << "Mover para"
+                              << "Mover" << 1 << 2 << 1;
+        QTest::newRow("delete group") << "Excluir Grupo"
+                                      << "Excluir Grupo e Dispositivos" << 2 << 1 << 1;
+    }
+
+    void primaryButtonActsOnceOnADoubleClick() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, primary);
+        QFETCH(int, expectedWrites);
+        QFETCH(int, groupsAfter);
+        QFETCH(int, equipmentsAfter);
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {record("e1", "Fonte", "g1")});
+        if (dialog == QStringLiteral("Mover para"))
+            chooseFromMenu(rowMenu("Fonte"), dialog);
+        else if (dialog == QStringLiteral("Excluir Grupo"))
+            chooseFromMenu(groupMenu("Rack"), dialog);
+        else
+            click(button(dialog));
+        QTRY_VERIFY(openDialog(screen.get()));
+        if (auto *field = inDialog<QLineEdit>(QStringLiteral("Nome do Grupo")))
+            retype(field, QStringLiteral("Bancada"));
+        if (auto *field = inDialog<QLineEdit>(QStringLiteral("Endereço IP ou URL")))
+            retype(field, QStringLiteral("127.0.0.1"));
+
+        store->writtenKeys.clear();
+        store->holdWrites();
+        QPushButton *confirm = inDialog<QPushButton>(primary);
+        click(confirm);
+        click(confirm);
+        store->releaseWrites();
+
+        QTRY_VERIFY(!openDialog(screen.get()));
+        QCOMPARE(store->writtenKeys.size(), expectedWrites);
+        QCOMPARE(controller->groups.peek().size(), groupsAfter);
+        QCOMPARE(controller->equipments.peek().size(), equipmentsAfter);
+        for (const auto &notification : std::as_const(shown()))
+            QVERIFY2(!notification.isError, qPrintable(notification.message));
+    }
+};
+
+QTEST_MAIN(TestSavedDevicesTab)
+#include "tst_saved_devices_tab.moc"
