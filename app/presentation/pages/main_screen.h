@@ -52,8 +52,10 @@ private:
 
     QWidget *_buildControlBar(const QColor &cardColor, const QColor &dividerColor,
                               const QColor &textColor, const QColor &secondaryTextColor);
-    QWidget *_buildZeroMacIndicator(const QColor &cardColor, const QColor &textColor);
-    QWidget *_buildIpConflictIndicator(const QColor &cardColor, const QColor &textColor);
+    QWidget *_buildZeroMacIndicator(class DiscoveryWarningCounts *counts, const QColor &cardColor,
+                                    const QColor &textColor);
+    QWidget *_buildIpConflictIndicator(class DiscoveryWarningCounts *counts,
+                                       const QColor &cardColor, const QColor &textColor);
     QWidget *_buildWarningIndicator(const QString &iconName, const QColor &accentColor,
                                     const QString &title, const QString &message,
                                     const QColor &cardColor, const QColor &textColor);

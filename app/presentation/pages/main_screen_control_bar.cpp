@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "device_controller.h"
+#include "discovery_warning_counts.h"
 #include "elided_label.h"
 #include "labels.h"
 #include "material_icon.h"
@@ -15,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace zelk {
 
@@ -76,11 +75,12 @@ QWidget *MainScreen::_buildControlBar(const QColor &cardColor, const QColor &div
                        secondaryTextColor, textColor, QStringLiteral("Dispositivos Encontrados"),
                        [&controller] { return QString::number(controller.devices.size()); }));
 
+    auto *counts = new DiscoveryWarningCounts(controller, bar);
     auto *warnings = new QHBoxLayout;
     warnings->setSpacing(0);
     warnings->addStretch(1);
-    warnings->addWidget(_buildZeroMacIndicator(cardColor, textColor));
-    warnings->addWidget(_buildIpConflictIndicator(cardColor, textColor));
+    warnings->addWidget(_buildZeroMacIndicator(counts, cardColor, textColor));
+    warnings->addWidget(_buildIpConflictIndicator(counts, cardColor, textColor));
     warnings->addStretch(1);
     layout->addLayout(warnings, 1);
 
@@ -90,11 +90,10 @@ QWidget *MainScreen::_buildControlBar(const QColor &cardColor, const QColor &div
     return bar;
 }
 
-QWidget *MainScreen::_buildZeroMacIndicator(const QColor &cardColor, const QColor &textColor) {
-    return new ReactiveRegion([this, cardColor, textColor]() -> QWidget * {
-        const QList<Device> &devices = deviceController().devices.items();
-        const auto count = std::count_if(devices.cbegin(), devices.cend(),
-                                         [](const Device &device) { return device.hasZeroMac(); });
+QWidget *MainScreen::_buildZeroMacIndicator(DiscoveryWarningCounts *counts, const QColor &cardColor,
+                                            const QColor &textColor) {
+    return new ReactiveRegion([this, counts, cardColor, textColor]() -> QWidget * {
+        const int count = counts->zeroMacCount.get();
         if (count == 0)
             return nullptr;
         return _buildWarningIndicator(
@@ -103,9 +102,10 @@ QWidget *MainScreen::_buildZeroMacIndicator(const QColor &cardColor, const QColo
     });
 }
 
-QWidget *MainScreen::_buildIpConflictIndicator(const QColor &cardColor, const QColor &textColor) {
-    return new ReactiveRegion([this, cardColor, textColor]() -> QWidget * {
-        const int count = deviceController().ipConflictCount();
+QWidget *MainScreen::_buildIpConflictIndicator(DiscoveryWarningCounts *counts,
+                                               const QColor &cardColor, const QColor &textColor) {
+    return new ReactiveRegion([this, counts, cardColor, textColor]() -> QWidget * {
+        const int count = counts->ipConflictCount.get();
         if (count == 0)
             return nullptr;
         return _buildWarningIndicator(

@@ -1,0 +1,164 @@
+// The discovery tab under load, in the real screen (offscreen unless DISPLAY names a server):
+//  - 2,000 devices stream in (10 per millisecond): the longest stall of the event loop while
+//    they arrive, and the time until all of them are in the table and painted;
+//  - scrolling the table from top to bottom, one wheel step (3 lines) per frame: the slowest
+//    and the mean frame;
+//  - the resident memory that the 2,000 rows added.
+// Usage: discovery-tab-bench [DEVICES]
+#include "bench_device_source.h"
+#include "device_controller.h"
+#include "device_table_view.h"
+#include "discover_devices.h"
+#include "main_screen.h"
+#include "registry.h"
+#include "theme_controller.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace zelk;
+
+namespace {
+
+constexpr int arrivalsPerMillisecond = 10;
+constexpr double frameBudgetMs = 16.0;
+
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Records the longest time between two turns of the event loop while it runs.
+class StallMeter {
+public:
+    StallMeter() {
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_gaps.append(now - m_last);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_gaps.clear();
+        m_tick.start();
+    }
+    void stop() { m_tick.stop(); }
+    double longestMs() const { return percentileMs(1.0); }
+    double percentileMs(double share) const {
+        if (m_gaps.isEmpty())
+            return 0;
+        QList<qint64> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(share * sorted.size()))) /
+               1e6;
+    }
+    qsizetype turns() const { return m_gaps.size(); }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    QList<qint64> m_gaps;
+};
+
+DeviceTableView *tableOf(QWidget *screen) {
+    for (auto *view : screen->findChildren<DeviceTableView *>())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
+
+    auto &registry = state::Registry::global();
+    auto source = std::make_shared<BenchDeviceSource>(count, arrivalsPerMillisecond);
+    registry.put<ThemeController>(std::make_shared<ThemeController>());
+    registry.put<DeviceRepository>(source);
+    registry.put<DiscoverDevices>(std::make_shared<DiscoverDevices>(*source));
+    registry.put<DeviceController>(
+        std::make_shared<DeviceController>(registry.find<DiscoverDevices>(), *source));
+
+    MainScreen screen;
+    screen.resize(1000, 600);
+    screen.show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        app.processEvents();
+    const double memoryBefore = residentMegabytes();
+
+    // Streaming.
+    StallMeter stalls;
+    QElapsedTimer streaming;
+    stalls.start();
+    streaming.start();
+    source->start();
+    DeviceTableView *view = nullptr;
+    while (!(view = tableOf(&screen)) || view->model()->rowCount() < count) {
+        app.processEvents(QEventLoop::AllEvents);
+        if (streaming.elapsed() > 60000) {
+            std::fprintf(stderr, "not all devices arrived within 60 s\n");
+            return 1;
+        }
+    }
+    screen.repaint();
+    const double allShownMs = streaming.nsecsElapsed() / 1e6;
+    stalls.stop();
+
+    // Scrolling, one wheel step per frame, each frame painted at once.
+    QScrollBar *bar = view->verticalScrollBar();
+    const int step = bar->singleStep() * QApplication::wheelScrollLines();
+    double slowestFrame = 0, totalFrames = 0;
+    int frames = 0;
+    bar->setValue(0);
+    view->viewport()->repaint();
+    while (bar->value() < bar->maximum()) {
+        QElapsedTimer frame;
+        frame.start();
+        bar->setValue(bar->value() + step);
+        view->viewport()->repaint();
+        const double ms = frame.nsecsElapsed() / 1e6;
+        slowestFrame = std::max(slowestFrame, ms);
+        totalFrames += ms;
+        ++frames;
+        app.processEvents();
+    }
+    const double memoryAfter = residentMegabytes();
+
+    std::printf("Discovery tab, %d devices streaming in (%d per ms), platform %s\n", count,
+                arrivalsPerMillisecond, qPrintable(QGuiApplication::platformName()));
+    std::printf("  longest event-loop stall while they arrive: %8.2f ms  (target < %.0f ms)\n",
+                stalls.longestMs(), frameBudgetMs);
+    std::printf("  event-loop turns meanwhile: %lld, 95th percentile %.2f ms\n",
+                qlonglong(stalls.turns()), stalls.percentileMs(0.95));
+    std::printf("  time until all are in the table, painted:   %8.2f ms  (arrivals take %d ms)\n",
+                allShownMs, count / arrivalsPerMillisecond);
+    std::printf("  scrolling top to bottom: %d frames, slowest %.2f ms, mean %.2f ms  (target: "
+                "every frame < %.0f ms)\n",
+                frames, slowestFrame, frames ? totalFrames / frames : 0.0, frameBudgetMs);
+    std::printf("  resident memory added by the rows:          %8.2f MB  (target < 30 MB)\n",
+                memoryAfter - memoryBefore);
+    registry.clear();
+    return 0;
+}
