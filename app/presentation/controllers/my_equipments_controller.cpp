@@ -20,6 +20,23 @@ const QString absentText = QStringLiteral("---");
 const QString manualHost = QStringLiteral("Manual");
 const QString webProtocol = QStringLiteral("http");
 
+// The stored list, or empty when its stored value does not read as one.
+template <typename Record>
+QCoro::Task<std::optional<QList<Record>>> readable(QCoro::Task<QList<Record>> read) {
+    try {
+        QList<Record> records = co_await read;
+        co_return records;
+    } catch (const RecordFormatError &) {
+    } catch (const platform::PreferenceTypeError &) {
+    }
+    co_return std::nullopt;
+}
+
+template <typename Record> bool hasRecordWithId(const QList<Record> &records, const QString &id) {
+    return std::any_of(records.cbegin(), records.cend(),
+                       [&id](const Record &record) { return record.id() == id; });
+}
+
 } // namespace
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
@@ -57,56 +74,47 @@ void MyEquipmentsController::_onActiveTabChanged(int tab) {
 // unreadable text nor the other list is lost by the next save.
 QCoro::Task<> MyEquipmentsController::loadData() {
     QStringList unreadableKeys;
-    QList<EquipmentGroup> storedGroups;
-    try {
-        storedGroups = co_await m_storage.getGroups();
-    } catch (const RecordFormatError &) {
+    const std::optional<QList<EquipmentGroup>> storedGroups =
+        co_await readable(m_storage.getGroups());
+    if (!storedGroups)
         unreadableKeys << EquipmentStorageDatasource::groupsKey;
-    } catch (const platform::PreferenceTypeError &) {
-        unreadableKeys << EquipmentStorageDatasource::groupsKey;
-    }
-    groups.assign(storedGroups);
-
-    QList<SavedEquipment> storedEquipments;
-    try {
-        storedEquipments = co_await m_storage.getEquipments();
-    } catch (const RecordFormatError &) {
+    groups.assign(storedGroups.value_or(QList<EquipmentGroup>{}));
+    const std::optional<QList<SavedEquipment>> storedEquipments =
+        co_await readable(m_storage.getEquipments());
+    if (!storedEquipments)
         unreadableKeys << EquipmentStorageDatasource::equipmentsKey;
-    } catch (const platform::PreferenceTypeError &) {
-        unreadableKeys << EquipmentStorageDatasource::equipmentsKey;
-    }
-    equipments.assign(storedEquipments);
+    equipments.assign(storedEquipments.value_or(QList<SavedEquipment>{}));
 
     if (!unreadableKeys.isEmpty())
         co_await _keepUnreadableLists(unreadableKeys);
-
     if (groups.peek().isEmpty()) {
         groups.append(EquipmentGroup(_newGroupId(), defaultGroupName));
         co_await saveGroups();
     }
-
-    if (!equipments.peek().isEmpty()) {
-        const QString defaultGroupId = groups.peek().first().id();
-        QSet<QString> groupIds;
-        for (const EquipmentGroup &group : groups.peek())
-            groupIds.insert(group.id());
-        bool repaired = false;
-        for (qsizetype i = 0; i < equipments.peek().size(); ++i) {
-            const std::optional<QString> &groupId = equipments.peek().at(i).groupId();
-            if (!groupId || !groupIds.contains(*groupId)) {
-                equipments.replace(i,
-                                   equipments.peek().at(i).copyWith({.groupId = defaultGroupId}));
-                repaired = true;
-            }
-        }
-        equipments.refresh();
-        if (repaired)
-            co_await saveEquipments();
-    }
-
+    if (_moveOrphansToFirstGroup())
+        co_await saveEquipments();
     for (const EquipmentGroup &group : groups.peek())
         expandedGroups.set(group.id(), true);
     checkAllConnections();
+}
+
+bool MyEquipmentsController::_moveOrphansToFirstGroup() {
+    if (equipments.peek().isEmpty())
+        return false;
+    const QString firstGroupId = groups.peek().first().id();
+    QSet<QString> groupIds;
+    for (const EquipmentGroup &group : groups.peek())
+        groupIds.insert(group.id());
+    bool moved = false;
+    for (qsizetype i = 0; i < equipments.peek().size(); ++i) {
+        const SavedEquipment &equipment = equipments.peek().at(i);
+        if (!equipment.groupId() || !groupIds.contains(*equipment.groupId())) {
+            equipments.replace(i, equipment.copyWith({.groupId = firstGroupId}));
+            moved = true;
+        }
+    }
+    equipments.refresh();
+    return moved;
 }
 
 QCoro::Task<> MyEquipmentsController::_keepUnreadableLists(QStringList keys) {
@@ -130,12 +138,6 @@ QCoro::Task<> MyEquipmentsController::saveGroups() {
     co_await m_storage.saveGroups(groups.peek());
 }
 
-template <typename Record>
-static bool hasRecordWithId(const QList<Record> &records, const QString &id) {
-    return std::any_of(records.cbegin(), records.cend(),
-                       [&id](const Record &record) { return record.id() == id; });
-}
-
 QString MyEquipmentsController::_newGroupId() {
     return m_ids.next([this](const QString &id) { return hasRecordWithId(groups.peek(), id); });
 }
@@ -145,7 +147,7 @@ QString MyEquipmentsController::_newEquipmentId() {
 }
 
 bool MyEquipmentsController::_hasGroupNamed(const QString &trimmedName,
-                                            const QString &exceptGroupId) const {
+                                            const std::optional<QString> &exceptGroupId) const {
     const QString wanted = trimmedName.toLower();
     for (const EquipmentGroup &group : groups.peek())
         if (group.id() != exceptGroupId && group.name().toLower() == wanted)

@@ -88,9 +88,12 @@ private:
     ConnectionAttempt *_attemptFor(const QString &equipmentId, const QString &host, qint64 port);
 
     QCoro::Task<> _keepUnreadableLists(QStringList keys);
+    // Repairs equipment whose group is missing or unknown; true when any was moved.
+    bool _moveOrphansToFirstGroup();
     QString _newGroupId();
     QString _newEquipmentId();
-    bool _hasGroupNamed(const QString &trimmedName, const QString &exceptGroupId = {}) const;
+    bool _hasGroupNamed(const QString &trimmedName,
+                        const std::optional<QString> &exceptGroupId = std::nullopt) const;
     void _appendGroup(const EquipmentGroup &group);
     QCoro::Task<> _appendAndCheck(SavedEquipment equipment);
     const SameDeviceIndex &_sameDeviceIndex() const;
