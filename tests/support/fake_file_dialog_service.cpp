@@ -1,13 +1,17 @@
 #include "fake_file_dialog_service.h"
 
-QCoro::Task<std::optional<QString>> FakeFileDialogService::getSavePath(QString suggestedName,
-                                                                       zelk::platform::FileType type) {
+QCoro::Task<std::optional<QString>>
+FakeFileDialogService::getSavePath(QString suggestedName, zelk::platform::FileType type) {
     suggestedNames.append(suggestedName);
     fileTypes.append(type);
-    co_return savePath;
+    // A copy: GCC 12 moves a member named in co_return.
+    const std::optional<QString> answer = savePath;
+    co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> FakeFileDialogService::getOpenPath(zelk::platform::FileType type) {
+QCoro::Task<std::optional<QString>>
+FakeFileDialogService::getOpenPath(zelk::platform::FileType type) {
     fileTypes.append(type);
-    co_return openPath;
+    const std::optional<QString> answer = openPath;
+    co_return answer;
 }

@@ -45,6 +45,10 @@ public:
     QList<zelk::platform::DisplayInfo> screens;
     QPoint cursor;
 
-    QCoro::Task<QList<zelk::platform::DisplayInfo>> displays() override { co_return screens; }
+    QCoro::Task<QList<zelk::platform::DisplayInfo>> displays() override {
+        const QList<zelk::platform::DisplayInfo> answer =
+            screens; // copy: see FakeFileDialogService
+        co_return answer;
+    }
     QCoro::Task<QPoint> cursorPosition() override { co_return cursor; }
 };

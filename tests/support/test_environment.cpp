@@ -14,7 +14,8 @@ using namespace zelk;
 TestEnvironment::TestEnvironment()
     : preferences(std::make_shared<FakePreferencesStore>()),
       fileDialogs(std::make_shared<FakeFileDialogService>()),
-      urlOpener(std::make_shared<FakeUrlOpener>()), notifier(std::make_shared<RecordingNotifier>()) {
+      urlOpener(std::make_shared<FakeUrlOpener>()),
+      notifier(std::make_shared<RecordingNotifier>()) {
     state::Registry::global().clear();
     Services::detachAll();
     Services::setPreferences(preferences);
