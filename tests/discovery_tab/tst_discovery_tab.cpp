@@ -14,6 +14,7 @@
 #include "test_environment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -151,6 +152,21 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->showsText(emptyNetwork));
         QTRY_VERIFY(tab->showsText(u"Filtrar"_s));
         QCOMPARE(tab->statValue(), u"0"_s);
+    }
+
+    void theFilterMenuWorksFromTheKeyboard() {
+        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // The open menu takes the keyboard: keys go to its focused entry, else to the menu.
+        const auto press = [](Qt::Key key) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+        };
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(tab->controller().selectedCategories.values(), QStringList{category(1)});
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void aRowClickOpensTheDevicePage_data() {
