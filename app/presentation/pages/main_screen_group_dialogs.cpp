@@ -7,6 +7,7 @@
 #include "exclusive_click.h"
 #include "form_inputs.h"
 #include "labels.h"
+#include "material_icon.h"
 #include "modal_dialogs.h"
 #include "modal_layer.h"
 #include "my_equipments_controller.h"
@@ -28,8 +29,9 @@ constexpr int groupDialogWidth = 350;
 constexpr int exportWidth = 400;
 constexpr int exportHeight = 300;
 constexpr int titleWidthBesideIcon = 52;
-// Indent of the address line under a check box's text.
-constexpr int checkBoxTextIndent = 26;
+constexpr int tickSize = 20;
+// Indent of the address line under a check box's text, past the tick.
+constexpr int checkBoxTextIndent = 24;
 
 using SelectedIds = state::ObservableList<QString>;
 
@@ -86,22 +88,33 @@ QStringList idsOf(const QList<SavedEquipment> &records) {
     return ids;
 }
 
-QWidget *selectionRow(const SavedEquipment &record, SelectedIds *selectedIds) {
+// A check box drawn with the icon font: a green ticked box or an empty outline.
+void showTick(QCheckBox *box, bool ticked) {
+    box->setIcon(MaterialIcon::icon(
+        ticked ? QStringLiteral("check_box") : QStringLiteral("check_box_outline_blank"), tickSize,
+        ticked ? AppTheme::accentGreen() : AppTheme::current().secondaryText));
+}
+
+QCheckBox *selectionBox(const SavedEquipment &record, bool ticked) {
     const AppTheme &theme = AppTheme::current();
     auto *box = new QCheckBox(record.customName());
     box->setAccessibleName(record.customName());
-    QFont font = box->font();
-    font.setPixelSize(14);
-    font.setBold(true);
-    box->setFont(font);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, theme.text);
-    palette.setColor(QPalette::Text, AppTheme::accentGreen()); // the tick
-    palette.setColor(QPalette::Base, theme.card);
-    box->setPalette(palette);
-    box->setChecked(selectedIds->items().contains(record.id()));
+    box->setCursor(Qt::PointingHandCursor);
+    box->setIconSize(QSize(tickSize, tickSize));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-size: 14px; font-weight: bold;"
+                                      " spacing: 0; }"
+                                      "QCheckBox::indicator { width: 0; height: 0; }")
+                           .arg(Labels::css(theme.text)));
+    box->setChecked(ticked);
+    showTick(box, ticked);
+    return box;
+}
+
+QWidget *selectionRow(const SavedEquipment &record, SelectedIds *selectedIds) {
+    auto *box = selectionBox(record, selectedIds->items().contains(record.id()));
     const QString id = record.id();
-    QObject::connect(box, &QCheckBox::toggled, box, [selectedIds, id](bool ticked) {
+    QObject::connect(box, &QCheckBox::toggled, box, [box, selectedIds, id](bool ticked) {
+        showTick(box, ticked);
         if (!ticked)
             selectedIds->removeIf([&id](const QString &selected) { return selected == id; });
         else if (!selectedIds->peek().contains(id))
@@ -109,7 +122,7 @@ QWidget *selectionRow(const SavedEquipment &record, SelectedIds *selectedIds) {
     });
 
     auto *address = Labels::text(record.ip() + QStringLiteral(" · ") + record.porta(), 12,
-                                 QFont::Normal, theme.secondaryText);
+                                 QFont::Normal, AppTheme::current().secondaryText);
     QFont mono = address->font();
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);

@@ -18,7 +18,7 @@ ActionMenu::ActionMenu(const QList<Entry> &entries, const QColor &textColor, QWi
     setObjectName(QStringLiteral("actionMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
     const AppTheme &theme = AppTheme::current();
-    setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px;"
+    setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; "
                                  " padding: 4px; }")
                       .arg(Labels::css(theme.card), Labels::css(theme.divider)));
     for (const Entry &entry : entries)
@@ -56,8 +56,9 @@ ActionMenu *ActionMenu::popUp(QWidget *anchor, const QList<Entry> &entries, cons
                               std::function<void(QString)> onChosen) {
     auto *menu = new ActionMenu(entries, textColor, anchor);
     connect(menu, &ActionMenu::chosen, anchor, std::move(onChosen));
-    const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height()));
-    menu->popup(below);
+    // Right-aligned under the button, which sits at the right end of its row.
+    const QPoint belowRightEdge = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
+    menu->popup(belowRightEdge - QPoint(menu->sizeHint().width(), 0));
     return menu;
 }
 

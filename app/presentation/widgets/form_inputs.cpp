@@ -2,14 +2,18 @@
 
 #include "app_theme.h"
 #include "labels.h"
+#include "material_icon.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace zelk {
 
 namespace {
+
+constexpr int arrowSize = 20;
 
 QString inputStyle(const QString &type) {
     const AppTheme &theme = AppTheme::current();
@@ -30,8 +34,21 @@ QLineEdit *FormInputs::lineEdit(const QString &label, const QString &text) {
     return edit;
 }
 
-void FormInputs::styleComboBox(QComboBox *comboBox) {
-    comboBox->setStyleSheet(inputStyle(QStringLiteral("QComboBox")));
+QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
+    comboBox->setStyleSheet(inputStyle(QStringLiteral("QComboBox")) +
+                            QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
+    // The styled drop-down has no arrow of its own: an icon lies over its right end.
+    auto *arrow = MaterialIcon::label(QStringLiteral("expand_more"), arrowSize,
+                                      AppTheme::current().secondaryText);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *field = new QWidget;
+    auto *layout = new QGridLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(comboBox, 0, 0);
+    layout->addWidget(arrow, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    arrow->setContentsMargins(0, 0, 8, 0);
+    arrow->setFixedSize(arrowSize + 8, arrowSize);
+    return field;
 }
 
 QWidget *FormInputs::labelled(const QString &label, QWidget *input) {

@@ -14,7 +14,8 @@ class FormInputs {
 public:
     // A single-line field whose accessible name is its label.
     static QLineEdit *lineEdit(const QString &label, const QString &text);
-    static void styleComboBox(QComboBox *comboBox);
+    // The drop-down styled like the text fields, with its arrow.
+    static QWidget *comboBoxField(QComboBox *comboBox);
     // The label above the input.
     static QWidget *labelled(const QString &label, QWidget *input);
 };

@@ -1,16 +1,36 @@
 #include "group_card_list.h"
 
+#include "app_theme.h"
 #include "group_card.h"
+#include "labels.h"
 #include "tracking_scope.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zelk {
 
 namespace {
+
 constexpr int cardSpacing = 12;
+
+// A slim bar in the divider colour; the style sheet stays on the bar so the cards are not
+// style-sheet polished.
+void styleScrollBar(QScrollBar *bar) {
+    const AppTheme &theme = AppTheme::current();
+    bar->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                       " min-height: 32px; margin: 0 2px; }"
+                       "QScrollBar::handle:vertical:hover { background: %2; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+                       " background: none; }")
+            .arg(Labels::css(theme.divider), Labels::css(theme.secondaryText)));
 }
+
+} // namespace
 
 GroupCardList::GroupCardList(const state::ObservableList<EquipmentGroup> &groups,
                              const state::ObservableList<SavedEquipment> &equipments,
@@ -21,7 +41,7 @@ GroupCardList::GroupCardList(const state::ObservableList<EquipmentGroup> &groups
     setObjectName(QStringLiteral("groupCardList"));
     auto *content = new QWidget;
     m_cardsLayout = new QVBoxLayout(content);
-    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setContentsMargins(0, 0, 4, 0);
     m_cardsLayout->setSpacing(cardSpacing);
     m_cardsLayout->addStretch(1);
 
@@ -30,6 +50,7 @@ GroupCardList::GroupCardList(const state::ObservableList<EquipmentGroup> &groups
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidget(content);
     m_scrollArea->viewport()->setAutoFillBackground(false);
+    styleScrollBar(m_scrollArea->verticalScrollBar());
     content->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);

@@ -31,7 +31,6 @@ std::optional<QString> GroupPicker::shownGroupId() const {
 QWidget *GroupPicker::buildComboBox() {
     auto *comboBox = new QComboBox;
     comboBox->setAccessibleName(m_label);
-    FormInputs::styleComboBox(comboBox);
     for (const EquipmentGroup &group : m_groups.items())
         comboBox->addItem(group.name(), group.id());
     if (const std::optional<QString> shown = shownGroupId())
@@ -41,7 +40,7 @@ QWidget *GroupPicker::buildComboBox() {
         if (id.isValid())
             m_pendingGroupId = id.toString();
     });
-    return comboBox;
+    return FormInputs::comboBoxField(comboBox);
 }
 
 } // namespace zelk

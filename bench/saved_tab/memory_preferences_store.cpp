@@ -1,0 +1,20 @@
+#include "memory_preferences_store.h"
+
+QCoro::Task<std::optional<bool>> MemoryPreferencesStore::getBool(QString) {
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> MemoryPreferencesStore::getString(QString key) {
+    if (!texts.contains(key))
+        co_return std::nullopt;
+    co_return texts.value(key);
+}
+
+QCoro::Task<bool> MemoryPreferencesStore::setBool(QString, bool) {
+    co_return true;
+}
+
+QCoro::Task<bool> MemoryPreferencesStore::setString(QString key, QString value) {
+    texts.insert(key, value);
+    co_return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "preferences_store.h"
+
+#include <QHash>
+
+// Preferences in memory that answer at once.
+class MemoryPreferencesStore final : public zelk::platform::PreferencesStore {
+public:
+    QHash<QString, QString> texts;
+
+    QCoro::Task<std::optional<bool>> getBool(QString key) override;
+    QCoro::Task<std::optional<QString>> getString(QString key) override;
+    QCoro::Task<bool> setBool(QString key, bool value) override;
+    QCoro::Task<bool> setString(QString key, QString value) override;
+};
