@@ -8,8 +8,7 @@ namespace zelk::state {
 
 // A single value. Setting a value that differs from the current one, or the very first
 // assignment, notifies; setting an equal value later does nothing.
-template <typename T>
-class Observable : public ObservableBase {
+template <typename T> class Observable : public ObservableBase {
 public:
     explicit Observable(T initial = T{}, QObject *parent = nullptr)
         : ObservableBase(parent), m_value(std::move(initial)) {}

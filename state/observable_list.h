@@ -10,8 +10,7 @@ namespace zelk::state {
 
 // An ordered list that announces each change precisely (inserted at i, replaced at i, removed,
 // reset), so a view of thousands of rows can update one row.
-template <typename T>
-class ObservableList : public ObservableBase {
+template <typename T> class ObservableList : public ObservableBase {
 public:
     explicit ObservableList(QObject *parent = nullptr) : ObservableBase(parent) {}
 
@@ -30,8 +29,7 @@ public:
         return m_items.at(index);
     }
 
-    template <typename Pred>
-    qsizetype indexWhere(Pred pred) const {
+    template <typename Pred> qsizetype indexWhere(Pred pred) const {
         track();
         for (qsizetype i = 0; i < m_items.size(); ++i)
             if (pred(m_items.at(i)))
@@ -60,8 +58,7 @@ public:
     }
 
     // Removes every element for which pred holds; returns how many went.
-    template <typename Pred>
-    qsizetype removeIf(Pred pred) {
+    template <typename Pred> qsizetype removeIf(Pred pred) {
         qsizetype removedCount = 0;
         for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
             if (pred(m_items.at(i))) {

@@ -10,8 +10,7 @@
 namespace zelk::state {
 
 // A map that keeps its keys in insertion order. Changing a value notifies only when it differs.
-template <typename K, typename V>
-class ObservableMap : public ObservableBase {
+template <typename K, typename V> class ObservableMap : public ObservableBase {
 public:
     explicit ObservableMap(QObject *parent = nullptr) : ObservableBase(parent) {}
 

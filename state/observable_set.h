@@ -8,8 +8,7 @@
 namespace zelk::state {
 
 // A set that keeps its elements in insertion order.
-template <typename T>
-class ObservableSet : public ObservableBase {
+template <typename T> class ObservableSet : public ObservableBase {
 public:
     explicit ObservableSet(QObject *parent = nullptr) : ObservableBase(parent) {}
 

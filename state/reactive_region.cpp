@@ -1,7 +1,6 @@
 #include "reactive_region.h"
 
-#include "observable_base.h"
-#include "tracking_scope.h"
+#include "autorun.h"
 
 #include <QVBoxLayout>
 
@@ -11,31 +10,14 @@ ReactiveRegion::ReactiveRegion(Builder builder, QWidget *parent)
     : QWidget(parent), m_builder(std::move(builder)), m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    build();
+    m_autorun = new Autorun([this] { replaceContent(m_builder()); }, this);
 }
 
-void ReactiveRegion::scheduleRebuild() {
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &ReactiveRegion::build, Qt::QueuedConnection);
+int ReactiveRegion::buildCount() const {
+    return m_autorun->runCount();
 }
 
-void ReactiveRegion::build() {
-    m_rebuildPending = false;
-    for (const auto &watch : std::as_const(m_watches))
-        disconnect(watch);
-    m_watches.clear();
-
-    QWidget *fresh = nullptr;
-    {
-        TrackingScope scope;
-        fresh = m_builder();
-        for (const ObservableBase *observable : scope.observed())
-            m_watches.append(connect(observable, &ObservableBase::changed, this,
-                                     &ReactiveRegion::scheduleRebuild));
-    }
-
+void ReactiveRegion::replaceContent(QWidget *fresh) {
     if (m_content) {
         m_layout->removeWidget(m_content);
         m_content->hide();
@@ -46,7 +28,6 @@ void ReactiveRegion::build() {
         m_layout->addWidget(fresh);
         fresh->show(); // at once, not in a later turn as the layout would
     }
-    ++m_buildCount;
     Q_EMIT rebuilt();
 }
 

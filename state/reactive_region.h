@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace zelk::state {
 
+class Autorun;
+
 // A widget that shows what its builder returns and builds it again whenever an observable that
 // the builder read has changed. Any number of changes in one turn of the event loop give a
 // single rebuild, in a later turn.
@@ -20,21 +22,18 @@ public:
     explicit ReactiveRegion(Builder builder, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
-    int buildCount() const { return m_buildCount; }
+    int buildCount() const;
 
 Q_SIGNALS:
     void rebuilt();
 
 private:
-    void scheduleRebuild();
-    void build();
+    void replaceContent(QWidget *fresh);
 
     Builder m_builder;
     QVBoxLayout *const m_layout;
     QPointer<QWidget> m_content;
-    QList<QMetaObject::Connection> m_watches;
-    bool m_rebuildPending = false;
-    int m_buildCount = 0;
+    Autorun *m_autorun = nullptr;
 };
 
 } // namespace zelk::state

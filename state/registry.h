@@ -19,8 +19,7 @@ class Registry {
 public:
     static Registry &global();
 
-    template <typename T>
-    void put(std::shared_ptr<T> instance) {
+    template <typename T> void put(std::shared_ptr<T> instance) {
         auto &entry = entryFor(typeid(T));
         entry.instance = instance;
         entry.controller = controllerOf(instance.get());
@@ -28,8 +27,7 @@ public:
             entry.controller->init();
     }
 
-    template <typename T>
-    void lazyPut(std::function<std::shared_ptr<T>()> builder) {
+    template <typename T> void lazyPut(std::function<std::shared_ptr<T>()> builder) {
         auto &entry = entryFor(typeid(T));
         entry.builder = [builder]() -> Built {
             std::shared_ptr<T> made = builder();
@@ -37,27 +35,19 @@ public:
         };
     }
 
-    template <typename T>
-    T &find() {
+    template <typename T> T &find() {
         return *static_cast<T *>(instanceOf(typeid(T), typeid(T).name()));
     }
 
-    template <typename T>
-    bool isRegistered() const {
-        return m_entries.contains(typeid(T));
-    }
+    template <typename T> bool isRegistered() const { return m_entries.contains(typeid(T)); }
 
-    template <typename T>
-    bool isBuilt() const {
+    template <typename T> bool isBuilt() const {
         const auto it = m_entries.find(typeid(T));
         return it != m_entries.end() && it->second->instance != nullptr;
     }
 
     // Disposes of the entry: a built controller gets its onClose.
-    template <typename T>
-    void remove() {
-        removeEntry(typeid(T));
-    }
+    template <typename T> void remove() { removeEntry(typeid(T)); }
 
     // Disposes of every entry (tests start from an empty registry).
     void clear();
@@ -73,8 +63,7 @@ private:
         Controller *controller = nullptr;
     };
 
-    template <typename T>
-    static Controller *controllerOf(T *object) {
+    template <typename T> static Controller *controllerOf(T *object) {
         if constexpr (std::is_polymorphic_v<T>)
             return dynamic_cast<Controller *>(object);
         else

@@ -1,5 +1,9 @@
+#include "device_controller.h"
+#include "discover_devices.h"
+#include "fake_device_repository.h"
 #include "fake_url_opener.h"
 #include "main_screen.h"
+#include "my_equipments_controller.h"
 #include "reactive_region.h"
 #include "recording_notifier.h"
 #include "registry.h"
@@ -13,6 +17,20 @@
 using namespace zelk;
 
 namespace {
+
+// The controllers behind the two tabs, fed by fakes.
+void registerTabControllers() {
+    auto &registry = state::Registry::global();
+    auto repository = std::make_shared<FakeDeviceRepository>();
+    registry.put<DeviceRepository>(repository);
+    registry.put<DiscoverDevices>(std::make_shared<DiscoverDevices>(*repository));
+    registry.lazyPut<DeviceController>([repository] {
+        return std::make_shared<DeviceController>(state::Registry::global().find<DiscoverDevices>(),
+                                                  *repository);
+    });
+    registry.lazyPut<MyEquipmentsController>(
+        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+}
 
 QPushButton *buttonNamed(QWidget *root, const QString &name) {
     for (auto *button : root->findChildren<QPushButton *>())
@@ -40,6 +58,7 @@ private Q_SLOTS:
     void init() {
         env = std::make_unique<TestEnvironment>();
         env->registerThemeController();
+        registerTabControllers();
         screen = std::make_unique<MainScreen>();
         screen->resize(1000, 600);
         screen->show();
@@ -52,12 +71,14 @@ private Q_SLOTS:
 
     void clickingTheActiveTabChangesNothing() {
         const int builds = body()->buildCount();
-        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Encontrar Dispositivos")), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Encontrar Dispositivos")),
+                          Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(MainScreen::activeTab().peek(), 0);
         QCOMPARE(body()->buildCount(), builds);
 
-        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")), Qt::LeftButton);
+        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")),
+                          Qt::LeftButton);
         QCOMPARE(MainScreen::activeTab().peek(), 1);
         QTRY_COMPARE(body()->buildCount(), builds + 1);
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")) &&

@@ -7,8 +7,7 @@
 using namespace zelk::platform;
 
 namespace {
-template <typename T>
-QCoro::Task<bool> throwsTypeError(QCoro::Task<T> read) {
+template <typename T> QCoro::Task<bool> throwsTypeError(QCoro::Task<T> read) {
     try {
         co_await std::move(read);
     } catch (const PreferenceTypeError &) {
@@ -27,10 +26,12 @@ private Q_SLOTS:
         {
             QtPreferencesStore store(file);
             QVERIFY(QCoro::waitFor(store.setBool(QStringLiteral("flag"), false)));
-            QVERIFY(QCoro::waitFor(store.setString(QStringLiteral("text"), QStringLiteral("[1, \"ã\"]"))));
+            QVERIFY(QCoro::waitFor(
+                store.setString(QStringLiteral("text"), QStringLiteral("[1, \"ã\"]"))));
         }
         QtPreferencesStore reopened(file);
-        QCOMPARE(QCoro::waitFor(reopened.getBool(QStringLiteral("flag"))), std::optional<bool>(false));
+        QCOMPARE(QCoro::waitFor(reopened.getBool(QStringLiteral("flag"))),
+                 std::optional<bool>(false));
         QCOMPARE(QCoro::waitFor(reopened.getString(QStringLiteral("text"))),
                  std::optional<QString>(QStringLiteral("[1, \"ã\"]")));
         QCOMPARE(QCoro::waitFor(reopened.getBool(QStringLiteral("missing"))), std::nullopt);

@@ -11,8 +11,9 @@ class TestWindowPreparation : public QObject {
     Q_OBJECT
     FakeScreenInfo twoScreens() {
         FakeScreenInfo screens;
-        screens.screens = {DisplayInfo{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), true},
-                           DisplayInfo{QRect(1920, 0, 1280, 1024), QRect(1920, 24, 1280, 1000), false}};
+        screens.screens = {
+            DisplayInfo{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), true},
+            DisplayInfo{QRect(1920, 0, 1280, 1024), QRect(1920, 24, 1280, 1000), false}};
         return screens;
     }
 
@@ -22,12 +23,16 @@ private Q_SLOTS:
         FakeScreenInfo screens = twoScreens();
         screens.cursor = QPoint(100, 100);
         QCoro::waitFor(WindowPreparation::run(window, screens));
-        const QStringList expected{
-            QStringLiteral("waitUntilReadyToShow"),   QStringLiteral("setTitleBarStyle(normal,1)"),
-            QStringLiteral("setSize(1000x600)"),      QStringLiteral("setPosition(460,220)"),
-            QStringLiteral("setMinimumSize(1000x600)"), QStringLiteral("setBackgroundColor(#00000000)"),
-            QStringLiteral("setSkipTaskbar(0)"),      QStringLiteral("setTitle(Zelk Device Discovery)"),
-            QStringLiteral("show"),                   QStringLiteral("focus")};
+        const QStringList expected{QStringLiteral("waitUntilReadyToShow"),
+                                   QStringLiteral("setTitleBarStyle(normal,1)"),
+                                   QStringLiteral("setSize(1000x600)"),
+                                   QStringLiteral("setPosition(460,220)"),
+                                   QStringLiteral("setMinimumSize(1000x600)"),
+                                   QStringLiteral("setBackgroundColor(#00000000)"),
+                                   QStringLiteral("setSkipTaskbar(0)"),
+                                   QStringLiteral("setTitle(Zelk Device Discovery)"),
+                                   QStringLiteral("show"),
+                                   QStringLiteral("focus")};
         QCOMPARE(window.calls, expected);
     }
 

@@ -1,6 +1,7 @@
 #include "main_screen.h"
 
 #include "app_theme.h"
+#include "autorun.h"
 #include "buttons.h"
 #include "labels.h"
 #include "material_icon.h"
@@ -103,15 +104,18 @@ QWidget *MainScreen::_buildBrand() {
                         .scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     logo->setFixedSize(44, 44);
-    logo->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 4px;")
-                            .arg(Labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
+    logo->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px; padding: 4px;")
+            .arg(Labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
     layout->addWidget(logo);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addStretch(1);
-    titles->addWidget(Labels::text(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, theme.text));
-    titles->addWidget(Labels::text(QStringLiteral("v3.0.0"), 11, QFont::Normal, theme.secondaryText));
+    titles->addWidget(
+        Labels::text(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, theme.text));
+    titles->addWidget(
+        Labels::text(QStringLiteral("v3.0.0"), 11, QFont::Normal, theme.secondaryText));
     titles->addStretch(1);
     layout->addLayout(titles);
     return brand;
@@ -159,9 +163,10 @@ QWidget *MainScreen::_buildThemeSwitch() {
     return new ReactiveRegion([] {
         auto &themeController = Registry::global().find<ThemeController>();
         const bool dark = themeController.isDarkMode.get();
-        auto *button = Buttons::icon(dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"),
-                                     24, AppTheme::current().text,
-                                     dark ? QStringLiteral("Modo Claro") : QStringLiteral("Modo Escuro"));
+        auto *button =
+            Buttons::icon(dark ? QStringLiteral("light_mode") : QStringLiteral("dark_mode"), 24,
+                          AppTheme::current().text,
+                          dark ? QStringLiteral("Modo Claro") : QStringLiteral("Modo Escuro"));
         button->setObjectName(QStringLiteral("themeSwitch"));
         connect(button, &QPushButton::clicked, button,
                 [&themeController] { themeController.toggleTheme(); });
@@ -205,12 +210,12 @@ QWidget *MainScreen::_buildStatCard(const QColor &borderColor, const QColor &bac
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->addWidget(Labels::text(label, 11, QFont::Normal, labelColor));
-    lines->addWidget(new ReactiveRegion([valueText, valueColor, label] {
-        auto *value = Labels::text(valueText(), 16, QFont::Bold, valueColor);
-        value->setObjectName(QStringLiteral("statValue"));
-        value->setAccessibleName(label);
-        return value;
-    }));
+    // Only the value follows what valueText reads; its text changes in place.
+    auto *value = Labels::text(QString(), 16, QFont::Bold, valueColor);
+    value->setObjectName(QStringLiteral("statValue"));
+    value->setAccessibleName(label);
+    new state::Autorun([value, valueText] { value->setText(valueText()); }, value);
+    lines->addWidget(value);
     layout->addLayout(lines);
     return card;
 }
