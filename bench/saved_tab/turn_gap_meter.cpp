@@ -4,7 +4,7 @@
 
 TurnGapMeter::TurnGapMeter() {
     m_tick.setInterval(0);
-    QObject::connect(&m_tick, &QTimer::timeout, [this] {
+    QObject::connect(&m_tick, &QTimer::timeout, &m_tick, [this] {
         const qint64 now = m_clock.nsecsElapsed();
         m_gaps.append(now - m_last);
         m_last = now;
