@@ -5,6 +5,7 @@ namespace zelk {
 QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
                      QWidget *parent) {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // texts may come from the network
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(weight);

@@ -27,6 +27,7 @@ constexpr int swipeDistance = 12;
 
 QLabel *makeLabel(const QString &text, int pixelSize, bool bold, const QColor &color) {
     auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText); // messages may quote addresses from the network
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
