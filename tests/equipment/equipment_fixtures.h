@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stored_records.h"
+
 #include "equipment_group.h"
 #include "equipment_storage_datasource.h"
 #include "fake_preferences_store.h"
@@ -39,13 +41,6 @@ inline SavedEquipment equipment(const QString &id, const QString &mac, const QSt
         .createdAt = createdAt,
         .updatedAt = createdAt,
     });
-}
-
-template <typename Record> QString storedText(const QList<Record> &records) {
-    auto array = nlohmann::ordered_json::array();
-    for (const Record &record : records)
-        array.push_back(record.toJson());
-    return QString::fromStdString(array.dump());
 }
 
 inline void store(FakePreferencesStore &preferences, const QList<EquipmentGroup> &groups,

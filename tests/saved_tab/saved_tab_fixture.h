@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stored_records.h"
+
 #include "equipment_group.h"
 #include "equipment_row.h"
 #include "group_card.h"
@@ -41,13 +43,6 @@ inline SavedEquipment record(const QString &id, const QString &name, const QStri
         .createdAt = created,
         .updatedAt = created,
     });
-}
-
-template <typename Record> QString storedText(const QList<Record> &records) {
-    auto array = nlohmann::ordered_json::array();
-    for (const Record &item : records)
-        array.push_back(item.toJson());
-    return QString::fromStdString(array.dump());
 }
 
 template <typename T> T *visibleNamed(QWidget *root, const QString &name) {
