@@ -58,6 +58,18 @@ QColor AppTheme::panelShade() const {
     return isDark() ? argb(0xFF0F172A) : argb(0xFFE2E8F0);
 }
 
+QColor AppTheme::accentText() const {
+    return isDark() ? argb(0xFF06A957) : argb(0xFF047F42);
+}
+
+QColor AppTheme::errorText() const {
+    return isDark() ? argb(0xFFFF5555) : argb(0xFFDE0000);
+}
+
+QColor AppTheme::focusRing() const {
+    return isDark() ? argb(0xFF07C667) : argb(0xFF04773E);
+}
+
 QPalette AppTheme::palette() const {
     QPalette result;
     result.setColor(QPalette::Window, background);

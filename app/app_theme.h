@@ -8,7 +8,8 @@ namespace zelk {
 enum class ThemeMode { Light, Dark };
 
 // The colour roles of one of the application's two themes. Views take their colours from
-// AppTheme::current(), which the application root sets on every build.
+// AppTheme::current(), which the application root sets before it changes the application palette;
+// widgets restyle themselves when the palette changes (see followTheme).
 struct AppTheme {
     ThemeMode mode;
     QColor background;
@@ -33,6 +34,11 @@ struct AppTheme {
     // The panel shade of the tab switcher, the table header and the picture box.
     QColor panelShade() const;
     QPalette palette() const;
+    // The accent green and red as text on this theme's cards and background (4.5:1 or more).
+    QColor accentText() const;
+    QColor errorText() const;
+    // The keyboard focus outline: 4.5:1 or more against cards, background and dividers.
+    QColor focusRing() const;
 
     static const AppTheme &light();
     static const AppTheme &dark();

@@ -8,13 +8,13 @@
 #include "main_screen.h"
 #include "modal_layer.h"
 #include "my_equipments_controller.h"
-#include "popup_menu_entry.h"
 #include "registry.h"
 #include "test_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 using namespace zelk;
@@ -117,21 +117,22 @@ void DiscoveryTabFixture::clickActionButton(int row) const {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->actionButtonCentre(row));
 }
 
-QWidget *DiscoveryTabFixture::menuEntry(const QString &text) const {
-    QWidget *popup = QApplication::activePopupWidget();
-    if (!popup)
+QAction *DiscoveryTabFixture::menuEntry(const QString &text) const {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
         return nullptr;
-    for (auto *entry : popup->findChildren<PopupMenuEntry *>())
-        if (entry->accessibleName() == text)
-            return entry;
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
     return nullptr;
 }
 
 void DiscoveryTabFixture::choose(const QString &menuEntryText) const {
-    QWidget *entry = menuEntry(menuEntryText);
+    QAction *entry = menuEntry(menuEntryText);
     if (!entry)
         qFatal("no menu entry %s", qPrintable(menuEntryText));
-    QTest::mouseClick(entry, Qt::LeftButton);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
 }
 
 ModalLayer *DiscoveryTabFixture::dialog() const {

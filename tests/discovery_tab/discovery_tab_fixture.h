@@ -13,6 +13,8 @@ class QAbstractButton;
 class QWidget;
 class TestEnvironment;
 
+class QAction;
+
 namespace zelk {
 class DeviceController;
 class DeviceTableView;
@@ -45,7 +47,7 @@ public:
     void clickRow(int row) const;
     void clickActionButton(int row) const;
     // The entry of the open pop-up menu with this text, or null.
-    QWidget *menuEntry(const QString &text) const;
+    QAction *menuEntry(const QString &text) const;
     void choose(const QString &menuEntryText) const;
     zelk::ModalLayer *dialog() const;
     // The value of the information dialog's line with this label.

@@ -111,7 +111,13 @@ inline void retype(QLineEdit *field, const QString &text) {
 inline void chooseFromMenu(QWidget *menuButton, const QString &entry) {
     click(menuButton);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-    click(visibleNamed<QPushButton>(QApplication::activePopupWidget(), entry));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    for (QAction *action : menu->actions())
+        if (action->text() == entry) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no menu entry ") + entry));
 }
 
 } // namespace saved_tab_fixture

@@ -26,7 +26,7 @@ public:
 
     // Hands address to the default browser, or reports that it cannot be opened while the
     // widget that asked (context) is still shown.
-    QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address);
+    static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address);
 
     // A counter card: icon square, label and a value that follows what valueText reads.
     QWidget *_buildStatCard(const QColor &borderColor, const QColor &backgroundColor,

@@ -178,29 +178,22 @@ QWidget *MainScreen::_buildFilterButton(const QColor &cardColor, const QColor &d
     });
 }
 
-void MainScreen::_showFilterMenu(QWidget *button, const QColor &textColor) {
+void MainScreen::_showFilterMenu(QWidget *button, const QColor &) {
     DeviceController &controller = deviceController();
-    const QColor green = AppTheme::accentGreen();
-    const QColor red = AppTheme::accentRed();
-    auto *menu = new PopupMenu(this);
+    auto *menu = new PopupMenu(QStringLiteral("Filtrar por categoria"), this);
     menu->setObjectName(QStringLiteral("filterMenu"));
 
     if (!controller.selectedCategories.values().isEmpty()) {
-        QAction *clear = menu->addEntry({QStringLiteral("Limpar Filtros"),
-                                         MaterialIcon::pixmap(QStringLiteral("clear_all"), 18, red),
-                                         18, fontOf(12, QFont::Bold), red, 36});
+        QAction *clear =
+            menu->addItem(QStringLiteral("clear_all"), QStringLiteral("Limpar Filtros"),
+                          PopupMenu::Tone::Destructive);
         connect(clear, &QAction::triggered, menu,
                 [&controller] { controller.clearCategoryFilter(); });
         menu->addDivider();
     }
     for (const QString &category : controller.allCategories()) {
-        const bool selected = controller.selectedCategories.contains(category);
-        QAction *entry = menu->addEntry(
-            {category,
-             selected ? MaterialIcon::pixmap(QStringLiteral("check"), 20, green) : QPixmap(), 20,
-             fontOf(13, selected ? QFont::Bold : QFont::Normal), selected ? green : textColor, 48});
-        entry->setCheckable(true);
-        entry->setChecked(selected);
+        QAction *entry =
+            menu->addCheckItem(category, controller.selectedCategories.contains(category));
         connect(entry, &QAction::triggered, menu,
                 [&controller, category] { controller.toggleCategory(category); });
     }

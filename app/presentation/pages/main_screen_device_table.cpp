@@ -38,12 +38,6 @@ QWidget *dividerLine(const QColor &colour) {
     return line;
 }
 
-QFont menuFont() {
-    QFont font;
-    font.setPixelSize(14);
-    return font;
-}
-
 } // namespace
 
 QWidget *MainScreen::_buildDeviceTableCard(const QColor &cardColor, const QColor &panelShade,
@@ -150,22 +144,17 @@ QWidget *MainScreen::_buildEmptyState(bool filterActive, const QColor &textColor
 }
 
 void MainScreen::_showRowMenu(QPointer<QWidget> context, const Device &device, QPoint globalPos) {
-    const AppTheme &theme = AppTheme::current();
-    const QColor green = AppTheme::accentGreen();
-    auto *menu = new PopupMenu(this);
+    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + device.host(), this);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    QAction *info = menu->addEntry({QStringLiteral("Informações"),
-                                    MaterialIcon::pixmap(QStringLiteral("info_outline"), 20, green),
-                                    20, menuFont(), theme.text, 48});
+    QAction *info = menu->addItem(QStringLiteral("info_outline"), QStringLiteral("Informações"));
     connect(info, &QAction::triggered, menu,
             [this, context, device] { _showDeviceInfo(context, device); });
-    QAction *add = menu->addEntry({QStringLiteral("Adicionar Dispositivo"),
-                                   MaterialIcon::pixmap(QStringLiteral("add_business"), 20, green),
-                                   20, menuFont(), theme.text, 48});
+    QAction *add =
+        menu->addItem(QStringLiteral("add_business"), QStringLiteral("Adicionar Dispositivo"));
     connect(add, &QAction::triggered, menu,
             [this, context, device] { _showAddDiscoveredModal(context, device); });
     // The button sits at the right end of the row: the menu opens towards the window.
-    menu->popup(globalPos - QPoint(menu->sizeHint().width(), 0));
+    menu->popUpLeftOf(globalPos);
 }
 
 QCoro::Task<> MainScreen::_openDeviceWebPage(QPointer<QWidget> context, Device device) {

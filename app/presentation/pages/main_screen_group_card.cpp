@@ -1,10 +1,10 @@
 // The group card of the saved devices tab: folding, the group options and the device rows.
 #include "main_screen.h"
 
-#include "action_menu.h"
 #include "equipment_row.h"
 #include "group_card.h"
 #include "my_equipments_controller.h"
+#include "popup_menu.h"
 
 namespace zelk {
 
@@ -36,44 +36,44 @@ GroupCard *MainScreen::_buildGroupCard(QWidget *context, MyEquipmentsController 
 }
 
 void MainScreen::_showGroupOptions(QWidget *context, MyEquipmentsController *controller,
-                                   GroupCard *card, QWidget *anchor, const QColor &textColor) {
-    const QList<ActionMenu::Entry> entries{
-        {QStringLiteral("edit"), QStringLiteral("Editar Nome"), QStringLiteral("edit")},
-        {QStringLiteral("download"), QStringLiteral("Exportar Grupo"), QStringLiteral("export")},
-        {QStringLiteral("delete"), QStringLiteral("Excluir Grupo"), QStringLiteral("delete"), true},
-    };
+                                   GroupCard *card, QWidget *anchor, const QColor &) {
+    auto *menu = new PopupMenu(QStringLiteral("Opções do grupo ") + card->name(), anchor);
     const QPointer<QWidget> view = context;
-    ActionMenu::popUp(anchor, entries, textColor,
-                      [this, view, controller, card](const QString &value) {
-                          if (!view)
-                              return;
-                          const QString id = card->groupId();
-                          const QString name = card->name();
-                          if (value == QStringLiteral("edit"))
-                              _showEditGroupModal(view, controller, id, name);
-                          else if (value == QStringLiteral("export"))
-                              _showExportGroupModal(view, controller, id, name);
-                          else if (value == QStringLiteral("delete"))
-                              _confirmDeleteGroup(view, controller, id, name);
-                      });
+    const QString id = card->groupId();
+    const QString name = card->name();
+    connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar Nome")),
+            &QAction::triggered, anchor, [this, view, controller, id, name] {
+                if (view)
+                    _showEditGroupModal(view, controller, id, name);
+            });
+    connect(menu->addItem(QStringLiteral("download"), QStringLiteral("Exportar Grupo")),
+            &QAction::triggered, anchor, [this, view, controller, id, name] {
+                if (view)
+                    _showExportGroupModal(view, controller, id, name);
+            });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Excluir Grupo"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, anchor, [this, view, controller, id, name] {
+                if (view)
+                    _confirmDeleteGroup(view, controller, id, name);
+            });
+    menu->popUpUnder(anchor);
 }
 
 void MainScreen::_showEquipmentActions(MyEquipmentsController *controller, EquipmentRow *row,
-                                       QWidget *anchor, const QColor &textColor) {
-    const QList<ActionMenu::Entry> entries{
-        {QStringLiteral("edit"), QStringLiteral("Editar"), QStringLiteral("edit")},
-        {QStringLiteral("drive_file_move"), QStringLiteral("Mover para"), QStringLiteral("move")},
-        {QStringLiteral("delete"), QStringLiteral("Remover"), QStringLiteral("delete"), true},
-    };
-    ActionMenu::popUp(anchor, entries, textColor, [this, controller, row](const QString &value) {
-        const SavedEquipment equipment = row->equipment();
-        if (value == QStringLiteral("edit"))
-            _showEditEquipmentModal(row, controller, equipment);
-        else if (value == QStringLiteral("move"))
-            _showMoveGroupModal(row, controller, equipment);
-        else if (value == QStringLiteral("delete"))
-            controller->removeEquipment(equipment.id());
-    });
+                                       QWidget *anchor, const QColor &) {
+    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + row->equipment().customName(), anchor);
+    connect(
+        menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered, row,
+        [this, controller, row] { _showEditEquipmentModal(row, controller, row->equipment()); });
+    connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
+            &QAction::triggered, row,
+            [this, controller, row] { _showMoveGroupModal(row, controller, row->equipment()); });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, row,
+            [controller, row] { controller->removeEquipment(row->equipment().id()); });
+    menu->popUpUnder(anchor);
 }
 
 } // namespace zelk

@@ -1,34 +1,37 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <QMenu>
-#include <QPixmap>
 
 namespace zelk {
 
-// A pop-up menu on the card colour with rounded corners whose entries each have their own
-// height, font and colour. Choosing an entry triggers its action and closes the menu.
+// The application's one pop-up menu: plain QActions (so keyboard handling and accessibility come
+// from QMenu), drawn on the card colour with rounded corners, each entry an optional Material
+// icon and a text. Callers connect to the returned actions.
 class PopupMenu : public QMenu {
     Q_OBJECT
 public:
-    struct Entry {
-        QString text;
-        QPixmap icon; // drawn before the text; a null pixmap leaves the room empty
-        int iconSize = 20;
-        QFont font;
-        QColor colour;
-        int height = 48;
-    };
+    enum class Tone { Normal, Destructive, Selected };
 
-    explicit PopupMenu(QWidget *parent = nullptr);
+    // accessibleName says whose menu this is ("Ações de Fonte Rack 01").
+    explicit PopupMenu(const QString &accessibleName, QWidget *parent = nullptr);
 
-    QAction *addEntry(const Entry &entry);
+    QAction *addItem(const QString &iconName, const QString &text, Tone tone = Tone::Normal);
+    // A checkable entry, drawn with a check mark and in the selected tone while checked.
+    QAction *addCheckItem(const QString &text, bool checked);
     void addDivider();
+
+    // Opens below anchor, its right edge on the anchor's right edge, so that a menu of a
+    // button at the right end of a row opens towards the window.
+    void popUpUnder(QWidget *anchor);
+    // Opens with its top-right corner at globalPos.
+    void popUpLeftOf(const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void paintEntry(QPainter &painter, QAction *action);
 };
 
 } // namespace zelk
