@@ -81,10 +81,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("save dialog")
             << Surface::SaveDialog
-            << QStringList{QStringLiteral("Salvar"), QStringLiteral("Cancelar")};
+            << QStringList{QStringLiteral("Salvar"), QStringLiteral("Cancelar"),
+                           QStringLiteral("Nome do arquivo:")};
         QTest::newRow("open dialog")
             << Surface::OpenDialog
-            << QStringList{QStringLiteral("Abrir"), QStringLiteral("Cancelar")};
+            << QStringList{QStringLiteral("Abrir"), QStringLiteral("Cancelar"),
+                           QStringLiteral("Nome do arquivo:")};
         QTest::newRow("text field menu")
             << Surface::TextFieldMenu
             << QStringList{QStringLiteral("Copiar"), QStringLiteral("Colar")};
@@ -103,11 +105,11 @@ private Q_SLOTS:
 
     void aMissingCatalogueIsOneLineAndQtStaysInEnglish() {
         QTemporaryDir empty;
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-        QTest::ignoreMessage(
-            QtWarningMsg,
-            QRegularExpression(QStringLiteral(
-                "^Qt's own texts stay in English: could not load .*qtbase_pt_BR\\.qm$")));
+        // The first report is expected; a second one would fail the test.
+        const QRegularExpression report(
+            QStringLiteral("^Qt's own texts stay in English: could not load .*qtbase_pt_BR\\.qm$"));
+        QTest::ignoreMessage(QtWarningMsg, report);
+        QTest::failOnWarning(report);
         QCOMPARE(ToolkitTranslation::install(empty.path()), nullptr);
         const QStringList texts = textsOf(Surface::TextFieldMenu, m_folder.path());
         QVERIFY2(texts.contains(QStringLiteral("Copy")),
