@@ -5,6 +5,7 @@
 #include "registry.h"
 #include "services.h"
 #include "theme_controller.h"
+#include "toolkit_translation.h"
 #include "window_manager.h"
 #include "window_preparation.h"
 
@@ -21,6 +22,7 @@ namespace {
 void initialiseToolkit() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ToolkitTranslation::install();
     MaterialIcon::loadFont();
 }
 
