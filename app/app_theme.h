@@ -39,6 +39,8 @@ struct AppTheme {
     QColor errorText() const;
     // The keyboard focus outline: 4.5:1 or more against cards, background and dividers.
     QColor focusRing() const;
+    // The accent green as the fill of buttons and the selected tab under white text (5:1).
+    static QColor accentFill() { return QColor::fromRgba(0xFF047F42); }
 
     static const AppTheme &light();
     static const AppTheme &dark();

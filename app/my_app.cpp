@@ -4,7 +4,6 @@
 #include "device_binding.h"
 #include "main_screen.h"
 #include "notifier.h"
-#include "reactive_region.h"
 #include "registry.h"
 #include "snackbar_queue.h"
 #include "theme_controller.h"
@@ -28,22 +27,19 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     registry.put<Notifier>(std::make_shared<SnackbarQueue>(this));
 
     auto &themeController = registry.find<ThemeController>();
-    connect(&themeController.isDarkMode, &state::ObservableBase::changed, this,
-            &MyApp::snapshotOldLook);
-    m_root = new state::ReactiveRegion([this] { return build(); });
-    connect(m_root, &state::ReactiveRegion::rebuilt, this, &MyApp::fadeOutSnapshot);
-    layout->addWidget(m_root);
+    connect(&themeController, &ThemeController::isDarkModeChanged, this, &MyApp::applyTheme);
+    AppTheme::setCurrent(themeController.theme());
+    qApp->setPalette(AppTheme::current().palette());
+    DeviceBinding::dependencies();
+    layout->addWidget(new MainScreen);
 }
 
-QWidget *MyApp::build() {
-    const ThemeMode mode = Registry::global().find<ThemeController>().theme();
-    AppTheme::setCurrent(mode);
+void MyApp::applyTheme(bool isDarkMode) {
+    snapshotOldLook();
+    AppTheme::setCurrent(isDarkMode ? ThemeMode::Dark : ThemeMode::Light);
+    // Every widget gets a palette change and restyles itself; nothing is rebuilt.
     qApp->setPalette(AppTheme::current().palette());
-    if (!m_wiringDone) {
-        m_wiringDone = true;
-        DeviceBinding::dependencies();
-    }
-    return new MainScreen;
+    fadeOutSnapshot();
 }
 
 void MyApp::snapshotOldLook() {

@@ -4,13 +4,9 @@
 
 namespace zelk {
 
-namespace state {
-class ReactiveRegion;
-}
-
 // The application root: follows the theme of the ThemeController, runs the dependency wiring
-// before the first screen is built, and shows MainScreen. A theme change cross-fades from a
-// snapshot of the old look over 200 ms.
+// before the first screen is built, and shows MainScreen. A theme change restyles the live
+// screen in place and cross-fades from a snapshot of the old look over 200 ms.
 class MyApp : public QWidget {
     Q_OBJECT
 public:
@@ -19,13 +15,11 @@ public:
     explicit MyApp(QWidget *parent = nullptr);
 
 private:
-    QWidget *build();
+    void applyTheme(bool isDarkMode);
     void snapshotOldLook();
     void fadeOutSnapshot();
 
-    bool m_wiringDone = false;
     QWidget *m_snapshot = nullptr;
-    state::ReactiveRegion *m_root = nullptr;
 };
 
 } // namespace zelk

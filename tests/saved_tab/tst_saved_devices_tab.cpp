@@ -8,6 +8,7 @@
 #include "recording_notifier.h"
 #include "registry.h"
 #include "saved_tab_fixture.h"
+#include "tab_clicks.h"
 #include "services.h"
 #include "status_dot.h"
 #include "test_environment.h"
@@ -53,7 +54,7 @@ class TestSavedDevicesTab : public QObject {
         screen->resize(1200, 800);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
-        click(visibleNamed<QPushButton>(screen.get(), QStringLiteral("Meus Dispositivos")));
+        clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
         QTRY_VERIFY(visibleNamed<QPushButton>(screen.get(), QStringLiteral("Novo Grupo")));
         controller = &state::Registry::global().find<MyEquipmentsController>();
     }
@@ -368,9 +369,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!row("Fonte"));
         QVERIFY(row("Inversor"));
 
-        click(button(QStringLiteral("Encontrar Dispositivos")));
+        clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QTRY_VERIFY(!card("Geral"));
-        click(button(QStringLiteral("Meus Dispositivos")));
+        clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
         QTRY_VERIFY(card("Geral"));
         QVERIFY(!row("Fonte"));
         QVERIFY(row("Inversor"));

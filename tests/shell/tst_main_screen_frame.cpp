@@ -4,14 +4,16 @@
 #include "fake_url_opener.h"
 #include "main_screen.h"
 #include "my_equipments_controller.h"
-#include "reactive_region.h"
 #include "recording_notifier.h"
 #include "registry.h"
+#include "tab_clicks.h"
+#include "tab_switcher.h"
 #include "test_environment.h"
 #include "theme_controller.h"
 
 #include <QCoroTask>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace zelk;
@@ -46,13 +48,8 @@ class TestMainScreenFrame : public QObject {
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<MainScreen> screen;
 
-    state::ReactiveRegion *body() {
-        // The body is the region whose content is the tab's content.
-        for (auto *region : screen->findChildren<state::ReactiveRegion *>())
-            if (region->parentWidget() && region->parentWidget()->parentWidget() == screen.get())
-                return region;
-        return nullptr;
-    }
+    // The page the body shows.
+    QWidget *shownPage() { return screen->findChild<QStackedWidget *>()->currentWidget(); }
 
 private Q_SLOTS:
     void init() {
@@ -70,19 +67,20 @@ private Q_SLOTS:
     }
 
     void clickingTheActiveTabChangesNothing() {
-        const int builds = body()->buildCount();
-        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Encontrar Dispositivos")),
-                          Qt::LeftButton);
+        QWidget *discoveryPage = shownPage();
+        clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QCoreApplication::processEvents();
         QCOMPARE(MainScreen::activeTab().peek(), 0);
-        QCOMPARE(body()->buildCount(), builds);
+        QCOMPARE(shownPage(), discoveryPage);
 
-        QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")),
-                          Qt::LeftButton);
+        clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
         QCOMPARE(MainScreen::activeTab().peek(), 1);
-        QTRY_COMPARE(body()->buildCount(), builds + 1);
-        QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos")) &&
-                    buttonNamed(screen.get(), QStringLiteral("Meus Dispositivos"))->isChecked());
+        QTRY_VERIFY(shownPage() != discoveryPage);
+        QCOMPARE(screen->findChild<TabSwitcher *>()->currentIndex(), 1);
+
+        // The discovery page is kept, not rebuilt, while the other tab is shown.
+        clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
+        QCOMPARE(shownPage(), discoveryPage);
     }
 
     void themeSwitchKeepsTheTabAndSwapsItsTooltip() {
@@ -90,7 +88,7 @@ private Q_SLOTS:
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Claro")));
         QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Modo Claro")), Qt::LeftButton);
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Escuro")));
-        QCOMPARE(state::Registry::global().find<ThemeController>().isDarkMode.peek(), false);
+        QCOMPARE(state::Registry::global().find<ThemeController>().isDarkMode(), false);
         QCOMPARE(MainScreen::activeTab().peek(), 1);
         QCOMPARE(buttonNamed(screen.get(), QStringLiteral("Modo Escuro"))->toolTip(),
                  QStringLiteral("Modo Escuro"));

@@ -29,7 +29,7 @@ private Q_SLOTS:
 
     void emptyStoreStartsDarkAndWritesNothing() {
         auto controller = startedController();
-        QCOMPARE(controller->isDarkMode.peek(), true);
+        QCOMPARE(controller->isDarkMode(), true);
         QCOMPARE(controller->theme(), ThemeMode::Dark);
         QVERIFY(env->preferences->writtenKeys.isEmpty());
     }

@@ -8,11 +8,16 @@
 
 #include <functional>
 
+class QStackedWidget;
+
 namespace zelk {
 
+class AppBar;
+
 // The application's one screen: the app bar with the tab switcher and the theme switch, and the
-// body showing the discovery tab or the saved devices tab. It keeps no state of its own; what
-// it shows comes from activeTab and from the controllers in the registry.
+// body showing the discovery tab or the saved devices tab. The discovery tab is built with the
+// screen (its socket is bound right after start-up); the saved devices tab at its first showing.
+// Both are kept while the other one is shown.
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
@@ -37,13 +42,17 @@ public:
     // Whether the part of the screen that context stands for is still shown.
     static bool isStillShown(const QPointer<QWidget> &context);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    QWidget *_buildAppBar();
-    QWidget *_buildBrand();
-    QWidget *_buildTabSwitcher();
-    QWidget *_buildTabButton(const QString &label, int tab);
-    QWidget *_buildThemeSwitch();
-    QWidget *_buildBody();
+    void showTab(int tab);
+    void rebuildTabs();
+
+    AppBar *const m_appBar;
+    QStackedWidget *const m_pages;
+    QWidget *m_discoveryTab = nullptr;
+    QWidget *m_savedDevicesTab = nullptr;
 
     // ---- Discovery tab: control bar, device table, device dialogs ----
     // (Types named "class X" here are zelk types declared in their own headers.)

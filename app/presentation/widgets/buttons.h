@@ -2,20 +2,34 @@
 
 #include <QColor>
 #include <QPushButton>
+#include <QString>
 
 namespace zelk {
 
-// The application's button styles.
+// The application's button styles. Each shows a focus outline in the theme's focus colour and
+// restyles itself when the theme changes.
 class Buttons {
 public:
+    // The theme role of a flat or icon button's colour.
+    enum class Ink { Text, SecondaryText, Accent, Error };
+
     // Accent-green background (or the given colour), white bold label, corners rounded by 10.
     static QPushButton *filled(const QString &text, const QString &iconName = {},
                                const QColor &background = {});
-    // No background; label in the given colour.
+    // No background; label in the colour of ink.
+    static QPushButton *flat(const QString &text, Ink ink, bool bold = false);
+    // No background; label in a fixed colour (prefer the Ink form, which follows the theme).
     static QPushButton *flat(const QString &text, const QColor &color, bool bold = false);
     // An icon alone, with its tooltip as accessible name.
+    static QPushButton *icon(const QString &iconName, int pixelSize, Ink ink,
+                             const QString &tooltip);
     static QPushButton *icon(const QString &iconName, int pixelSize, const QColor &color,
                              const QString &tooltip);
+
+    // Shows another icon on a button made by icon(), in its colour.
+    static void setIconName(QPushButton *button, const QString &iconName);
+
+    static QColor colourOf(Ink ink);
 };
 
 } // namespace zelk

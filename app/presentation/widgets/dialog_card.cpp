@@ -1,7 +1,9 @@
 #include "dialog_card.h"
 
 #include "app_theme.h"
+#include "dialog_accessible.h"
 #include "material_icon.h"
+#include "theme_follower.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +17,7 @@ namespace zelk {
 DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *content,
                        int contentWidth, QWidget *parent)
     : QWidget(parent), m_content(content), m_actions(new QHBoxLayout) {
-    const AppTheme &theme = AppTheme::current();
+    DialogAccessible::install();
     setObjectName(QStringLiteral("dialogCard"));
     setAccessibleName(title);
 
@@ -29,7 +31,10 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
     if (!iconName.isEmpty()) {
         auto *iconBox = new QLabel;
         m_iconBox = iconBox;
-        iconBox->setPixmap(MaterialIcon::pixmap(iconName, 24, AppTheme::accentGreen()));
+        followTheme(iconBox, [iconBox, iconName] {
+            iconBox->setPixmap(
+                MaterialIcon::pixmap(iconName, 24, AppTheme::current().accentText()));
+        });
         iconBox->setFixedSize(40, 40);
         iconBox->setAlignment(Qt::AlignCenter);
         iconBox->setStyleSheet(
@@ -37,13 +42,18 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
                 .arg(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12).name(QColor::HexArgb)));
         titleLine->addWidget(iconBox);
     }
+    // Titles often carry a name from the network or from a backup file: never rich text.
     auto *titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     QFont font = titleLabel->font();
     font.setPixelSize(18);
     font.setBold(true);
     titleLabel->setFont(font);
-    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.text.name()));
+    followTheme(titleLabel, [titleLabel] {
+        titleLabel->setStyleSheet(
+            QStringLiteral("color: %1;").arg(AppTheme::current().text.name()));
+    });
     titleLine->addWidget(titleLabel, 1);
     layout->addLayout(titleLine);
 

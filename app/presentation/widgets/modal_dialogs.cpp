@@ -19,6 +19,7 @@ ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *
     card->addAction(cancel);
     card->addAction(primary);
     ModalLayer *layer = ModalLayer::open(context, card);
+    layer->setDefaultButton(primary);
     QObject::connect(cancel, &QPushButton::clicked, layer, &ModalLayer::close);
     return layer;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTabBar>
+
+namespace zelk {
+
+// The two tabs of the app bar ("Encontrar Dispositivos", "Meus Dispositivos") as a page-tab list:
+// pills on the panel shade, the current one filled green. Left and Right switch tabs.
+class TabSwitcher : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TabSwitcher(QWidget *parent = nullptr);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect pillRect(int index) const;
+};
+
+} // namespace zelk
