@@ -24,7 +24,7 @@ const AppTheme lightTheme{
     argb(0xFFFFFFFF), // on error
     argb(0xFFFFFFFF), // surface
     argb(0xFF0F172A), // text
-    argb(0xFF64748B), // secondary text
+    argb(0xFF59687C), // secondary text
     argb(0xFFFFFFFF), // scheme background
     argb(0xFF000000), // on background
 };

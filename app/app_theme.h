@@ -41,6 +41,8 @@ struct AppTheme {
     QColor focusRing() const;
     // The accent green as the fill of buttons and the selected tab under white text (5:1).
     static QColor accentFill() { return QColor::fromRgba(0xFF047F42); }
+    // The red accent as the fill of error notifications and destructive buttons (5:1).
+    static QColor errorFill() { return QColor::fromRgba(0xFFD32F2F); }
 
     static const AppTheme &light();
     static const AppTheme &dark();

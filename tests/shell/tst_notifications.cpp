@@ -48,7 +48,7 @@ private Q_SLOTS:
                        QString(200, QLatin1Char('x')),
                    true);
         SnackbarWidget *box = queue.current();
-        QCOMPARE(box->background(), AppTheme::accentRed());
+        QCOMPARE(box->background(), AppTheme::errorFill());
         QVERIFY(box->width() <= 380);
         QCOMPARE(box->findChild<QLabel *>(QStringLiteral("snackbarTitle"))->text(),
                  QStringLiteral("Erro ao Abrir"));
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(box->x(), (window->width() - box->width()) / 2);
 
         SnackbarWidget success(QStringLiteral("Sucesso"), QString(), false, quick, window.get());
-        QCOMPARE(success.background(), AppTheme::accentGreen());
+        QCOMPARE(success.background(), AppTheme::accentFill());
     }
 
     void swipeDownDismissesOnlyOnceFullyIn() {

@@ -10,9 +10,6 @@ public:
     explicit DialogAccessible(QWidget *card);
 
     QAccessible::State state() const override;
-
-    // Makes every DialogCard appear this way; safe to call more than once.
-    static void install();
 };
 
 } // namespace zelk

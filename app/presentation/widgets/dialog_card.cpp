@@ -1,7 +1,7 @@
 #include "dialog_card.h"
 
 #include "app_theme.h"
-#include "dialog_accessible.h"
+#include "accessibility_factory.h"
 #include "material_icon.h"
 #include "theme_follower.h"
 
@@ -17,7 +17,7 @@ namespace zelk {
 DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *content,
                        int contentWidth, QWidget *parent)
     : QWidget(parent), m_content(content), m_actions(new QHBoxLayout) {
-    DialogAccessible::install();
+    installAccessibilityFactory();
     setObjectName(QStringLiteral("dialogCard"));
     setAccessibleName(title);
 

@@ -1,7 +1,9 @@
 #include "snackbar_widget.h"
 
+#include "accessibility_factory.h"
 #include "app_theme.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
@@ -64,11 +66,13 @@ SnackbarWidget::SnackbarWidget(const QString &title, const QString &message, boo
                                Timing timing, QWidget *host)
     : QWidget(host), m_isError(isError), m_timing(timing),
       m_slide(new QPropertyAnimation(this, "pos", this)) {
+    installAccessibilityFactory();
     setObjectName(QStringLiteral("snackbar"));
     setAccessibleName(title);
+    setAccessibleDescription(message);
     auto *titleLabel = makeLabel(title, 13, true, Qt::white);
     titleLabel->setObjectName(QStringLiteral("snackbarTitle"));
-    auto *messageLabel = makeLabel(message, 12, false, QColor::fromRgba(0xB3FFFFFF));
+    auto *messageLabel = makeLabel(message, 12, false, Qt::white);
     messageLabel->setObjectName(QStringLiteral("snackbarMessage"));
 
     auto *layout = new QVBoxLayout(this);
@@ -77,8 +81,8 @@ SnackbarWidget::SnackbarWidget(const QString &title, const QString &message, boo
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
 
-    const int width =
-        std::min(maxWidth, std::max(textWidth(titleLabel), textWidth(messageLabel)) + 2 * sidePadding);
+    const int width = std::min(maxWidth, std::max(textWidth(titleLabel), textWidth(messageLabel)) +
+                                             2 * sidePadding);
     setFixedWidth(width);
     setFixedHeight(layout->heightForWidth(width));
 
@@ -89,7 +93,8 @@ SnackbarWidget::SnackbarWidget(const QString &title, const QString &message, boo
 }
 
 QColor SnackbarWidget::background() const {
-    return m_isError ? AppTheme::accentRed() : AppTheme::accentGreen();
+    // Both hold white text at 4.5:1 or more.
+    return m_isError ? AppTheme::errorFill() : AppTheme::accentFill();
 }
 
 QPoint SnackbarWidget::restingPosition() const {
@@ -116,6 +121,8 @@ void SnackbarWidget::start() {
             finish();
     });
     m_slide->start();
+    QAccessibleEvent announcement(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announcement);
     QTimer::singleShot(m_timing.shownMs, this, &SnackbarWidget::slideOut);
 }
 
