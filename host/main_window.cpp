@@ -3,9 +3,22 @@
 #include "engine.h"
 #include "register_generated_plugins.h"
 
+#include <QAccessibleWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A screen reader sees the main window as an application frame, not as a filler.
+QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *object) {
+    if (className == QLatin1String("MainWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
+    QAccessible::installFactory(mainWindowAccessible);
     resize(1000, 600);
 }
 

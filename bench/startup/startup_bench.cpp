@@ -2,6 +2,8 @@
 //  - time from process start until its window is mapped and the app bar is painted,
 //  - resident memory once started,
 //  - wake-ups (context switches) and CPU time while it sits idle on the discovery tab.
+// The same first frame and memory are taken of an empty Qt window of the same size (the program
+// startup-empty-window beside this one), and the ratios printed.
 // Usage: startup-bench PROGRAM [RUNS]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,7 +91,8 @@ long statusField(pid_t pid, const std::string &task, const std::string &field) {
 
 long contextSwitches(pid_t pid) {
     long total = 0;
-    for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    for (const auto &task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
         const std::string id = "/task/" + task.path().filename().string();
         total += statusField(pid, id, "voluntary_ctxt_switches") +
                  statusField(pid, id, "nonvoluntary_ctxt_switches");
@@ -107,6 +110,11 @@ double cpuSeconds(pid_t pid) {
     long user = 0, system = 0;
     fields >> user >> system;
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+template <typename T> double median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return double(values[values.size() / 2]);
 }
 
 struct Run {
@@ -128,7 +136,8 @@ Run measure(Display *display, const std::string &program, const std::string &hom
         if (!window)
             window = findWindow(display, DefaultRootWindow(display), "Zelk Device Discovery");
         if (window && appBarPainted(display, window)) {
-            run.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            run.firstFrameMs =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
         std::this_thread::sleep_for(1ms);
@@ -157,7 +166,8 @@ int main(int argc, char **argv) {
     const std::string program = std::filesystem::absolute(argv[1]).string();
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     const std::string displayName = ":" + std::to_string(500 + getpid() % 300);
-    const pid_t xvfb = spawn({"Xvfb", displayName, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+    const pid_t xvfb =
+        spawn({"Xvfb", displayName, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
     setenv("DISPLAY", displayName.c_str(), 1);
     Display *display = nullptr;
     for (int i = 0; i < 100 && !display; ++i) {
@@ -169,19 +179,36 @@ int main(int argc, char **argv) {
         kill(xvfb, SIGTERM);
         return 1;
     }
-    const std::string home = std::filesystem::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()));
+    const std::string home =
+        std::filesystem::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()));
 
-    std::vector<double> frames;
+    const std::string floor =
+        (std::filesystem::path(argv[0]).parent_path() / "startup-empty-window").string();
+
+    std::vector<double> frames, floorFrames;
+    std::vector<long> memory, floorMemory;
     Run last;
     for (int i = 0; i < runs; ++i) {
         last = measure(display, program, home, i == runs - 1);
+        const Run empty = measure(display, floor, home, false);
         frames.push_back(last.firstFrameMs);
-        std::printf("run %d: first frame %.1f ms, resident %.1f MB\n", i + 1, last.firstFrameMs,
-                    last.rssKb / 1024.0);
+        memory.push_back(last.rssKb);
+        floorFrames.push_back(empty.firstFrameMs);
+        floorMemory.push_back(empty.rssKb);
+        std::printf("run %d: first frame %.1f ms (empty window %.1f ms), resident %.1f MB "
+                    "(empty window %.1f MB)\n",
+                    i + 1, last.firstFrameMs, empty.firstFrameMs, last.rssKb / 1024.0,
+                    empty.rssKb / 1024.0);
     }
-    std::sort(frames.begin(), frames.end());
-    std::printf("first frame, median of %d runs: %.1f ms (target < 300 ms)\n", runs, frames[frames.size() / 2]);
-    std::printf("resident memory after start: %.1f MB (target < 80 MB)\n", last.rssKb / 1024.0);
+    const double frame = median(frames);
+    const double floorFrame = median(floorFrames);
+    const double rss = median(memory) / 1024.0;
+    const double floorRss = median(floorMemory) / 1024.0;
+    std::printf("first frame, median of %d runs: %.1f ms (target < 300 ms)\n", runs, frame);
+    std::printf("empty window of the same size: %.1f ms; ratio %.2f (target <= 1.5)\n", floorFrame,
+                frame / floorFrame);
+    std::printf("resident memory after start: %.1f MB (target < 80 MB)\n", rss);
+    std::printf("empty window: %.1f MB; ratio %.2f (target <= 1.5)\n", floorRss, rss / floorRss);
     std::printf("idle on the discovery tab for 5 s: %ld wake-ups, %.1f ms CPU (target: none)\n",
                 last.idleWakeups, last.idleCpuMs);
 
