@@ -9,6 +9,7 @@ packages=(
     fonts-material-design-icons-iconfont fonts-dejavu-core
     qt6-translations-l10n
     xvfb xdotool x11-utils libx11-dev imagemagick iproute2
+    at-spi2-core python3-pyatspi dbus-x11
 )
 
 missing=()
