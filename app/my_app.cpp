@@ -4,6 +4,7 @@
 #include "device_binding.h"
 #include "main_screen.h"
 #include "notifier.h"
+#include "preferences_notice.h"
 #include "reactive_region.h"
 #include "registry.h"
 #include "snackbar_queue.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -33,6 +35,8 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     m_root = new state::ReactiveRegion([this] { return build(); });
     connect(m_root, &state::ReactiveRegion::rebuilt, this, &MyApp::fadeOutSnapshot);
     layout->addWidget(m_root);
+    // Once the root sits in the window, so the notification shows over it.
+    QTimer::singleShot(0, this, [] { PreferencesNotice::showKeptAsideCopy(); });
 }
 
 QWidget *MyApp::build() {

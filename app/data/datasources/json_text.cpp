@@ -37,9 +37,7 @@ Shape shapeOf(std::string_view text) {
     return Shape::Acceptable;
 }
 
-} // namespace
-
-nlohmann::ordered_json parse(std::string_view text) {
+void requireAcceptableShape(std::string_view text) {
     switch (shapeOf(text)) {
     case Shape::TooDeep:
         throw RecordFormatError(
@@ -49,11 +47,48 @@ nlohmann::ordered_json parse(std::string_view text) {
     case Shape::Acceptable:
         break;
     }
+}
+
+// The library reports a number beyond the range of a double as out_of_range, not as a syntax
+// error; both are a text that does not read.
+RecordFormatError readableError(const nlohmann::json::exception &error) {
+    if (const auto *syntax = dynamic_cast<const nlohmann::json::parse_error *>(&error))
+        return RecordFormatError(
+            QStringLiteral("o texto não é JSON válido (posição %1)").arg(qulonglong(syntax->byte)));
+    if (dynamic_cast<const nlohmann::json::out_of_range *>(&error))
+        return RecordFormatError(QStringLiteral("o JSON tem um número fora do intervalo aceito"));
+    return RecordFormatError(QStringLiteral("o texto não é JSON válido"));
+}
+
+} // namespace
+
+Json parse(std::string_view text) {
+    requireAcceptableShape(text);
     try {
-        return nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error &error) {
-        throw RecordFormatError(
-            QStringLiteral("o texto não é JSON válido (posição %1)").arg(qulonglong(error.byte)));
+        return Json::parse(text);
+    } catch (const nlohmann::json::exception &error) {
+        throw readableError(error);
+    }
+}
+
+void forEachArrayElement(std::string_view text, const std::function<void(const Json &)> &take) {
+    requireAcceptableShape(text);
+    const Json::parser_callback_t callback = [&take](int depth, Json::parse_event_t event,
+                                                     Json &parsed) {
+        using Event = Json::parse_event_t;
+        if (depth == 0 && event != Event::array_start && event != Event::array_end)
+            throw RecordFormatError(QStringLiteral("o texto não é uma lista JSON"));
+        const bool elementEnds =
+            event == Event::value || event == Event::object_end || event == Event::array_end;
+        if (depth != 1 || !elementEnds)
+            return true;
+        take(parsed);
+        return false;
+    };
+    try {
+        [[maybe_unused]] const Json emptied = Json::parse(text, callback);
+    } catch (const nlohmann::json::exception &error) {
+        throw readableError(error);
     }
 }
 

@@ -1,8 +1,9 @@
 #include "precise_date_time.h"
 
-#include <QHash>
+#include "record_format_error.h"
+#include "zone_offsets.h"
+
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <chrono>
 #include <cstdio>
@@ -16,10 +17,6 @@ using std::chrono::milliseconds;
 
 constexpr qint64 microsecondsPerMillisecond = 1000;
 constexpr qint64 millisecondsPerSecond = 1000;
-// Every zone's offset is a multiple of 15 minutes and changes at a local time that is one too,
-// so the offset is constant within each 15-minute slice of time.
-constexpr qint64 offsetSliceMilliseconds = 15 * 60 * 1000;
-constexpr qsizetype offsetCacheLimit = 4096;
 
 // Calendar date, then optionally "T" or a space, the time with optional minutes, seconds and a
 // fraction, and an optional zone designator ("Z" or an offset).
@@ -53,14 +50,24 @@ int fractionMicroseconds(const QString &digits) {
     return digits.left(6).leftJustified(6, QLatin1Char('0')).toInt();
 }
 
-std::optional<int> zoneOffsetSeconds(const QRegularExpressionMatch &match) {
+// The zone designator of the text: no offset without one; not valid with hours past 23 or
+// minutes past 59.
+struct Designator {
+    bool valid = true;
+    std::optional<int> offsetSeconds;
+};
+
+Designator designatorOf(const QRegularExpressionMatch &match) {
     if (match.captured(Zone).isEmpty())
-        return std::nullopt;
+        return {};
     if (match.captured(OffsetSign).isEmpty())
-        return 0;
-    const int seconds =
-        capturedInt(match, OffsetHours) * 3600 + capturedInt(match, OffsetMinutes) * 60;
-    return match.captured(OffsetSign) == QLatin1String("-") ? -seconds : seconds;
+        return {true, 0};
+    const int hours = capturedInt(match, OffsetHours);
+    const int minutes = capturedInt(match, OffsetMinutes);
+    if (hours > 23 || minutes > 59)
+        return {false, std::nullopt};
+    const int seconds = hours * 3600 + minutes * 60;
+    return {true, match.captured(OffsetSign) == QLatin1String("-") ? -seconds : seconds};
 }
 
 qint64 floorDiv(qint64 value, qint64 divisor) {
@@ -68,52 +75,12 @@ qint64 floorDiv(qint64 value, qint64 divisor) {
     return (value % divisor < 0) ? quotient - 1 : quotient;
 }
 
-// Asking the system for the local offset is slow (microseconds per call), and lists of
-// thousands of records are written and read at once, so offsets are remembered per slice.
-class OffsetCache {
-public:
-    template <typename Compute>
-    std::optional<int> offsetSeconds(qint64 milliseconds, Compute compute) {
-        const qint64 slice = floorDiv(milliseconds, offsetSliceMilliseconds);
-        const auto it = m_offsets.constFind(slice);
-        if (it != m_offsets.cend())
-            return *it;
-        const std::optional<int> offset = compute(slice * offsetSliceMilliseconds);
-        if (!offset)
-            return std::nullopt;
-        if (m_offsets.size() >= offsetCacheLimit)
-            m_offsets.clear();
-        m_offsets.insert(slice, *offset);
-        return offset;
-    }
-
-private:
-    QHash<qint64, int> m_offsets;
-};
-
-// Offset of local time from UTC at an instant.
-int offsetAtInstant(qint64 utcMilliseconds) {
-    static OffsetCache cache;
-    return *cache.offsetSeconds(utcMilliseconds, [](qint64 sliceStart) {
-        return std::optional<int>(
-            QDateTime::fromMSecsSinceEpoch(sliceStart, Qt::LocalTime).offsetFromUtc());
-    });
-}
-
-// Offset of local time from UTC for a local wall-clock time (given as if it were UTC); empty
-// when that wall-clock time does not exist locally.
-std::optional<int> offsetAtLocalTime(qint64 wallClockMilliseconds) {
-    static OffsetCache cache;
-    return cache.offsetSeconds(wallClockMilliseconds, [](qint64 sliceStart) {
-        const QDateTime wallClock = QDateTime::fromMSecsSinceEpoch(sliceStart, QTimeZone::utc());
-        const QDateTime local(wallClock.date(), wallClock.time(), Qt::LocalTime);
-        return local.isValid() ? std::optional<int>(local.offsetFromUtc()) : std::nullopt;
-    });
-}
-
-// Milliseconds since the epoch of a date and time of day read as if they were UTC.
+// Milliseconds since the epoch of a date and time of day read as if they were UTC. The year is
+// checked before the calendar sees it (its years are 16 bits wide and would wrap).
 std::optional<qint64> wallClockMilliseconds(int year, int month, int day, int hour, int minute,
                                             int second, int millisecond) {
+    if (year < PreciseDateTime::firstYear - 1 || year > PreciseDateTime::lastYear + 1)
+        return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(unsigned(month)),
                                            std::chrono::day(unsigned(day))};
@@ -123,6 +90,24 @@ std::optional<qint64> wallClockMilliseconds(int year, int month, int day, int ho
         milliseconds(std::chrono::sys_days(date).time_since_epoch()).count();
     return dayMilliseconds + ((hour * 60 + minute) * 60 + second) * millisecondsPerSecond +
            millisecond;
+}
+
+struct WallClock {
+    std::chrono::year_month_day date;
+    std::chrono::hh_mm_ss<milliseconds> time;
+};
+
+WallClock wallClockAt(qint64 utcMilliseconds, ZoneOffsets &zone) {
+    const qint64 local =
+        utcMilliseconds + zone.offsetAtInstant(utcMilliseconds) * millisecondsPerSecond;
+    const std::chrono::sys_time<milliseconds> moment{milliseconds(local)};
+    const auto day = std::chrono::floor<days>(moment);
+    return {std::chrono::year_month_day(day), std::chrono::hh_mm_ss(moment - day)};
+}
+
+bool hasWritableYear(const WallClock &wallClock) {
+    const int year = int(wallClock.date.year());
+    return year >= PreciseDateTime::firstYear && year <= PreciseDateTime::lastYear;
 }
 
 } // namespace
@@ -138,6 +123,10 @@ PreciseDateTime PreciseDateTime::fromDateTime(const QDateTime &dateTime) {
 }
 
 std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text) {
+    return parseIso(text, ZoneOffsets::local());
+}
+
+std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text, ZoneOffsets &zone) {
     const QRegularExpressionMatch match = isoPattern().match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -146,15 +135,16 @@ std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text) {
         capturedInt(match, Year), capturedInt(match, Month), capturedInt(match, Day),
         capturedInt(match, Hour), capturedInt(match, Minute), capturedInt(match, Second),
         micros / 1000);
-    if (!wallClock)
+    const Designator designator = designatorOf(match);
+    if (!wallClock || !designator.valid)
         return std::nullopt;
-    std::optional<int> offset = zoneOffsetSeconds(match);
-    if (!offset)
-        offset = offsetAtLocalTime(*wallClock);
-    if (!offset)
+    const std::optional<qint64> utcMilliseconds =
+        designator.offsetSeconds
+            ? std::optional<qint64>(*wallClock - *designator.offsetSeconds * millisecondsPerSecond)
+            : zone.instantAtWallClock(*wallClock);
+    if (!utcMilliseconds || !hasWritableYear(wallClockAt(*utcMilliseconds, zone)))
         return std::nullopt;
-    const qint64 utcMilliseconds = *wallClock - *offset * millisecondsPerSecond;
-    return PreciseDateTime(utcMilliseconds * microsecondsPerMillisecond + micros % 1000);
+    return PreciseDateTime(*utcMilliseconds * microsecondsPerMillisecond + micros % 1000);
 }
 
 QDateTime PreciseDateTime::toLocalDateTime() const {
@@ -163,23 +153,22 @@ QDateTime PreciseDateTime::toLocalDateTime() const {
 }
 
 QString PreciseDateTime::toLocalIsoString() const {
+    return toLocalIsoString(ZoneOffsets::local());
+}
+
+QString PreciseDateTime::toLocalIsoString(ZoneOffsets &zone) const {
     const qint64 utcMilliseconds = floorDiv(m_microseconds, microsecondsPerMillisecond);
     const int extraMicros = int(m_microseconds - utcMilliseconds * microsecondsPerMillisecond);
-    const qint64 wallClock =
-        utcMilliseconds + offsetAtInstant(utcMilliseconds) * millisecondsPerSecond;
-    const std::chrono::sys_time<milliseconds> moment{milliseconds(wallClock)};
-    const auto day = std::chrono::floor<days>(moment);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss time{moment - day};
-
-    const int year = int(date.year());
-    char buffer[48];
-    const char *yearFormat = (year >= 0 && year <= 9999) ? "%04d" : "%+07d";
-    int length = std::snprintf(buffer, sizeof buffer, yearFormat, year);
-    length += std::snprintf(
-        buffer + length, sizeof buffer - length, "-%02u-%02uT%02d:%02d:%02d.%03d",
-        unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
-        int(time.minutes().count()), int(time.seconds().count()), int(time.subseconds().count()));
+    const WallClock local = wallClockAt(utcMilliseconds, zone);
+    if (!hasWritableYear(local))
+        throw RecordFormatError(
+            QStringLiteral("a data está fora dos anos %1 a %2").arg(firstYear).arg(lastYear));
+    char buffer[40];
+    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03d",
+                               int(local.date.year()), unsigned(local.date.month()),
+                               unsigned(local.date.day()), int(local.time.hours().count()),
+                               int(local.time.minutes().count()), int(local.time.seconds().count()),
+                               int(local.time.subseconds().count()));
     if (extraMicros != 0)
         length += std::snprintf(buffer + length, sizeof buffer - length, "%03d", extraMicros);
     return QString::fromLatin1(buffer, length);

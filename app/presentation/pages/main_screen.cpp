@@ -11,6 +11,7 @@
 #include "services.h"
 #include "theme_controller.h"
 #include "url_opener.h"
+#include "web_address.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,10 +59,14 @@ bool MainScreen::isStillShown(const QPointer<QWidget> &context) {
     return context && context->isVisible();
 }
 
-QCoro::Task<> MainScreen::_openWebPage(QPointer<QWidget> context, QString address) {
+QCoro::Task<> MainScreen::_openWebPage(QPointer<QWidget> context, QString address,
+                                       QString expectedHost) {
     const QUrl url(address);
     auto &opener = Services::urlOpener();
-    if (co_await opener.canOpen(url)) {
+    bool openable = WebAddress::isOpenable(address, expectedHost);
+    if (openable)
+        openable = co_await opener.canOpen(url);
+    if (openable) {
         co_await opener.openExternally(url);
         co_return;
     }
