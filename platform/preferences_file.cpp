@@ -1,5 +1,6 @@
 #include "preferences_file.h"
 
+#include "atomic_file.h"
 #include "preferences_store.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -185,15 +185,13 @@ void PreferencesFile::keepAside(const QByteArray &bytes) {
     QString copyPath = base;
     for (int attempt = 2; QFileInfo::exists(copyPath); ++attempt)
         copyPath = base + QLatin1Char('-') + QString::number(attempt);
-    QSaveFile copy(copyPath);
-    copy.setDirectWriteFallback(false);
-    const bool kept =
-        copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.commit();
-    if (kept)
+    try {
+        AtomicFile::write(copyPath, [&bytes](QIODevice &copy) { copy.write(bytes); });
         m_keptAsideCopy = copyPath;
-    else
+    } catch (const std::runtime_error &error) {
         m_refusal = QStringLiteral("o arquivo existente não pôde ser lido nem copiado: %1")
-                        .arg(copy.errorString());
+                        .arg(QString::fromStdString(error.what()));
+    }
 }
 
 void PreferencesFile::makeFolder() const {
@@ -203,18 +201,11 @@ void PreferencesFile::makeFolder() const {
 }
 
 void PreferencesFile::writeAtomically(const Values &values) const {
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw writeError(file.errorString());
-    encode(values, file);
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw writeError(reason);
+    try {
+        AtomicFile::write(m_path, [&values](QIODevice &file) { encode(values, file); });
+    } catch (const std::runtime_error &error) {
+        throw writeError(QString::fromStdString(error.what()));
     }
-    if (!file.commit())
-        throw writeError(file.errorString());
 }
 
 } // namespace zelk::platform

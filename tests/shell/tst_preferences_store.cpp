@@ -70,13 +70,16 @@ public:
     }
     bool isMounted() const { return m_mounted; }
 
-    // Writes a filler file until the disk is full.
-    void fill() {
+    // Writes a filler file until the disk is full, then gives back room bytes.
+    void fill(qint64 room = 0) {
         QFile filler(fillerPath());
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
+        for (const qsizetype size : {4096, 1}) {
+            const QByteArray block(size, 'x');
+            while (filler.write(block) == block.size()) {
+            }
         }
+        QVERIFY(filler.resize(filler.size() - room));
     }
     void makeRoom() { QFile::remove(fillerPath()); }
 
@@ -122,7 +125,8 @@ public:
         if (m_fake) {
             m_fake->failWrites = true;
         } else if (m_disk) {
-            m_disk->fill();
+            // Room for the lock file, not for the text.
+            m_disk->fill(4096);
         } else {
             // The configuration folder becomes a file.
             QVERIFY(QDir().rename(m_folder, m_folder + QStringLiteral(".away")));
@@ -220,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(errorOf(subject.store().setString(key, QStringLiteral("[]"))), QString());
 
         subject.breakWrites();
-        const QString longList = QStringLiteral("[") + QString(300'000, u'x') + u']';
+        const QString longList = QStringLiteral("[") + QString(300000, QLatin1Char('x')) + u']';
         QVERIFY(errorOf(subject.store().setString(key, longList)).startsWith(u"write"));
         QVERIFY(errorOf(subject.store().setBool(QStringLiteral("is_dark_mode"), false))
                     .startsWith(u"write"));
@@ -239,7 +243,7 @@ private Q_SLOTS:
     void unreadableFileIsKeptAsideAndNeverWrittenOver_data() {
         QTest::addColumn<QByteArray>("contents");
         const QByteArray saved =
-            R"({"is_dark_mode": true, "saved_equipments_v1": "[{\"id\":\"1\"}]"})";
+            "{\"is_dark_mode\": true, \"saved_equipments_v1\": \"[{\\\"id\\\":\\\"1\\\"}]\"}";
         QTest::newRow("cut short") << saved.left(saved.size() / 2);
         QTest::newRow("an array") << QByteArray(R"([{"is_dark_mode": true}])");
         QTest::newRow("a number beyond a double") << QByteArray(R"({"limit": 1e400})");
@@ -347,12 +351,12 @@ private Q_SLOTS:
     // The application side: the user learns where the unreadable bytes are.
     void noticeNamesTheKeptCopy() {
         TestEnvironment env;
-        PreferencesNotice::showKeptAsideCopy();
+        zelk::PreferencesNotice::showKeptAsideCopy();
         QVERIFY(env.notifier->shown.isEmpty());
 
         env.preferences->keptAside = QStringLiteral("/home/u/.config/Zelk/") + fileName +
                                      QStringLiteral(".unreadable-20261217-101500");
-        PreferencesNotice::showKeptAsideCopy();
+        zelk::PreferencesNotice::showKeptAsideCopy();
         QCOMPARE(env.notifier->shown.size(), 1);
         QCOMPARE(env.notifier->shown.first().title, QStringLiteral("Erro"));
         QVERIFY(env.notifier->shown.first().isError);

@@ -23,7 +23,7 @@ constexpr int startTimeoutMs = 60'000;
 // The kills fall anywhere in the first few saves.
 constexpr int longestWaitMs = 400;
 
-QByteArray equipmentList(const QString &nameSuffix) {
+QByteArray equipmentList() {
     const PreciseDateTime createdAt =
         PreciseDateTime::fromMicrosecondsSinceEpoch(1'718'000'000'000'000);
     QList<SavedEquipment> equipments;
@@ -31,7 +31,7 @@ QByteArray equipmentList(const QString &nameSuffix) {
     for (int i = 0; i < InterruptedSaves::equipmentCount; ++i)
         equipments.append(SavedEquipment({
             .id = QString::number(1'718'000'000'000LL + i),
-            .customName = QStringLiteral("Equipamento %1 %2").arg(i).arg(nameSuffix),
+            .customName = QStringLiteral("Equipamento %1").arg(i),
             .host = QStringLiteral("ZELK-%1").arg(i),
             .mac = QStringLiteral("A4:C1:38:%1:%2")
                        .arg(i / 256, 2, 16, QLatin1Char('0'))
@@ -86,10 +86,12 @@ QString InterruptedSaves::saverPath(char **argv) {
     return QString::fromLocal8Bit(argv[2]);
 }
 
+// The list that run stored, and the same list with other names, saved in turn.
 int InterruptedSaves::runSaver(const QString &path) {
-    const QByteArray lists[] = {equipmentList(QStringLiteral("A")),
-                                equipmentList(QStringLiteral("B"))};
     platform::QtPreferencesStore store(path);
+    const QByteArray first =
+        QCoro::waitFor(store.getUtf8(EquipmentStorageDatasource::equipmentsKey)).value_or("[]");
+    const QByteArray lists[] = {first, QByteArray(first).replace("Equipamento", "Dispositivo")};
     std::puts("saving");
     std::fflush(stdout);
     for (int turn = 0;; turn = 1 - turn)
@@ -100,8 +102,7 @@ InterruptedSaves::Outcome InterruptedSaves::run(const QString &path, int kills) 
     {
         platform::QtPreferencesStore store(path);
         QCoro::waitFor(store.setBool(themeKey, false));
-        QCoro::waitFor(
-            store.setUtf8(EquipmentStorageDatasource::equipmentsKey, equipmentList(QString())));
+        QCoro::waitFor(store.setUtf8(EquipmentStorageDatasource::equipmentsKey, equipmentList()));
     }
     Outcome outcome;
     for (int i = 0; i < kills; ++i) {

@@ -17,8 +17,8 @@ public:
         QStringList problems;
     };
 
-    // Saves two lists of equipmentCount equipment in turn, for ever, and writes "saving" on
-    // standard output once the first save is about to start.
+    // Saves two lists of equipmentCount equipment in turn, for ever, into the file that run
+    // prepared, and writes "saving" on standard output once the first save is about to start.
     static int runSaver(const QString &path);
     static bool isSaverCall(int argc, char **argv);
     static QString saverPath(char **argv);

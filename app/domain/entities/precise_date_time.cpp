@@ -97,17 +97,22 @@ struct WallClock {
     std::chrono::hh_mm_ss<milliseconds> time;
 };
 
-WallClock wallClockAt(qint64 utcMilliseconds, ZoneOffsets &zone) {
-    const qint64 local =
-        utcMilliseconds + zone.offsetAtInstant(utcMilliseconds) * millisecondsPerSecond;
-    const std::chrono::sys_time<milliseconds> moment{milliseconds(local)};
-    const auto day = std::chrono::floor<days>(moment);
-    return {std::chrono::year_month_day(day), std::chrono::hh_mm_ss(moment - day)};
+constexpr qint64 millisecondsAtStartOf(int year) {
+    return milliseconds(std::chrono::sys_days(std::chrono::year(year) / 1 / 1).time_since_epoch())
+        .count();
 }
 
-bool hasWritableYear(const WallClock &wallClock) {
-    const int year = int(wallClock.date.year());
-    return year >= PreciseDateTime::firstYear && year <= PreciseDateTime::lastYear;
+// The local date and time of an instant, when its year is one that the text form can hold.
+std::optional<WallClock> writableWallClockAt(qint64 utcMilliseconds, ZoneOffsets &zone) {
+    constexpr qint64 first = millisecondsAtStartOf(PreciseDateTime::firstYear);
+    constexpr qint64 end = millisecondsAtStartOf(PreciseDateTime::lastYear + 1);
+    const qint64 local =
+        utcMilliseconds + zone.offsetAtInstant(utcMilliseconds) * millisecondsPerSecond;
+    if (local < first || local >= end)
+        return std::nullopt;
+    const std::chrono::sys_time<milliseconds> moment{milliseconds(local)};
+    const auto day = std::chrono::floor<days>(moment);
+    return WallClock{std::chrono::year_month_day(day), std::chrono::hh_mm_ss(moment - day)};
 }
 
 } // namespace
@@ -142,7 +147,7 @@ std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text, Zo
         designator.offsetSeconds
             ? std::optional<qint64>(*wallClock - *designator.offsetSeconds * millisecondsPerSecond)
             : zone.instantAtWallClock(*wallClock);
-    if (!utcMilliseconds || !hasWritableYear(wallClockAt(*utcMilliseconds, zone)))
+    if (!utcMilliseconds || !writableWallClockAt(*utcMilliseconds, zone))
         return std::nullopt;
     return PreciseDateTime(*utcMilliseconds * microsecondsPerMillisecond + micros % 1000);
 }
@@ -159,16 +164,16 @@ QString PreciseDateTime::toLocalIsoString() const {
 QString PreciseDateTime::toLocalIsoString(ZoneOffsets &zone) const {
     const qint64 utcMilliseconds = floorDiv(m_microseconds, microsecondsPerMillisecond);
     const int extraMicros = int(m_microseconds - utcMilliseconds * microsecondsPerMillisecond);
-    const WallClock local = wallClockAt(utcMilliseconds, zone);
-    if (!hasWritableYear(local))
+    const std::optional<WallClock> local = writableWallClockAt(utcMilliseconds, zone);
+    if (!local)
         throw RecordFormatError(
             QStringLiteral("a data está fora dos anos %1 a %2").arg(firstYear).arg(lastYear));
     char buffer[40];
-    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03d",
-                               int(local.date.year()), unsigned(local.date.month()),
-                               unsigned(local.date.day()), int(local.time.hours().count()),
-                               int(local.time.minutes().count()), int(local.time.seconds().count()),
-                               int(local.time.subseconds().count()));
+    int length = std::snprintf(
+        buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", int(local->date.year()),
+        unsigned(local->date.month()), unsigned(local->date.day()),
+        int(local->time.hours().count()), int(local->time.minutes().count()),
+        int(local->time.seconds().count()), int(local->time.subseconds().count()));
     if (extraMicros != 0)
         length += std::snprintf(buffer + length, sizeof buffer - length, "%03d", extraMicros);
     return QString::fromLatin1(buffer, length);

@@ -1,12 +1,12 @@
 #include "backup_files.h"
 
+#include "atomic_file.h"
 #include "json_text.h"
 #include "record_format_error.h"
 #include "record_limits.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -142,17 +142,8 @@ QByteArray readFile(const QString &path) {
 }
 
 void writeFileAtomically(const QString &path, const QString &text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw std::runtime_error(reason.toStdString());
-    }
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    platform::AtomicFile::write(path, [&bytes](QIODevice &file) { file.write(bytes); });
 }
 
 } // namespace zelk::backup_files
