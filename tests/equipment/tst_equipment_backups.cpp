@@ -389,16 +389,18 @@ private Q_SLOTS:
             file["groups"].push_back(
                 {{"id", "n" + std::to_string(i)}, {"name", "Novo " + std::to_string(i)}});
         for (int i = 0; i < newEquipments; ++i)
-            file["equipments"].push_back(
-                equipment(QStringLiteral("i%1").arg(i), QStringLiteral("BB:%1").arg(i), closedPort)
-                    .toJson());
+            file["equipments"].push_back(equipment(QStringLiteral("i%1").arg(i),
+                                                   QStringLiteral("BB:%1").arg(i), closedPort, "n0",
+                                                   QStringLiteral("127.0.1.%1").arg(i + 1))
+                                             .toJson());
         writeAll(path("big.json"), QByteArray::fromStdString(file.dump()));
         env->fileDialogs->openPath = path("big.json");
 
         QCoro::waitFor(controller.importBackup());
-        expectNotification(message.startsWith(u"Com") ? "Erro" : "Backup Importado", message,
-                           message.startsWith(u"Com"));
-        if (message.startsWith(u"Com")) {
+        const bool refused = message.startsWith(u"Com");
+        expectNotification(refused ? QStringLiteral("Erro") : QStringLiteral("Backup Importado"),
+                           message, refused);
+        if (refused) {
             QCOMPARE(controller.groups.peek().size(), localGroups);
             QCOMPARE(controller.equipments.peek().size(), localEquipments);
             QVERIFY(env->preferences->writtenKeys.isEmpty());

@@ -287,7 +287,7 @@ private Q_SLOTS:
 
     void instantWithoutAFourDigitLocalYearIsNotWritten_data() {
         QTest::addColumn<qint64>("utcMicroseconds");
-        QTest::newRow("year 10000") << utcMicros(9999, 12, 31, 23, 0, 0, 0) + 3 * 3'600'000'000LL;
+        QTest::newRow("year 10000") << utcMicros(9999, 12, 31, 23, 0, 0, 0) + 4 * 3'600'000'000LL;
         QTest::newRow("year 0") << utcMicros(1, 1, 1, 2, 0, 0, 0);
         QTest::newRow("far beyond") << std::numeric_limits<qint64>::max();
     }
