@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "preferences_store.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,147 @@ constexpr int lockWaitMilliseconds = 5000;
 constexpr qsizetype escapedPieceBytes = 64 * 1024;
 const char *const indent = "    ";
 
-// Thrown inside the parser when the top-level value is not an object.
-struct NotAnObject {};
+constexpr qint64 readPieceBytes = 64 * 1024;
+
+// The members of the top-level object, read as the parser meets them: texts and booleans become
+// values at once, anything else is built as a JSON value and kept as it is. Parsing stops when
+// the top-level value is not an object.
+class TopLevelMembers final : public nlohmann::json_sax<Json> {
+public:
+    PreferencesFile::Values values;
+
+    bool null() override { return add(Json(nullptr)); }
+    bool boolean(bool value) override {
+        if (m_depth != 1)
+            return add(Json(value));
+        values.insert(m_key, value);
+        return true;
+    }
+    bool number_integer(number_integer_t value) override { return add(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return add(Json(value)); }
+    bool number_float(number_float_t value, const string_t &) override { return add(Json(value)); }
+    bool string(string_t &value) override {
+        if (m_depth != 1)
+            return add(Json(std::move(value)));
+        values.insert(m_key, QByteArray(value.data(), qsizetype(value.size())));
+        return true;
+    }
+    bool binary(binary_t &) override { return false; }
+    bool key(string_t &key) override {
+        if (m_depth == 1)
+            m_key = QString::fromStdString(key);
+        else
+            m_nestedKey = std::move(key);
+        return true;
+    }
+    bool start_object(std::size_t) override { return m_depth++ == 0 || open(Json::object()); }
+    bool start_array(std::size_t) override { return m_depth++ > 0 && open(Json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string &,
+                     const nlohmann::detail::exception &) override {
+        return false;
+    }
+
+private:
+    bool open(Json container) {
+        m_open.push_back({std::move(container), std::exchange(m_nestedKey, {})});
+        return true;
+    }
+    bool close() {
+        if (--m_depth == 0)
+            return true;
+        Open done = std::move(m_open.back());
+        m_open.pop_back();
+        m_nestedKey = std::move(done.key);
+        return add(std::move(done.value));
+    }
+    bool add(Json value) {
+        if (m_depth == 0)
+            return false;
+        if (m_open.empty()) {
+            values.insert(m_key, std::move(value));
+            return true;
+        }
+        Json &parent = m_open.back().value;
+        if (parent.is_array())
+            parent.push_back(std::move(value));
+        else
+            parent[m_nestedKey] = std::move(value);
+        return true;
+    }
+
+    struct Open {
+        Json value;
+        std::string key;
+    };
+    int m_depth = 0;
+    QString m_key;
+    std::string m_nestedKey;
+    std::vector<Open> m_open;
+};
+
+// The characters of a device, read a piece at a time: the parser walks through them without the
+// whole file in memory.
+class Pieces {
+public:
+    explicit Pieces(QIODevice &device)
+        : m_device(device), m_piece(readPieceBytes, Qt::Uninitialized) {}
+
+    bool atEnd() {
+        if (m_position < m_size)
+            return false;
+        m_size = std::max<qint64>(m_device.read(m_piece.data(), m_piece.size()), 0);
+        m_position = 0;
+        return m_size == 0;
+    }
+    char current() const { return m_piece[m_position]; }
+    void advance() { ++m_position; }
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char *;
+        using reference = char;
+
+        explicit Iterator(Pieces *pieces = nullptr) : m_pieces(pieces) {}
+        char operator*() const { return m_pieces->current(); }
+        Iterator &operator++() {
+            m_pieces->advance();
+            return *this;
+        }
+        friend bool operator==(const Iterator &a, const Iterator &b) {
+            return a.isEnd() == b.isEnd();
+        }
+
+    private:
+        bool isEnd() const { return !m_pieces || m_pieces->atEnd(); }
+        Pieces *m_pieces;
+    };
+
+    Iterator begin() { return Iterator(this); }
+    static Iterator end() { return Iterator(); }
+
+private:
+    QIODevice &m_device;
+    QByteArray m_piece;
+    qint64 m_size = 0;
+    qint64 m_position = 0;
+};
+
+std::optional<PreferencesFile::Values> readMembers(QIODevice &device) {
+    Pieces pieces(device);
+    TopLevelMembers members;
+    try {
+        if (!Json::sax_parse(pieces.begin(), Pieces::end(), &members))
+            return std::nullopt;
+    } catch (const nlohmann::json::exception &) {
+        return std::nullopt;
+    }
+    return std::move(members.values);
+}
 
 bool isContinuationByte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -82,20 +222,21 @@ PreferencesFile::Values PreferencesFile::load() {
     if (!m_seen.exists)
         return {};
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.open(QIODevice::ReadOnly)) {
+        std::optional<Values> values = readMembers(file);
+        if (values && file.error() == QFileDevice::NoError)
+            return std::move(*values);
+    }
+    // Whatever went wrong, the bytes are what is kept aside.
+    QFile again(m_path);
+    const QByteArray bytes = again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+    if (again.error() != QFileDevice::NoError) {
         m_refusal =
-            QStringLiteral("o arquivo existente não pôde ser lido: %1").arg(file.errorString());
+            QStringLiteral("o arquivo existente não pôde ser lido: %1").arg(again.errorString());
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_refusal =
-            QStringLiteral("o arquivo existente não pôde ser lido: %1").arg(file.errorString());
+    if (bytes.trimmed().isEmpty())
         return {};
-    }
-    std::optional<Values> values = decode(bytes);
-    if (values)
-        return std::move(*values);
     keepAside(bytes);
     return {};
 }
@@ -120,38 +261,10 @@ PreferencesFile::Values PreferencesFile::save(const Values &current, const QStri
 std::optional<PreferencesFile::Values> PreferencesFile::decode(const QByteArray &bytes) {
     if (bytes.trimmed().isEmpty())
         return Values{};
-    Values values;
-    QString key;
-    // Members are taken out of the document as soon as they are read, so a long text is not
-    // held twice.
-    const Json::parser_callback_t take = [&](int depth, Json::parse_event_t event, Json &parsed) {
-        using Event = Json::parse_event_t;
-        if (depth == 0 && event != Event::object_start && event != Event::object_end)
-            throw NotAnObject{};
-        if (depth != 1)
-            return true;
-        if (event == Event::key) {
-            key = QString::fromStdString(parsed.get_ref<const std::string &>());
-            return true;
-        }
-        if (event != Event::value && event != Event::object_end && event != Event::array_end)
-            return true;
-        if (parsed.is_boolean())
-            values.insert(key, parsed.get<bool>());
-        else if (parsed.is_string())
-            values.insert(key, QByteArray::fromStdString(parsed.get_ref<const std::string &>()));
-        else
-            values.insert(key, std::move(parsed));
-        return false;
-    };
-    try {
-        [[maybe_unused]] const Json emptied = Json::parse(bytes.cbegin(), bytes.cend(), take);
-    } catch (const nlohmann::json::exception &) {
-        return std::nullopt;
-    } catch (const NotAnObject &) {
-        return std::nullopt;
-    }
-    return values;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readMembers(buffer);
 }
 
 void PreferencesFile::encode(const Values &values, QIODevice &device) {

@@ -6,12 +6,20 @@ namespace zelk::json_text {
 
 namespace {
 
-enum class Shape { Acceptable, TooDeep, TooManyValues };
+enum class Verdict { Acceptable, TooDeep, TooManyValues };
+
+struct Shape {
+    Verdict verdict = Verdict::Acceptable;
+    // Elements of the outermost container, when it is an array that reads.
+    qsizetype outerElements = 0;
+};
 
 // One pass over the text outside of strings: container depth and separators.
 Shape shapeOf(std::string_view text) {
     int depth = 0;
     qsizetype separators = 0;
+    qsizetype outerSeparators = 0;
+    bool outerHasValue = false;
     bool inString = false;
     bool escaped = false;
     for (const char c : text) {
@@ -25,28 +33,36 @@ Shape shapeOf(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
+            outerHasValue = outerHasValue || depth == 1;
             if (++depth > maxNesting)
-                return Shape::TooDeep;
+                return {Verdict::TooDeep};
         } else if (c == ']' || c == '}') {
             --depth;
         } else if (c == ',' || c == ':') {
+            outerSeparators += depth == 1 ? 1 : 0;
             if (++separators >= maxValues)
-                return Shape::TooManyValues;
+                return {Verdict::TooManyValues};
+        } else if (depth == 1 && c > ' ') {
+            outerHasValue = true;
         }
+        if (inString && depth == 1)
+            outerHasValue = true;
     }
-    return Shape::Acceptable;
+    return {Verdict::Acceptable, outerHasValue ? outerSeparators + 1 : 0};
 }
 
-void requireAcceptableShape(std::string_view text) {
-    switch (shapeOf(text)) {
-    case Shape::TooDeep:
+Shape requireAcceptableShape(std::string_view text) {
+    const Shape shape = shapeOf(text);
+    switch (shape.verdict) {
+    case Verdict::TooDeep:
         throw RecordFormatError(
             QStringLiteral("o JSON tem mais de %1 níveis de aninhamento").arg(maxNesting));
-    case Shape::TooManyValues:
+    case Verdict::TooManyValues:
         throw RecordFormatError(QStringLiteral("o JSON tem mais de %1 valores").arg(maxValues));
-    case Shape::Acceptable:
+    case Verdict::Acceptable:
         break;
     }
+    return shape;
 }
 
 // The library reports a number beyond the range of a double as out_of_range, not as a syntax
@@ -71,8 +87,9 @@ Json parse(std::string_view text) {
     }
 }
 
-void forEachArrayElement(std::string_view text, const std::function<void(const Json &)> &take) {
-    requireAcceptableShape(text);
+void forEachArrayElement(std::string_view text, const std::function<void(qsizetype)> &expect,
+                         const std::function<void(const Json &)> &take) {
+    expect(requireAcceptableShape(text).outerElements);
     const Json::parser_callback_t callback = [&take](int depth, Json::parse_event_t event,
                                                      Json &parsed) {
         using Event = Json::parse_event_t;

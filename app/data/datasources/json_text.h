@@ -27,9 +27,11 @@ constexpr qsizetype maxValues =
 Json parse(std::string_view text);
 
 // Reads text that must hold a JSON array and hands its elements to take one at a time, in
-// order; each is dropped afterwards, so a long list never exists as a whole document. Throws
-// RecordFormatError as parse does, and when the text is not an array; passes on what take
-// throws.
-void forEachArrayElement(std::string_view text, const std::function<void(const Json &)> &take);
+// order; each is dropped afterwards, so a long list never exists as a whole document. Before
+// the first, expect learns how many elements the text seems to hold (a count that a list can
+// reserve room for, not a promise). Throws RecordFormatError as parse does, and when the text
+// is not an array; passes on what take throws.
+void forEachArrayElement(std::string_view text, const std::function<void(qsizetype)> &expect,
+                         const std::function<void(const Json &)> &take);
 
 } // namespace zelk::json_text

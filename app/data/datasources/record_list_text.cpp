@@ -25,13 +25,15 @@ template <typename Record> QByteArray compactArray(const QList<Record> &records)
 }
 
 template <typename Record>
-QList<Record> recordsFrom(QByteArrayView utf8, void (*requireCount)(qsizetype)) {
+QList<Record> recordsFrom(QByteArrayView utf8, qsizetype limit, void (*requireCount)(qsizetype)) {
     QList<Record> records;
-    json_text::forEachArrayElement(std::string_view(utf8.data(), std::size_t(utf8.size())),
-                                   [&records, requireCount](const json_text::Json &element) {
-                                       requireCount(records.size() + 1);
-                                       records.append(Record::fromJson(element));
-                                   });
+    json_text::forEachArrayElement(
+        std::string_view(utf8.data(), std::size_t(utf8.size())),
+        [&records, limit](qsizetype expected) { records.reserve(std::min(expected, limit)); },
+        [&records, requireCount](const json_text::Json &element) {
+            requireCount(records.size() + 1);
+            records.append(Record::fromJson(element));
+        });
     return records;
 }
 
@@ -48,11 +50,13 @@ QByteArray RecordListText::encodeGroups(const QList<EquipmentGroup> &groups) {
 }
 
 QList<SavedEquipment> RecordListText::decodeEquipments(QByteArrayView utf8) {
-    return recordsFrom<SavedEquipment>(utf8, &RecordLimits::requireEquipmentCount);
+    return recordsFrom<SavedEquipment>(utf8, RecordLimits::maxEquipments,
+                                       &RecordLimits::requireEquipmentCount);
 }
 
 QList<EquipmentGroup> RecordListText::decodeGroups(QByteArrayView utf8) {
-    return recordsFrom<EquipmentGroup>(utf8, &RecordLimits::requireGroupCount);
+    return recordsFrom<EquipmentGroup>(utf8, RecordLimits::maxGroups,
+                                       &RecordLimits::requireGroupCount);
 }
 
 } // namespace zelk

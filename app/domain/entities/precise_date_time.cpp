@@ -75,6 +75,61 @@ qint64 floorDiv(qint64 value, qint64 divisor) {
     return (value % divisor < 0) ? quotient - 1 : quotient;
 }
 
+struct DateTimeFields {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int micros = 0;
+    Designator designator;
+};
+
+std::optional<DateTimeFields> isoFields(const QString &text) {
+    const QRegularExpressionMatch match = isoPattern().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return DateTimeFields{capturedInt(match, Year),
+                          capturedInt(match, Month),
+                          capturedInt(match, Day),
+                          capturedInt(match, Hour),
+                          capturedInt(match, Minute),
+                          capturedInt(match, Second),
+                          fractionMicroseconds(match.captured(Fraction)),
+                          designatorOf(match)};
+}
+
+// The form the writer uses, "2024-03-05T14:07:09.123" or with six fraction digits, read
+// without the general pattern: stored lists hold two of these per equipment.
+std::optional<DateTimeFields> writtenFormFields(QStringView text) {
+    static constexpr char shape[] = "dddd-dd-ddTdd:dd:dd.dddddd";
+    constexpr qsizetype shortLength = 23;
+    constexpr qsizetype longLength = 26;
+    if (text.size() != shortLength && text.size() != longLength)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (shape[i] == 'd' ? (c < u'0' || c > u'9') : c != QLatin1Char(shape[i]))
+            return std::nullopt;
+    }
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    const int fraction = number(20, text.size() - 20);
+    return DateTimeFields{number(0, 4),
+                          number(5, 2),
+                          number(8, 2),
+                          number(11, 2),
+                          number(14, 2),
+                          number(17, 2),
+                          text.size() == shortLength ? fraction * 1000 : fraction,
+                          {}};
+}
+
 // Milliseconds since the epoch of a date and time of day read as if they were UTC. The year is
 // checked before the calendar sees it (its years are 16 bits wide and would wrap).
 std::optional<qint64> wallClockMilliseconds(int year, int month, int day, int hour, int minute,
@@ -132,24 +187,23 @@ std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text) {
 }
 
 std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text, ZoneOffsets &zone) {
-    const QRegularExpressionMatch match = isoPattern().match(text);
-    if (!match.hasMatch())
+    std::optional<DateTimeFields> fields = writtenFormFields(text);
+    if (!fields)
+        fields = isoFields(text);
+    if (!fields || !fields->designator.valid)
         return std::nullopt;
-    const int micros = fractionMicroseconds(match.captured(Fraction));
-    const std::optional<qint64> wallClock = wallClockMilliseconds(
-        capturedInt(match, Year), capturedInt(match, Month), capturedInt(match, Day),
-        capturedInt(match, Hour), capturedInt(match, Minute), capturedInt(match, Second),
-        micros / 1000);
-    const Designator designator = designatorOf(match);
-    if (!wallClock || !designator.valid)
+    const std::optional<qint64> wallClock =
+        wallClockMilliseconds(fields->year, fields->month, fields->day, fields->hour,
+                              fields->minute, fields->second, fields->micros / 1000);
+    if (!wallClock)
         return std::nullopt;
+    const std::optional<int> offset = fields->designator.offsetSeconds;
     const std::optional<qint64> utcMilliseconds =
-        designator.offsetSeconds
-            ? std::optional<qint64>(*wallClock - *designator.offsetSeconds * millisecondsPerSecond)
-            : zone.instantAtWallClock(*wallClock);
+        offset ? std::optional<qint64>(*wallClock - *offset * millisecondsPerSecond)
+               : zone.instantAtWallClock(*wallClock);
     if (!utcMilliseconds || !writableWallClockAt(*utcMilliseconds, zone))
         return std::nullopt;
-    return PreciseDateTime(*utcMilliseconds * microsecondsPerMillisecond + micros % 1000);
+    return PreciseDateTime(*utcMilliseconds * microsecondsPerMillisecond + fields->micros % 1000);
 }
 
 QDateTime PreciseDateTime::toLocalDateTime() const {
