@@ -8,6 +8,7 @@ packages=(
     qcoro-qt6-dev nlohmann-json3-dev
     fonts-material-design-icons-iconfont fonts-dejavu-core
     xvfb xdotool x11-utils libx11-dev imagemagick iproute2
+    clang libclang-rt-14-dev
 )
 
 missing=()
