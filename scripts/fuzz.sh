@@ -27,7 +27,7 @@ for target in reply_datagram stored_lists backup_file date_time; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     echo "== fuzz_$target for ${seconds}s"
-    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+    if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
         -dict="$root/fuzz/zelk.dict" -artifact_prefix="$build/artifacts/$target-" \
         "$corpus" "$root/fuzz/corpus/$target" 2>"$build/fuzz_$target.log"; then
         failed+=("$target")

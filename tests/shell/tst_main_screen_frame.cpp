@@ -134,10 +134,11 @@ private Q_SLOTS:
     void savedAddressThatIsNotAPlainWebAddressIsRefused() {
         QFETCH(QString, ip);
         QFETCH(QString, porta);
-        SavedEquipment::Fields fields{.id = QStringLiteral("e1"),
-                                      .ip = ip,
-                                      .porta = porta,
-                                      .protocol = QStringLiteral("http")};
+        SavedEquipment::Fields fields;
+        fields.id = QStringLiteral("e1");
+        fields.ip = ip;
+        fields.porta = porta;
+        fields.protocol = QStringLiteral("http");
         const SavedEquipment saved(fields);
         QCoro::waitFor(screen->_openWebPage(screen.get(), saved.webUrl(), saved.ip()));
         QVERIFY(env->urlOpener->opened.isEmpty());
