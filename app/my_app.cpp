@@ -4,6 +4,7 @@
 #include "device_binding.h"
 #include "main_screen.h"
 #include "notifier.h"
+#include "preferences_notice.h"
 #include "registry.h"
 #include "snackbar_queue.h"
 #include "theme_controller.h"
@@ -12,6 +13,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -32,6 +34,8 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     qApp->setPalette(AppTheme::current().palette());
     DeviceBinding::dependencies();
     layout->addWidget(new MainScreen);
+    // Once the root sits in the window, so the notification shows over it.
+    QTimer::singleShot(0, this, [] { PreferencesNotice::showKeptAsideCopy(); });
 }
 
 void MyApp::applyTheme(bool isDarkMode) {

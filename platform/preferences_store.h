@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 
@@ -14,6 +15,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when a value could not be stored; the store then still holds the value it had before.
+// The message is readable by the user.
+class PreferenceWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Key-value preferences of the user: booleans and texts under text keys.
 class PreferencesStore {
 public:
@@ -22,9 +30,18 @@ public:
     // Empty when the key holds nothing; PreferenceTypeError when it holds another type.
     virtual QCoro::Task<std::optional<bool>> getBool(QString key) = 0;
     virtual QCoro::Task<std::optional<QString>> getString(QString key) = 0;
-    // True when the value reached the store.
-    virtual QCoro::Task<bool> setBool(QString key, bool value) = 0;
-    virtual QCoro::Task<bool> setString(QString key, QString value) = 0;
+    // Complete when the value is stored; PreferenceWriteError when it could not be.
+    virtual QCoro::Task<> setBool(QString key, bool value) = 0;
+    virtual QCoro::Task<> setString(QString key, QString value) = 0;
+
+    // Texts in UTF-8, for long texts that would otherwise be converted on every read and write.
+    // These go through getString and setString unless a store keeps UTF-8 itself.
+    virtual QCoro::Task<std::optional<QByteArray>> getUtf8(QString key);
+    virtual QCoro::Task<> setUtf8(QString key, QByteArray value);
+
+    // Where the store put the bytes of a preferences file that it could not read when it
+    // opened, before starting with empty preferences; empty when that did not happen.
+    virtual std::optional<QString> keptAsideCopy() const;
 };
 
 } // namespace zelk::platform

@@ -1,84 +1,80 @@
 #include "qt_preferences_store.h"
 
-#include <QIODevice>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QStandardPaths>
 
 namespace zelk::platform {
 
 namespace {
 
-bool readJson(QIODevice &device, QSettings::SettingsMap &map) {
-    const QByteArray bytes = device.readAll();
-    if (bytes.trimmed().isEmpty())
-        return true;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        map.insert(it.key(), it.value().toVariant());
-    return true;
-}
-
-bool writeJson(QIODevice &device, const QSettings::SettingsMap &map) {
-    QJsonObject object;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        object.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
-}
-
 QString typeError(const QString &key, const char *wanted) {
-    return QStringLiteral("the preference \"%1\" does not hold a %2").arg(key, QLatin1String(wanted));
+    return QStringLiteral("the preference \"%1\" does not hold a %2")
+        .arg(key, QLatin1String(wanted));
 }
 
 } // namespace
 
-QSettings::Format QtPreferencesStore::jsonFormat() {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    return format;
-}
-
-QtPreferencesStore::QtPreferencesStore()
-    : m_settings(jsonFormat(), QSettings::UserScope, QStringLiteral("Zelk"),
-                 QStringLiteral("ZelkDeviceDiscovery")) {}
+QtPreferencesStore::QtPreferencesStore() : QtPreferencesStore(defaultFilePath()) {}
 
 QtPreferencesStore::QtPreferencesStore(const QString &filePath)
-    : m_settings(filePath, jsonFormat()) {}
+    : m_file(filePath), m_values(m_file.load()) {}
+
+QString QtPreferencesStore::defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Zelk/ZelkDeviceDiscovery.json");
+}
 
 QCoro::Task<std::optional<bool>> QtPreferencesStore::getBool(QString key) {
-    const QVariant value = m_settings.value(key);
-    if (!value.isValid())
+    const auto it = m_values.constFind(key);
+    if (it == m_values.cend())
         co_return std::nullopt;
-    if (value.typeId() != QMetaType::Bool)
+    const bool *flag = std::get_if<bool>(&*it);
+    if (!flag)
         throw PreferenceTypeError(typeError(key, "boolean").toStdString());
-    co_return value.toBool();
+    co_return *flag;
 }
 
 QCoro::Task<std::optional<QString>> QtPreferencesStore::getString(QString key) {
-    const QVariant value = m_settings.value(key);
-    if (!value.isValid())
+    const std::optional<QByteArray> utf8 = text(key);
+    if (!utf8)
         co_return std::nullopt;
-    if (value.typeId() != QMetaType::QString)
+    co_return QString::fromUtf8(*utf8);
+}
+
+QCoro::Task<std::optional<QByteArray>> QtPreferencesStore::getUtf8(QString key) {
+    co_return text(key);
+}
+
+QCoro::Task<> QtPreferencesStore::setBool(QString key, bool value) {
+    write(key, value);
+    co_return;
+}
+
+QCoro::Task<> QtPreferencesStore::setString(QString key, QString value) {
+    write(key, value.toUtf8());
+    co_return;
+}
+
+QCoro::Task<> QtPreferencesStore::setUtf8(QString key, QByteArray value) {
+    write(key, std::move(value));
+    co_return;
+}
+
+std::optional<QString> QtPreferencesStore::keptAsideCopy() const {
+    return m_file.keptAsideCopy();
+}
+
+std::optional<QByteArray> QtPreferencesStore::text(const QString &key) const {
+    const auto it = m_values.constFind(key);
+    if (it == m_values.cend())
+        return std::nullopt;
+    const QByteArray *utf8 = std::get_if<QByteArray>(&*it);
+    if (!utf8)
         throw PreferenceTypeError(typeError(key, "text").toStdString());
-    co_return value.toString();
+    return *utf8;
 }
 
-QCoro::Task<bool> QtPreferencesStore::setBool(QString key, bool value) {
-    co_return write(key, value);
-}
-
-QCoro::Task<bool> QtPreferencesStore::setString(QString key, QString value) {
-    co_return write(key, value);
-}
-
-bool QtPreferencesStore::write(const QString &key, const QVariant &value) {
-    m_settings.setValue(key, value);
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+void QtPreferencesStore::write(const QString &key, PreferencesFile::Value value) {
+    m_values = m_file.save(m_values, key, value);
 }
 
 } // namespace zelk::platform

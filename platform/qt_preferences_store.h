@@ -1,32 +1,37 @@
 #pragma once
 
+#include "preferences_file.h"
 #include "preferences_store.h"
-
-#include <QSettings>
 
 namespace zelk::platform {
 
-// Preferences in a per-user JSON file through QSettings, which brings file locking and atomic
-// saves. JSON keeps the type of each value, so a boolean reads back as a boolean.
+// Preferences of the user in a per-user JSON file (PreferencesFile), read once when the store
+// is made and written through on every change. JSON keeps the type of each value, so a boolean
+// reads back as a boolean. Texts are kept in UTF-8, as in the file.
 class QtPreferencesStore final : public PreferencesStore {
 public:
+    // The per-user file: "Zelk/ZelkDeviceDiscovery.json" in the user's configuration folder.
     QtPreferencesStore();
     // A store in the given file (tests, tools).
     explicit QtPreferencesStore(const QString &filePath);
 
-    QString filePath() const { return m_settings.fileName(); }
+    static QString defaultFilePath();
+    const QString &filePath() const { return m_file.path(); }
 
     QCoro::Task<std::optional<bool>> getBool(QString key) override;
     QCoro::Task<std::optional<QString>> getString(QString key) override;
-    QCoro::Task<bool> setBool(QString key, bool value) override;
-    QCoro::Task<bool> setString(QString key, QString value) override;
-
-    static QSettings::Format jsonFormat();
+    QCoro::Task<> setBool(QString key, bool value) override;
+    QCoro::Task<> setString(QString key, QString value) override;
+    QCoro::Task<std::optional<QByteArray>> getUtf8(QString key) override;
+    QCoro::Task<> setUtf8(QString key, QByteArray value) override;
+    std::optional<QString> keptAsideCopy() const override;
 
 private:
-    bool write(const QString &key, const QVariant &value);
+    std::optional<QByteArray> text(const QString &key) const;
+    void write(const QString &key, PreferencesFile::Value value);
 
-    QSettings m_settings;
+    PreferencesFile m_file;
+    PreferencesFile::Values m_values;
 };
 
 } // namespace zelk::platform

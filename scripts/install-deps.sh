@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n
     xvfb xdotool x11-utils libx11-dev imagemagick iproute2
     at-spi2-core python3-pyatspi dbus-x11
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "services.h"
+#include "store_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -26,6 +27,8 @@ void raiseOpenFileLimit() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    if (int exitCode = 0; store_benchmarks::runsAsChild(argc, argv, &exitCode))
+        return exitCode;
     raiseOpenFileLimit();
     zelk::Services::setPreferences(std::make_shared<FakePreferencesStore>());
     zelk::Services::setFileDialogs(std::make_shared<FakeFileDialogService>());
@@ -34,6 +37,8 @@ int main(int argc, char **argv) {
     getloadavg(load, 3);
     std::printf("machine load average %.1f on %d processors\n", load[0],
                 QThread::idealThreadCount());
+    store_benchmarks::largeList();
+    store_benchmarks::interruptedSaves();
     equipment_benchmarks::connectionPass();
     equipment_benchmarks::hangingConnections();
     equipment_benchmarks::storing();

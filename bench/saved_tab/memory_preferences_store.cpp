@@ -10,11 +10,11 @@ QCoro::Task<std::optional<QString>> MemoryPreferencesStore::getString(QString ke
     co_return texts.value(key);
 }
 
-QCoro::Task<bool> MemoryPreferencesStore::setBool(QString, bool) {
-    co_return true;
+QCoro::Task<> MemoryPreferencesStore::setBool(QString, bool) {
+    co_return;
 }
 
-QCoro::Task<bool> MemoryPreferencesStore::setString(QString key, QString value) {
+QCoro::Task<> MemoryPreferencesStore::setString(QString key, QString value) {
     texts.insert(key, value);
-    co_return true;
+    co_return;
 }

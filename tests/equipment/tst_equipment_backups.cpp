@@ -1,7 +1,9 @@
 #include "equipment_fixtures.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
+#include "json_text.h"
 #include "my_equipments_controller.h"
+#include "record_limits.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 
@@ -310,6 +312,19 @@ private Q_SLOTS:
         huge += QByteArray(4'100'000, '0').replace("0", "0,");
         huge += "0]}";
         QTest::newRow("huge array") << huge << "Erro" << readError;
+        QByteArray separators = "{\"groups\": [], \"equipments\": [";
+        separators += QByteArray(json_text::maxValues, ',');
+        separators += "]}";
+        QTest::newRow("more values than any list") << separators << "Erro" << readError;
+        QTest::newRow("a number beyond a double")
+            << QByteArray("{\"groups\": [], \"equipments\": [], \"size\": 1e400}") << "Erro"
+            << readError + "o JSON tem um número fora do intervalo aceito";
+        QByteArray manyGroups = "{\"equipments\": [], \"groups\": [" + goodGroup;
+        for (int i = 0; i < RecordLimits::maxGroups; ++i)
+            manyGroups += "," + goodGroup;
+        manyGroups += "]}";
+        QTest::newRow("more groups than a list holds")
+            << manyGroups << "Erro" << readError + "a lista tem mais de 20000 grupos";
     }
 
     void badFileChangesNothing() {
@@ -328,6 +343,68 @@ private Q_SLOTS:
                  qPrintable(shown().last().message));
         QVERIFY(shown().last().isError);
         QVERIFY(snapshot(controller) == before);
+    }
+
+    // The lists the import would leave are counted before anything is merged.
+    void importPastTheRecordLimitsIsRefusedBeforeMerging_data() {
+        QTest::addColumn<int>("localGroups");
+        QTest::addColumn<int>("localEquipments");
+        QTest::addColumn<int>("newGroups");
+        QTest::addColumn<int>("newEquipments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one group past the limit")
+            << int(RecordLimits::maxGroups - 1) << 0 << 2 << 0
+            << "Com este backup, Meus Dispositivos teria 20001 grupos, acima do limite de 20000. "
+               "Nada foi importado.";
+        QTest::newRow("groups up to the limit")
+            << int(RecordLimits::maxGroups - 2) << 0 << 2 << 0
+            << "2 grupo(s) e 0 dispositivo(s) novos adicionados!";
+        QTest::newRow("one equipment past the limit")
+            << 1 << int(RecordLimits::maxEquipments - 1) << 0 << 2
+            << "Com este backup, Meus Dispositivos teria 200001 dispositivos, acima do limite de "
+               "200000. Nada foi importado.";
+    }
+
+    void importPastTheRecordLimitsIsRefusedBeforeMerging() {
+        QFETCH(int, localGroups);
+        QFETCH(int, localEquipments);
+        QFETCH(int, newGroups);
+        QFETCH(int, newEquipments);
+        QFETCH(QString, message);
+        // Not started through the registry: no load and no connection checks of the large list.
+        MyEquipmentsController controller;
+        QList<EquipmentGroup> groups;
+        for (int i = 0; i < localGroups; ++i)
+            groups.append(
+                EquipmentGroup(QStringLiteral("g%1").arg(i), QStringLiteral("G%1").arg(i)));
+        QList<SavedEquipment> equipments;
+        for (int i = 0; i < localEquipments; ++i)
+            equipments.append(equipment(QStringLiteral("e%1").arg(i),
+                                        QStringLiteral("AA:%1").arg(i), closedPort, "g0"));
+        controller.groups.assign(groups);
+        controller.equipments.assign(equipments);
+
+        Json file = {{"groups", Json::array()}, {"equipments", Json::array()}};
+        for (int i = 0; i < newGroups; ++i)
+            file["groups"].push_back(
+                {{"id", "n" + std::to_string(i)}, {"name", "Novo " + std::to_string(i)}});
+        for (int i = 0; i < newEquipments; ++i)
+            file["equipments"].push_back(equipment(QStringLiteral("i%1").arg(i),
+                                                   QStringLiteral("BB:%1").arg(i), closedPort, "n0",
+                                                   QStringLiteral("127.0.1.%1").arg(i + 1))
+                                             .toJson());
+        writeAll(path("big.json"), QByteArray::fromStdString(file.dump()));
+        env->fileDialogs->openPath = path("big.json");
+
+        QCoro::waitFor(controller.importBackup());
+        const bool refused = message.startsWith(u"Com");
+        expectNotification(refused ? QStringLiteral("Erro") : QStringLiteral("Backup Importado"),
+                           message, refused);
+        if (refused) {
+            QCOMPARE(controller.groups.peek().size(), localGroups);
+            QCOMPARE(controller.equipments.peek().size(), localEquipments);
+            QVERIFY(env->preferences->writtenKeys.isEmpty());
+        }
     }
 
     void storeFailureDuringImportTakesTheMergeBack() {

@@ -3,11 +3,13 @@
 #include "precise_date_time.h"
 #include "record_format_error.h"
 #include "saved_equipment.h"
+#include "zone_offsets.h"
 
 #include <QTest>
 #include <QTimeZone>
 
 #include <ctime>
+#include <limits>
 
 using namespace zelk;
 using Json = nlohmann::ordered_json;
@@ -31,6 +33,49 @@ QString writtenMember(const SavedEquipment &equipment, const QString &key) {
 qint64 utcMicros(int year, int month, int day, int hour, int minute, int second, int micros) {
     const QDateTime utc(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
     return utc.toMSecsSinceEpoch() * 1000 + micros;
+}
+
+// Sets the machine's zone for the life of the object.
+class ZoneSetting {
+public:
+    explicit ZoneSetting(const QByteArray &zone) : m_previous(qgetenv("TZ")) { set(zone); }
+    ~ZoneSetting() { set(m_previous); }
+
+private:
+    static void set(const QByteArray &zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    QByteArray m_previous;
+};
+
+// Instants from 1900 to 2100 at a stride that falls on every time of day, and around every
+// transition of the zone.
+QList<qint64> instantsToWrite(const QTimeZone &zone) {
+    const QDateTime first(QDate(1900, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime last(QDate(2100, 12, 31), QTime(23, 59), QTimeZone::utc());
+    constexpr qint64 stride = ((9 * 24 + 13) * 60 + 7) * 60'000'000LL + 11'123'456;
+    QList<qint64> micros;
+    for (qint64 t = first.toMSecsSinceEpoch() * 1000; t < last.toMSecsSinceEpoch() * 1000;
+         t += stride)
+        micros << t;
+    for (const QTimeZone::OffsetData &transition : zone.transitions(first, last)) {
+        const qint64 at = transition.atUtc.toMSecsSinceEpoch() * 1000;
+        for (const qint64 delta : {-3'600'000'000LL, -1000LL, -1LL, 0LL, 1LL, 1'800'000'000LL})
+            micros << at + delta;
+    }
+    return micros;
+}
+
+// Qt's own local text of the instant, in the writer's form.
+QString qtLocalText(qint64 micros, const QTimeZone &zone) {
+    const qint64 millis = micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+    const int extra = int(micros - millis * 1000);
+    QString text = QDateTime::fromMSecsSinceEpoch(millis, zone)
+                       .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (extra != 0)
+        text += QStringLiteral("%1").arg(extra, 3, 10, QLatin1Char('0'));
+    return text;
 }
 
 } // namespace
@@ -203,6 +248,22 @@ private Q_SLOTS:
         QTest::newRow("day across midnight in local time")
             << "2024-03-06T01:00:00Z" << utcMicros(2024, 3, 6, 1, 0, 0, 0)
             << "2024-03-05T22:00:00.000";
+        QTest::newRow("last instant of year 9999")
+            << "9999-12-31T23:59:59.999999"
+            << utcMicros(9999, 12, 31, 23, 59, 59, 999999) + 3 * 3'600'000'000LL
+            << "9999-12-31T23:59:59.999999";
+        QTest::newRow("first instant of year 1")
+            << "0001-01-01T00:00:00" << utcMicros(1, 1, 1, 3, 0, 0, 0) << "0001-01-01T00:00:00.000";
+        QTest::newRow("a later year text that is year 9999 here")
+            << "10000-01-01T01:00:00+05:00" << utcMicros(9999, 12, 31, 20, 0, 0, 0)
+            << "9999-12-31T17:00:00.000";
+        QTest::newRow("year 10000 here") << "9999-12-31T23:00:00-05:00" << qint64(0) << "";
+        QTest::newRow("year 0 here") << "0001-01-01T01:00:00+05:00" << qint64(0) << "";
+        QTest::newRow("year 0") << "0000-06-01T00:00:00" << qint64(0) << "";
+        QTest::newRow("six-digit year does not wrap") << "100000-01-01T00:00:00" << qint64(0) << "";
+        QTest::newRow("expanded year") << "+010000-01-01T00:00:00" << qint64(0) << "";
+        QTest::newRow("negative year") << "-0001-01-01T00:00:00" << qint64(0) << "";
+        QTest::newRow("offset of 24 hours") << "2024-03-05T14:07:09+24:00" << qint64(0) << "";
         QTest::newRow("month 13") << "2024-13-05T14:07:09" << qint64(0) << "";
         QTest::newRow("hour 25") << "2024-03-05T25:07:09" << qint64(0) << "";
         QTest::newRow("time only") << "14:07:09" << qint64(0) << "";
@@ -222,6 +283,66 @@ private Q_SLOTS:
         QVERIFY(parsed);
         QCOMPARE(parsed->microsecondsSinceEpoch(), utcMicroseconds);
         QCOMPARE(parsed->toLocalIsoString(), written);
+    }
+
+    void instantWithoutAFourDigitLocalYearIsNotWritten_data() {
+        QTest::addColumn<qint64>("utcMicroseconds");
+        QTest::newRow("year 10000") << utcMicros(9999, 12, 31, 23, 0, 0, 0) + 4 * 3'600'000'000LL;
+        QTest::newRow("year 0") << utcMicros(1, 1, 1, 2, 0, 0, 0);
+        QTest::newRow("far beyond") << std::numeric_limits<qint64>::max();
+    }
+
+    void instantWithoutAFourDigitLocalYearIsNotWritten() {
+        QFETCH(qint64, utcMicroseconds);
+        SavedEquipment::Fields fields = equipment_fixtures::equipment("e1", "AA", "80").fields();
+        fields.updatedAt = PreciseDateTime::fromMicrosecondsSinceEpoch(utcMicroseconds);
+        QVERIFY_THROWS_EXCEPTION(RecordFormatError, SavedEquipment(fields).toJson());
+    }
+
+    // The writer against Qt's conversion with the zone's data, in zones whose offsets are not
+    // whole hours or were not whole minutes, and every written text read back. The zone is the
+    // machine's, set through TZ as a user would.
+    void writtenLocalTimeAgreesWithQtAndReadsBack_data() {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char *zone : {"Africa/Monrovia", "America/Sao_Paulo", "Asia/Kathmandu",
+                                 "Australia/Lord_Howe", "Pacific/Chatham"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+
+    void writtenLocalTimeAgreesWithQtAndReadsBack() {
+        QFETCH(QByteArray, zone);
+        const ZoneSetting setting(zone);
+        const QTimeZone timeZone(zone);
+        QVERIFY(timeZone.isValid());
+        QCOMPARE(ZoneOffsets::local().zone().id(), zone);
+
+        QStringList wrong;
+        int readAsEarlierTwin = 0;
+        for (const qint64 micros : instantsToWrite(timeZone)) {
+            const PreciseDateTime instant = PreciseDateTime::fromMicrosecondsSinceEpoch(micros);
+            const QString written = instant.toLocalIsoString();
+            const QString expected = qtLocalText(micros, timeZone);
+            const std::optional<PreciseDateTime> back = PreciseDateTime::parseIso(written);
+            if (written != expected)
+                wrong << QStringLiteral("%1: wrote %2, Qt says %3")
+                             .arg(micros)
+                             .arg(written, expected);
+            else if (!back)
+                wrong << QStringLiteral("%1: %2 does not read").arg(micros).arg(written);
+            else if (*back != instant) {
+                // Clocks turned back show this text twice: it reads as the earlier instant.
+                if (*back < instant && back->toLocalIsoString() == written)
+                    ++readAsEarlierTwin;
+                else
+                    wrong << QStringLiteral("%1: %2 reads as %3")
+                                 .arg(micros)
+                                 .arg(written)
+                                 .arg(back->microsecondsSinceEpoch());
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(u'\n')));
+        qInfo("%d instants written; %d read back as the earlier of two with the same local time",
+              int(instantsToWrite(timeZone).size()), readAsEarlierTwin);
     }
 
     void copyWithAlwaysMovesUpdatedAt() {

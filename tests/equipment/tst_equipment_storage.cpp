@@ -1,6 +1,7 @@
 #include "equipment_fixtures.h"
 #include "equipment_storage_datasource.h"
 #include "fake_preferences_store.h"
+#include "record_limits.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -65,6 +66,8 @@ private Q_SLOTS:
         QTest::newRow("nested far too deep")
             << QVariant(QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']')));
         QTest::newRow("a boolean instead of text") << QVariant(true);
+        QTest::newRow("a number beyond a double")
+            << QVariant(good.chopped(2) + QStringLiteral(",\"extra\":1e400}]"));
     }
 
     void unreadableValueFailsThatKeyOnly() {
@@ -75,6 +78,27 @@ private Q_SLOTS:
 
         QVERIFY(failsWhenAwaited(storage.getEquipments()));
         QCOMPARE(QCoro::waitFor(storage.getGroups()), QList<EquipmentGroup>({{"g1", "A"}}));
+    }
+
+    // What is written reads back: the same limits hold both ways.
+    void listsAreHeldToTheRecordLimits() {
+        QList<EquipmentGroup> groups;
+        for (int i = 0; i < RecordLimits::maxGroups; ++i)
+            groups.append(EquipmentGroup(QString::number(i), QStringLiteral("Grupo %1").arg(i)));
+        QCoro::waitFor(storage.saveGroups(groups));
+        QCOMPARE(QCoro::waitFor(storage.getGroups()), groups);
+
+        groups.append(EquipmentGroup(QStringLiteral("x"), QStringLiteral("Um a mais")));
+        env->preferences->writtenKeys.clear();
+        QVERIFY(failsWhenAwaited(storage.saveGroups(groups)));
+        QVERIFY(env->preferences->writtenKeys.isEmpty());
+        stored(EquipmentStorageDatasource::groupsKey) = storedText(groups);
+        QVERIFY(failsWhenAwaited(storage.getGroups()));
+
+        const QList<SavedEquipment> equipments(RecordLimits::maxEquipments + 1,
+                                               equipment("e1", "AA", "80"));
+        QVERIFY(failsWhenAwaited(storage.saveEquipments(equipments)));
+        QVERIFY(env->preferences->writtenKeys.isEmpty());
     }
 
     void failedWriteReachesTheCaller() {

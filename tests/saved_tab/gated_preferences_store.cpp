@@ -22,15 +22,13 @@ QCoro::Task<std::optional<QString>> GatedPreferencesStore::getString(QString key
     co_return texts.value(key);
 }
 
-QCoro::Task<bool> GatedPreferencesStore::setBool(QString key, bool) {
+QCoro::Task<> GatedPreferencesStore::setBool(QString key, bool) {
     co_await waitWhileHeld();
     writtenKeys.append(key);
-    co_return true;
 }
 
-QCoro::Task<bool> GatedPreferencesStore::setString(QString key, QString value) {
+QCoro::Task<> GatedPreferencesStore::setString(QString key, QString value) {
     co_await waitWhileHeld();
     texts.insert(key, value);
     writtenKeys.append(key);
-    co_return true;
 }

@@ -97,7 +97,7 @@ private Q_SLOTS:
     void addressWithoutHandlerIsReportedAsAnError() {
         env->urlOpener->canOpenAnswer = false;
         const QString address = QStringLiteral("http://10.0.0.9:8080");
-        QCoro::waitFor(screen->_openWebPage(screen.get(), address));
+        QCoro::waitFor(screen->_openWebPage(screen.get(), address, QStringLiteral("10.0.0.9")));
         QCOMPARE(env->notifier->shown.size(), 1);
         QCOMPARE(env->notifier->shown.first().title, QStringLiteral("Erro ao Abrir"));
         QCOMPARE(env->notifier->shown.first().message,
@@ -107,9 +107,43 @@ private Q_SLOTS:
     }
 
     void openableAddressGoesToTheBrowser() {
-        QCoro::waitFor(screen->_openWebPage(screen.get(), QStringLiteral("http://10.0.0.9:80")));
+        QCoro::waitFor(screen->_openWebPage(screen.get(), QStringLiteral("http://10.0.0.9:80"),
+                                            QStringLiteral("10.0.0.9")));
         QCOMPARE(env->urlOpener->opened, QList<QUrl>{QUrl(QStringLiteral("http://10.0.0.9:80"))});
         QVERIFY(env->notifier->shown.isEmpty());
+    }
+
+    // A saved device's address is built from texts that came from a reply or a backup file.
+    void savedAddressThatIsNotAPlainWebAddressIsRefused_data() {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("porta");
+        QTest::newRow("user information before another host") << "10.0.0.6"
+                                                              << "80@evil.example";
+        QTest::newRow("a path after the port") << "10.0.0.6"
+                                               << "80/admin";
+        QTest::newRow("a fragment after the port") << "10.0.0.6"
+                                                   << "80#x";
+        QTest::newRow("an address that holds a scheme") << "http://rack/painel"
+                                                        << "80";
+        QTest::newRow("port out of range") << "10.0.0.6"
+                                           << "65536";
+    }
+
+    void savedAddressThatIsNotAPlainWebAddressIsRefused() {
+        QFETCH(QString, ip);
+        QFETCH(QString, porta);
+        SavedEquipment::Fields fields;
+        fields.id = QStringLiteral("e1");
+        fields.ip = ip;
+        fields.porta = porta;
+        fields.protocol = QStringLiteral("http");
+        const SavedEquipment saved(fields);
+        QCoro::waitFor(screen->_openWebPage(screen.get(), saved.webUrl(), saved.ip()));
+        QVERIFY(env->urlOpener->opened.isEmpty());
+        QCOMPARE(env->notifier->shown.size(), 1);
+        QCOMPARE(env->notifier->shown.first().title, QStringLiteral("Erro ao Abrir"));
+        QCOMPARE(env->notifier->shown.first().message,
+                 QStringLiteral("Não foi possível navegar para ") + saved.webUrl());
     }
 
     void askerGoneBeforeTheAnswerShowsNothing() {
@@ -117,7 +151,8 @@ private Q_SLOTS:
         env->urlOpener->answerDelayMs = 50;
         auto *row = new QWidget(screen.get());
         row->show();
-        auto pending = screen->_openWebPage(row, QStringLiteral("http://10.0.0.9:80"));
+        auto pending = screen->_openWebPage(row, QStringLiteral("http://10.0.0.9:80"),
+                                            QStringLiteral("10.0.0.9"));
         delete row;
         QCoro::waitFor(std::move(pending));
         QVERIFY(env->notifier->shown.isEmpty());

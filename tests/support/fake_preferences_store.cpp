@@ -1,6 +1,7 @@
 #include "fake_preferences_store.h"
 
 using zelk::platform::PreferenceTypeError;
+using zelk::platform::PreferenceWriteError;
 
 QCoro::Task<std::optional<bool>> FakePreferencesStore::getBool(QString key) {
     if (!values.contains(key))
@@ -20,18 +21,19 @@ QCoro::Task<std::optional<QString>> FakePreferencesStore::getString(QString key)
     co_return value.toString();
 }
 
-QCoro::Task<bool> FakePreferencesStore::setBool(QString key, bool value) {
-    if (failWrites)
-        throw std::runtime_error("the store refused the write");
-    values.insert(key, value);
-    writtenKeys.append(key);
-    co_return true;
+QCoro::Task<> FakePreferencesStore::setBool(QString key, bool value) {
+    write(key, value);
+    co_return;
 }
 
-QCoro::Task<bool> FakePreferencesStore::setString(QString key, QString value) {
+QCoro::Task<> FakePreferencesStore::setString(QString key, QString value) {
+    write(key, value);
+    co_return;
+}
+
+void FakePreferencesStore::write(const QString &key, QVariant value) {
     if (failWrites)
-        throw std::runtime_error("the store refused the write");
-    values.insert(key, value);
+        throw PreferenceWriteError("não foi possível gravar as preferências (recusado)");
+    values.insert(key, std::move(value));
     writtenKeys.append(key);
-    co_return true;
 }

@@ -1,45 +1,19 @@
 #include "equipment_storage_datasource.h"
 
-#include "json_text.h"
 #include "preferences_store.h"
-#include "record_format_error.h"
+#include "record_list_text.h"
 #include "services.h"
 
 namespace zelk {
 
 namespace {
 
-// Each record is written and dropped in turn, so a long list never exists twice in memory.
-template <typename Record> QString compactArray(const QList<Record> &records) {
-    constexpr std::size_t typicalRecordBytes = 320;
-    std::string text;
-    text.reserve(std::size_t(records.size()) * typicalRecordBytes + 2);
-    text += '[';
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += records.at(i).toJson().dump();
-    }
-    text += ']';
-    return QString::fromStdString(text);
-}
-
-template <typename Record> QList<Record> recordsFromText(const QString &text) {
-    const nlohmann::ordered_json array = json_text::parse(text.toStdString());
-    if (!array.is_array())
-        throw RecordFormatError(QStringLiteral("o valor salvo não é uma lista JSON"));
-    QList<Record> records;
-    records.reserve(qsizetype(array.size()));
-    for (const auto &element : array)
-        records.append(Record::fromJson(element));
-    return records;
-}
-
-template <typename Record> QCoro::Task<QList<Record>> readRecords(QString key) {
-    const std::optional<QString> text = co_await Services::preferences().getString(key);
+template <typename Record>
+QCoro::Task<QList<Record>> readRecords(QString key, QList<Record> (*decode)(QByteArrayView utf8)) {
+    const std::optional<QByteArray> text = co_await Services::preferences().getUtf8(key);
     if (!text)
         co_return QList<Record>{};
-    co_return recordsFromText<Record>(*text);
+    co_return decode(*text);
 }
 
 } // namespace
@@ -49,20 +23,23 @@ QString EquipmentStorageDatasource::unreadableCopyKey(const QString &key) {
 }
 
 QCoro::Task<> EquipmentStorageDatasource::saveEquipments(QList<SavedEquipment> equipments) {
-    co_await Services::preferences().setString(equipmentsKey, compactArray(equipments));
+    co_await Services::preferences().setUtf8(equipmentsKey,
+                                             RecordListText::encodeEquipments(equipments));
 }
 
 QCoro::Task<> EquipmentStorageDatasource::saveGroups(QList<EquipmentGroup> groups) {
-    co_await Services::preferences().setString(groupsKey, compactArray(groups));
+    co_await Services::preferences().setUtf8(groupsKey, RecordListText::encodeGroups(groups));
 }
 
 QCoro::Task<QList<SavedEquipment>> EquipmentStorageDatasource::getEquipments() {
-    QList<SavedEquipment> equipments = co_await readRecords<SavedEquipment>(equipmentsKey);
+    QList<SavedEquipment> equipments =
+        co_await readRecords<SavedEquipment>(equipmentsKey, &RecordListText::decodeEquipments);
     co_return equipments;
 }
 
 QCoro::Task<QList<EquipmentGroup>> EquipmentStorageDatasource::getGroups() {
-    QList<EquipmentGroup> groups = co_await readRecords<EquipmentGroup>(groupsKey);
+    QList<EquipmentGroup> groups =
+        co_await readRecords<EquipmentGroup>(groupsKey, &RecordListText::decodeGroups);
     co_return groups;
 }
 

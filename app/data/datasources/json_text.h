@@ -1,21 +1,37 @@
 #pragma once
 
+#include "record_limits.h"
+
 #include <QtGlobal>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string_view>
 
 // Decoding of JSON text that comes from outside the program (the preferences store, backup
-// files). Text nested far deeper than any record form, or holding far more values than any list
-// of records, is refused before it is decoded, so hostile input cannot exhaust the stack or the
-// memory.
+// files). Text nested far deeper than any record form, or holding far more values than the
+// longest lists of records, is refused before it is decoded, so hostile input cannot exhaust
+// the stack or the memory.
 namespace zelk::json_text {
 
-constexpr int maxNesting = 64;
-constexpr qsizetype maxValues = 4'000'000;
+using Json = nlohmann::ordered_json;
 
-// Throws RecordFormatError with a readable message when the text is not JSON, is nested too
-// deeply or holds too many values.
-nlohmann::ordered_json parse(std::string_view text);
+constexpr int maxNesting = 64;
+// Separators (":" and ",") in the text. The longest lists the program writes need 26 for each
+// equipment and 4 for each group; the rest is room for keys that other versions may add.
+constexpr qsizetype maxValues =
+    RecordLimits::maxEquipments * 40 + RecordLimits::maxGroups * 8 + 1000;
+
+// Throws RecordFormatError with a readable message when the text is not JSON (a number beyond
+// the range of a double included), is nested too deeply or holds too many values.
+Json parse(std::string_view text);
+
+// Reads text that must hold a JSON array and hands its elements to take one at a time, in
+// order; each is dropped afterwards, so a long list never exists as a whole document. Before
+// the first, expect learns how many elements the text seems to hold (a count that a list can
+// reserve room for, not a promise). Throws RecordFormatError as parse does, and when the text
+// is not an array; passes on what take throws.
+void forEachArrayElement(std::string_view text, const std::function<void(qsizetype)> &expect,
+                         const std::function<void(const Json &)> &take);
 
 } // namespace zelk::json_text

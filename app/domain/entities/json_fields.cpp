@@ -2,6 +2,7 @@
 
 #include "record_format_error.h"
 
+#include <QHash>
 #include <QStringEncoder>
 
 namespace zelk::json_fields {
@@ -19,6 +20,20 @@ const Json *member(const Json &object, const char *key) {
     return &*it;
 }
 
+// Texts read recently, per thread; forgotten when there are too many to be repeats.
+QString shared(const std::string &utf8) {
+    constexpr qsizetype rememberedTexts = 4096;
+    thread_local QHash<QByteArray, QString> texts;
+    const QByteArray key = QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size()));
+    if (const auto it = texts.constFind(key); it != texts.cend())
+        return *it;
+    if (texts.size() >= rememberedTexts)
+        texts.clear();
+    QString text = QString::fromStdString(utf8);
+    texts.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), text);
+    return text;
+}
+
 } // namespace
 
 void requireObject(const Json &value) {
@@ -34,6 +49,20 @@ std::optional<QString> optionalString(const Json &object, const char *key) {
         throw RecordFormatError(
             QStringLiteral("o campo \"%1\" deve ser um texto").arg(keyName(key)));
     return QString::fromStdString(value->get_ref<const std::string &>());
+}
+
+std::optional<QString> optionalSharedString(const Json &object, const char *key) {
+    const Json *value = member(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        throw RecordFormatError(
+            QStringLiteral("o campo \"%1\" deve ser um texto").arg(keyName(key)));
+    return shared(value->get_ref<const std::string &>());
+}
+
+QString sharedStringOr(const Json &object, const char *key, const QString &fallback) {
+    return optionalSharedString(object, key).value_or(fallback);
 }
 
 QString requiredString(const Json &object, const char *key) {

@@ -19,6 +19,10 @@ QString requiredString(const Json &object, const char *key);
 // Absent or null: empty.
 std::optional<QString> optionalString(const Json &object, const char *key);
 QString stringOr(const Json &object, const char *key, const QString &fallback);
+// For members whose few values repeat across a list (a port, a firmware version, a group id):
+// equal texts share one QString, so a long list holds each of them once.
+std::optional<QString> optionalSharedString(const Json &object, const char *key);
+QString sharedStringOr(const Json &object, const char *key, const QString &fallback);
 PreciseDateTime requiredDateTime(const Json &object, const char *key);
 
 // UTF-8 text for a JSON value, converted in one step.

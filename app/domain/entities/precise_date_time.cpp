@@ -1,8 +1,9 @@
 #include "precise_date_time.h"
 
-#include <QHash>
+#include "record_format_error.h"
+#include "zone_offsets.h"
+
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <chrono>
 #include <cstdio>
@@ -16,10 +17,6 @@ using std::chrono::milliseconds;
 
 constexpr qint64 microsecondsPerMillisecond = 1000;
 constexpr qint64 millisecondsPerSecond = 1000;
-// Every zone's offset is a multiple of 15 minutes and changes at a local time that is one too,
-// so the offset is constant within each 15-minute slice of time.
-constexpr qint64 offsetSliceMilliseconds = 15 * 60 * 1000;
-constexpr qsizetype offsetCacheLimit = 4096;
 
 // Calendar date, then optionally "T" or a space, the time with optional minutes, seconds and a
 // fraction, and an optional zone designator ("Z" or an offset).
@@ -53,14 +50,24 @@ int fractionMicroseconds(const QString &digits) {
     return digits.left(6).leftJustified(6, QLatin1Char('0')).toInt();
 }
 
-std::optional<int> zoneOffsetSeconds(const QRegularExpressionMatch &match) {
+// The zone designator of the text: no offset without one; not valid with hours past 23 or
+// minutes past 59.
+struct Designator {
+    bool valid = true;
+    std::optional<int> offsetSeconds;
+};
+
+Designator designatorOf(const QRegularExpressionMatch &match) {
     if (match.captured(Zone).isEmpty())
-        return std::nullopt;
+        return {};
     if (match.captured(OffsetSign).isEmpty())
-        return 0;
-    const int seconds =
-        capturedInt(match, OffsetHours) * 3600 + capturedInt(match, OffsetMinutes) * 60;
-    return match.captured(OffsetSign) == QLatin1String("-") ? -seconds : seconds;
+        return {true, 0};
+    const int hours = capturedInt(match, OffsetHours);
+    const int minutes = capturedInt(match, OffsetMinutes);
+    if (hours > 23 || minutes > 59)
+        return {false, std::nullopt};
+    const int seconds = hours * 3600 + minutes * 60;
+    return {true, match.captured(OffsetSign) == QLatin1String("-") ? -seconds : seconds};
 }
 
 qint64 floorDiv(qint64 value, qint64 divisor) {
@@ -68,52 +75,67 @@ qint64 floorDiv(qint64 value, qint64 divisor) {
     return (value % divisor < 0) ? quotient - 1 : quotient;
 }
 
-// Asking the system for the local offset is slow (microseconds per call), and lists of
-// thousands of records are written and read at once, so offsets are remembered per slice.
-class OffsetCache {
-public:
-    template <typename Compute>
-    std::optional<int> offsetSeconds(qint64 milliseconds, Compute compute) {
-        const qint64 slice = floorDiv(milliseconds, offsetSliceMilliseconds);
-        const auto it = m_offsets.constFind(slice);
-        if (it != m_offsets.cend())
-            return *it;
-        const std::optional<int> offset = compute(slice * offsetSliceMilliseconds);
-        if (!offset)
-            return std::nullopt;
-        if (m_offsets.size() >= offsetCacheLimit)
-            m_offsets.clear();
-        m_offsets.insert(slice, *offset);
-        return offset;
-    }
-
-private:
-    QHash<qint64, int> m_offsets;
+struct DateTimeFields {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int micros = 0;
+    Designator designator;
 };
 
-// Offset of local time from UTC at an instant.
-int offsetAtInstant(qint64 utcMilliseconds) {
-    static OffsetCache cache;
-    return *cache.offsetSeconds(utcMilliseconds, [](qint64 sliceStart) {
-        return std::optional<int>(
-            QDateTime::fromMSecsSinceEpoch(sliceStart, Qt::LocalTime).offsetFromUtc());
-    });
+std::optional<DateTimeFields> isoFields(const QString &text) {
+    const QRegularExpressionMatch match = isoPattern().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return DateTimeFields{capturedInt(match, Year),
+                          capturedInt(match, Month),
+                          capturedInt(match, Day),
+                          capturedInt(match, Hour),
+                          capturedInt(match, Minute),
+                          capturedInt(match, Second),
+                          fractionMicroseconds(match.captured(Fraction)),
+                          designatorOf(match)};
 }
 
-// Offset of local time from UTC for a local wall-clock time (given as if it were UTC); empty
-// when that wall-clock time does not exist locally.
-std::optional<int> offsetAtLocalTime(qint64 wallClockMilliseconds) {
-    static OffsetCache cache;
-    return cache.offsetSeconds(wallClockMilliseconds, [](qint64 sliceStart) {
-        const QDateTime wallClock = QDateTime::fromMSecsSinceEpoch(sliceStart, QTimeZone::utc());
-        const QDateTime local(wallClock.date(), wallClock.time(), Qt::LocalTime);
-        return local.isValid() ? std::optional<int>(local.offsetFromUtc()) : std::nullopt;
-    });
+// The form the writer uses, "2024-03-05T14:07:09.123" or with six fraction digits, read
+// without the general pattern: stored lists hold two of these per equipment.
+std::optional<DateTimeFields> writtenFormFields(QStringView text) {
+    static constexpr char shape[] = "dddd-dd-ddTdd:dd:dd.dddddd";
+    constexpr qsizetype shortLength = 23;
+    constexpr qsizetype longLength = 26;
+    if (text.size() != shortLength && text.size() != longLength)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (shape[i] == 'd' ? (c < u'0' || c > u'9') : c != QLatin1Char(shape[i]))
+            return std::nullopt;
+    }
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    const int fraction = number(20, text.size() - 20);
+    return DateTimeFields{number(0, 4),
+                          number(5, 2),
+                          number(8, 2),
+                          number(11, 2),
+                          number(14, 2),
+                          number(17, 2),
+                          text.size() == shortLength ? fraction * 1000 : fraction,
+                          {}};
 }
 
-// Milliseconds since the epoch of a date and time of day read as if they were UTC.
+// Milliseconds since the epoch of a date and time of day read as if they were UTC. The year is
+// checked before the calendar sees it (its years are 16 bits wide and would wrap).
 std::optional<qint64> wallClockMilliseconds(int year, int month, int day, int hour, int minute,
                                             int second, int millisecond) {
+    if (year < PreciseDateTime::firstYear - 1 || year > PreciseDateTime::lastYear + 1)
+        return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(unsigned(month)),
                                            std::chrono::day(unsigned(day))};
@@ -123,6 +145,29 @@ std::optional<qint64> wallClockMilliseconds(int year, int month, int day, int ho
         milliseconds(std::chrono::sys_days(date).time_since_epoch()).count();
     return dayMilliseconds + ((hour * 60 + minute) * 60 + second) * millisecondsPerSecond +
            millisecond;
+}
+
+struct WallClock {
+    std::chrono::year_month_day date;
+    std::chrono::hh_mm_ss<milliseconds> time;
+};
+
+constexpr qint64 millisecondsAtStartOf(int year) {
+    return milliseconds(std::chrono::sys_days(std::chrono::year(year) / 1 / 1).time_since_epoch())
+        .count();
+}
+
+// The local date and time of an instant, when its year is one that the text form can hold.
+std::optional<WallClock> writableWallClockAt(qint64 utcMilliseconds, ZoneOffsets &zone) {
+    constexpr qint64 first = millisecondsAtStartOf(PreciseDateTime::firstYear);
+    constexpr qint64 end = millisecondsAtStartOf(PreciseDateTime::lastYear + 1);
+    const qint64 local =
+        utcMilliseconds + zone.offsetAtInstant(utcMilliseconds) * millisecondsPerSecond;
+    if (local < first || local >= end)
+        return std::nullopt;
+    const std::chrono::sys_time<milliseconds> moment{milliseconds(local)};
+    const auto day = std::chrono::floor<days>(moment);
+    return WallClock{std::chrono::year_month_day(day), std::chrono::hh_mm_ss(moment - day)};
 }
 
 } // namespace
@@ -138,23 +183,27 @@ PreciseDateTime PreciseDateTime::fromDateTime(const QDateTime &dateTime) {
 }
 
 std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text) {
-    const QRegularExpressionMatch match = isoPattern().match(text);
-    if (!match.hasMatch())
+    return parseIso(text, ZoneOffsets::local());
+}
+
+std::optional<PreciseDateTime> PreciseDateTime::parseIso(const QString &text, ZoneOffsets &zone) {
+    std::optional<DateTimeFields> fields = writtenFormFields(text);
+    if (!fields)
+        fields = isoFields(text);
+    if (!fields || !fields->designator.valid)
         return std::nullopt;
-    const int micros = fractionMicroseconds(match.captured(Fraction));
-    const std::optional<qint64> wallClock = wallClockMilliseconds(
-        capturedInt(match, Year), capturedInt(match, Month), capturedInt(match, Day),
-        capturedInt(match, Hour), capturedInt(match, Minute), capturedInt(match, Second),
-        micros / 1000);
+    const std::optional<qint64> wallClock =
+        wallClockMilliseconds(fields->year, fields->month, fields->day, fields->hour,
+                              fields->minute, fields->second, fields->micros / 1000);
     if (!wallClock)
         return std::nullopt;
-    std::optional<int> offset = zoneOffsetSeconds(match);
-    if (!offset)
-        offset = offsetAtLocalTime(*wallClock);
-    if (!offset)
+    const std::optional<int> offset = fields->designator.offsetSeconds;
+    const std::optional<qint64> utcMilliseconds =
+        offset ? std::optional<qint64>(*wallClock - *offset * millisecondsPerSecond)
+               : zone.instantAtWallClock(*wallClock);
+    if (!utcMilliseconds || !writableWallClockAt(*utcMilliseconds, zone))
         return std::nullopt;
-    const qint64 utcMilliseconds = *wallClock - *offset * millisecondsPerSecond;
-    return PreciseDateTime(utcMilliseconds * microsecondsPerMillisecond + micros % 1000);
+    return PreciseDateTime(*utcMilliseconds * microsecondsPerMillisecond + fields->micros % 1000);
 }
 
 QDateTime PreciseDateTime::toLocalDateTime() const {
@@ -163,23 +212,22 @@ QDateTime PreciseDateTime::toLocalDateTime() const {
 }
 
 QString PreciseDateTime::toLocalIsoString() const {
+    return toLocalIsoString(ZoneOffsets::local());
+}
+
+QString PreciseDateTime::toLocalIsoString(ZoneOffsets &zone) const {
     const qint64 utcMilliseconds = floorDiv(m_microseconds, microsecondsPerMillisecond);
     const int extraMicros = int(m_microseconds - utcMilliseconds * microsecondsPerMillisecond);
-    const qint64 wallClock =
-        utcMilliseconds + offsetAtInstant(utcMilliseconds) * millisecondsPerSecond;
-    const std::chrono::sys_time<milliseconds> moment{milliseconds(wallClock)};
-    const auto day = std::chrono::floor<days>(moment);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss time{moment - day};
-
-    const int year = int(date.year());
-    char buffer[48];
-    const char *yearFormat = (year >= 0 && year <= 9999) ? "%04d" : "%+07d";
-    int length = std::snprintf(buffer, sizeof buffer, yearFormat, year);
-    length += std::snprintf(
-        buffer + length, sizeof buffer - length, "-%02u-%02uT%02d:%02d:%02d.%03d",
-        unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
-        int(time.minutes().count()), int(time.seconds().count()), int(time.subseconds().count()));
+    const std::optional<WallClock> local = writableWallClockAt(utcMilliseconds, zone);
+    if (!local)
+        throw RecordFormatError(
+            QStringLiteral("a data está fora dos anos %1 a %2").arg(firstYear).arg(lastYear));
+    char buffer[40];
+    int length = std::snprintf(
+        buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", int(local->date.year()),
+        unsigned(local->date.month()), unsigned(local->date.day()),
+        int(local->time.hours().count()), int(local->time.minutes().count()),
+        int(local->time.seconds().count()), int(local->time.subseconds().count()));
     if (extraMicros != 0)
         length += std::snprintf(buffer + length, sizeof buffer - length, "%03d", extraMicros);
     return QString::fromLatin1(buffer, length);

@@ -1,11 +1,12 @@
 #include "backup_files.h"
 
+#include "atomic_file.h"
 #include "json_text.h"
 #include "record_format_error.h"
+#include "record_limits.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -60,10 +61,15 @@ template <typename Record> QList<Record> recordsOf(const Json &array, const QStr
     return records;
 }
 
+std::runtime_error sizeError(const char *text) {
+    return std::runtime_error(QStringLiteral("%1 %2 MB")
+                                  .arg(QString::fromUtf8(text))
+                                  .arg(maxFileBytes / (1024 * 1024))
+                                  .toStdString());
+}
+
 std::runtime_error tooLarge() {
-    const QString message =
-        QStringLiteral("o arquivo tem mais de %1 MB").arg(maxFileBytes / (1024 * 1024));
-    return std::runtime_error(message.toStdString());
+    return sizeError("o arquivo tem mais de");
 }
 
 } // namespace
@@ -85,6 +91,8 @@ QString groupExportName(const QString &groupName, QDate date) {
 
 QString encode(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
                PreciseDateTime exportDate, bool isPartialExport) {
+    RecordLimits::requireGroupCount(groups.size());
+    RecordLimits::requireEquipmentCount(equipments.size());
     Json backup;
     backup["version"] = "1.0";
     backup["exportDate"] = exportDate.toLocalIsoString().toStdString();
@@ -92,7 +100,11 @@ QString encode(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> 
         backup["isPartialExport"] = true;
     backup["groups"] = arrayOf(groups);
     backup["equipments"] = arrayOf(equipments);
-    return QString::fromStdString(backup.dump(2));
+    const std::string text = backup.dump(2);
+    // What is written must read back.
+    if (qint64(text.size()) > maxFileBytes)
+        throw sizeError("o backup passaria de");
+    return QString::fromStdString(text);
 }
 
 std::optional<Contents> decode(const QByteArray &utf8Text) {
@@ -105,11 +117,13 @@ std::optional<Contents> decode(const QByteArray &utf8Text) {
         throw RecordFormatError(QStringLiteral("o conteúdo não é um objeto JSON"));
     if (!backup.contains("groups") || !backup.contains("equipments"))
         return std::nullopt;
+    const Json &groups = requireArray(backup, "groups");
+    const Json &equipments = requireArray(backup, "equipments");
+    RecordLimits::requireGroupCount(qsizetype(groups.size()));
+    RecordLimits::requireEquipmentCount(qsizetype(equipments.size()));
     Contents contents;
-    contents.groups =
-        recordsOf<EquipmentGroup>(requireArray(backup, "groups"), QStringLiteral("grupo"));
-    contents.equipments = recordsOf<SavedEquipment>(requireArray(backup, "equipments"),
-                                                    QStringLiteral("dispositivo"));
+    contents.groups = recordsOf<EquipmentGroup>(groups, QStringLiteral("grupo"));
+    contents.equipments = recordsOf<SavedEquipment>(equipments, QStringLiteral("dispositivo"));
     return contents;
 }
 
@@ -128,17 +142,8 @@ QByteArray readFile(const QString &path) {
 }
 
 void writeFileAtomically(const QString &path, const QString &text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw std::runtime_error(reason.toStdString());
-    }
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    platform::AtomicFile::write(path, [&bytes](QIODevice &file) { file.write(bytes); });
 }
 
 } // namespace zelk::backup_files

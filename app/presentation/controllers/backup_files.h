@@ -21,7 +21,9 @@ struct Contents {
     QList<SavedEquipment> equipments;
 };
 
-constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
+// Far above what the longest lists (RecordLimits) take; encode refuses a text that would pass
+// it, so every backup the program writes reads back.
+constexpr qint64 maxFileBytes = 256 * 1024 * 1024;
 
 platform::FileType fileType();
 
@@ -31,11 +33,13 @@ QString fullBackupName(QDate date);
 // "_" and the date.
 QString groupExportName(const QString &groupName, QDate date);
 
+// Throws RecordFormatError when a list is longer than its limit, std::runtime_error when the
+// text would be larger than maxFileBytes.
 QString encode(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
                PreciseDateTime exportDate, bool isPartialExport);
 
 // Reads and checks every record. Empty when "groups" or "equipments" is missing; throws
-// RecordFormatError for anything else that is wrong.
+// RecordFormatError for anything else that is wrong, lists longer than their limits included.
 std::optional<Contents> decode(const QByteArray &utf8Text);
 
 // Throws std::runtime_error when the file cannot be read or is too large for a backup.

@@ -3,9 +3,7 @@
 #include "device.h"
 #include "main_screen.h"
 #include "notifier.h"
-#include "preferences_store.h"
 #include "reaction.h"
-#include "record_format_error.h"
 
 #include <QTimer>
 
@@ -20,14 +18,14 @@ const QString absentText = QStringLiteral("---");
 const QString manualHost = QStringLiteral("Manual");
 const QString webProtocol = QStringLiteral("http");
 
-// The stored list, or empty when its stored value does not read as one.
+// The stored list, or empty when it could not be read for any reason: loading then goes on
+// without it, and its text is kept aside before anything is saved.
 template <typename Record>
 QCoro::Task<std::optional<QList<Record>>> readable(QCoro::Task<QList<Record>> read) {
     try {
         QList<Record> records = co_await read;
         co_return records;
-    } catch (const RecordFormatError &) {
-    } catch (const platform::PreferenceTypeError &) {
+    } catch (const std::exception &) {
     }
     co_return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "backup_files.h"
 #include "file_dialog_service.h"
 #include "notifier.h"
+#include "record_limits.h"
 #include "services.h"
 
 #include <QDate>
@@ -25,6 +26,26 @@ QString errorText(const std::exception &error) {
 
 QString groupNameKey(const QString &name) {
     return name.trimmed().toLower();
+}
+
+// An import whose merged lists would pass the record limits: nothing of it is merged.
+class ImportTooLarge : public std::runtime_error {
+public:
+    explicit ImportTooLarge(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+void requireWithinLimits(qsizetype groupCount, qsizetype equipmentCount) {
+    const auto refuse = [](qsizetype count, qsizetype limit, const QString &noun) {
+        throw ImportTooLarge(QStringLiteral("Com este backup, Meus Dispositivos teria %1 %2, "
+                                            "acima do limite de %3. Nada foi importado.")
+                                 .arg(count)
+                                 .arg(noun)
+                                 .arg(limit));
+    };
+    if (equipmentCount > RecordLimits::maxEquipments)
+        refuse(equipmentCount, RecordLimits::maxEquipments, QStringLiteral("dispositivos"));
+    if (groupCount > RecordLimits::maxGroups)
+        refuse(groupCount, RecordLimits::maxGroups, QStringLiteral("grupos"));
 }
 
 } // namespace
@@ -106,6 +127,8 @@ QCoro::Task<> MyEquipmentsController::importBackup() {
                             QStringLiteral("%1 grupo(s) e %2 dispositivo(s) novos adicionados!")
                                 .arg(added.first)
                                 .arg(added.second));
+    } catch (const ImportTooLarge &error) {
+        showCompactSnackbar(errorTitle, errorText(error), true);
     } catch (const std::exception &error) {
         showCompactSnackbar(errorTitle,
                             QStringLiteral("Erro ao ler o arquivo de backup: ") + errorText(error),
@@ -185,6 +208,7 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
         mergedEquipments.append(std::move(added));
     }
     const qsizetype addedEquipments = mergedEquipments.size() - previousEquipments.size();
+    requireWithinLimits(mergedGroups.size(), mergedEquipments.size());
 
     // Applied in one step each, then stored; a failed store takes everything back.
     QList<std::pair<QString, std::optional<bool>>> previousExpanded;

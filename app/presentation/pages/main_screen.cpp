@@ -14,6 +14,7 @@
 #include "tab_switcher.h"
 #include "theme_controller.h"
 #include "url_opener.h"
+#include "web_address.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,10 +89,14 @@ bool MainScreen::isStillShown(const QPointer<QWidget> &context) {
     return context && context->isVisible();
 }
 
-QCoro::Task<> MainScreen::_openWebPage(QPointer<QWidget> context, QString address) {
+QCoro::Task<> MainScreen::_openWebPage(QPointer<QWidget> context, QString address,
+                                       QString expectedHost) {
     const QUrl url(address);
     auto &opener = Services::urlOpener();
-    if (co_await opener.canOpen(url)) {
+    bool openable = WebAddress::isOpenable(address, expectedHost);
+    if (openable)
+        openable = co_await opener.canOpen(url);
+    if (openable) {
         co_await opener.openExternally(url);
         co_return;
     }

@@ -30,8 +30,9 @@ public:
                                     bool isError = false);
 
     // Hands address to the default browser, or reports that it cannot be opened while the
-    // widget that asked (context) is still shown.
-    static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address);
+    // widget that asked (context) is still shown. An address that is not a plain web address
+    // of expectedHost (WebAddress) is not handed over.
+    static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address, QString expectedHost);
 
     // A counter card: icon square, label and a value that follows what valueText reads.
     QWidget *_buildStatCard(const QColor &borderColor, const QColor &backgroundColor,

@@ -162,7 +162,7 @@ QCoro::Task<> MainScreen::_openDeviceWebPage(QPointer<QWidget> context, Device d
     // The port text came from the network: anything but a plain port number is refused here
     // rather than handed to the browser.
     if (DeviceWebAddress::isOpenable(device)) {
-        co_await _openWebPage(context, address);
+        co_await _openWebPage(context, address, device.ip());
         co_return;
     }
     if (isStillShown(context))

@@ -31,7 +31,9 @@ GroupCard *MainScreen::_buildGroupCard(QWidget *context, MyEquipmentsController 
                 _showEquipmentActions(controller, row, anchor, textColor);
             });
     connect(card, &GroupCard::equipmentClicked, card,
-            [this](EquipmentRow *row) { _openWebPage(row, row->equipment().webUrl()); });
+            [this](EquipmentRow *row) {
+                _openWebPage(row, row->equipment().webUrl(), row->equipment().ip());
+            });
     return card;
 }
 

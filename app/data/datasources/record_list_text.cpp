@@ -1,0 +1,62 @@
+#include "record_list_text.h"
+
+#include "json_text.h"
+#include "record_limits.h"
+
+namespace zelk {
+
+namespace {
+
+constexpr qsizetype typicalRecordBytes = 330;
+
+// Each record is written and dropped in turn, so a long list never exists twice in memory.
+template <typename Record> QByteArray compactArray(const QList<Record> &records) {
+    QByteArray text;
+    text.reserve(records.size() * typicalRecordBytes + 2);
+    text += '[';
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        const std::string object = records.at(i).toJson().dump();
+        text.append(object.data(), qsizetype(object.size()));
+    }
+    text += ']';
+    return text;
+}
+
+template <typename Record>
+QList<Record> recordsFrom(QByteArrayView utf8, qsizetype limit, void (*requireCount)(qsizetype)) {
+    QList<Record> records;
+    json_text::forEachArrayElement(
+        std::string_view(utf8.data(), std::size_t(utf8.size())),
+        [&records, limit](qsizetype expected) { records.reserve(std::min(expected, limit)); },
+        [&records, requireCount](const json_text::Json &element) {
+            requireCount(records.size() + 1);
+            records.append(Record::fromJson(element));
+        });
+    return records;
+}
+
+} // namespace
+
+QByteArray RecordListText::encodeEquipments(const QList<SavedEquipment> &equipments) {
+    RecordLimits::requireEquipmentCount(equipments.size());
+    return compactArray(equipments);
+}
+
+QByteArray RecordListText::encodeGroups(const QList<EquipmentGroup> &groups) {
+    RecordLimits::requireGroupCount(groups.size());
+    return compactArray(groups);
+}
+
+QList<SavedEquipment> RecordListText::decodeEquipments(QByteArrayView utf8) {
+    return recordsFrom<SavedEquipment>(utf8, RecordLimits::maxEquipments,
+                                       &RecordLimits::requireEquipmentCount);
+}
+
+QList<EquipmentGroup> RecordListText::decodeGroups(QByteArrayView utf8) {
+    return recordsFrom<EquipmentGroup>(utf8, RecordLimits::maxGroups,
+                                       &RecordLimits::requireGroupCount);
+}
+
+} // namespace zelk

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace zelk {
+
+// The store starts with empty preferences when its file did not read; this tells the user so,
+// naming the copy of the original bytes. Shown once, at start-up.
+class PreferencesNotice {
+public:
+    static void showKeptAsideCopy();
+};
+
+} // namespace zelk

@@ -1,0 +1,71 @@
+// Reply datagrams through the repository: whatever arrives, every device it publishes, sent
+// again as a reply in the six-line form, is published as the same device.
+#include "device_repository_impl.h"
+#include "device_udp_datasource.h"
+#include "fuzz_checks.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+using namespace zelk;
+
+namespace {
+
+// The transport without a socket: datagrams are handed in by the target.
+class HandedDatagrams final : public DeviceUdpDatasource {
+public:
+    QCoro::Task<> initSocket() override { co_return; }
+    QCoro::Task<> sendBroadcast(QString, int) override { co_return; }
+    void deliver(const QByteArray &payload) {
+        Q_EMIT datagramReceived(payload, QHostAddress(QStringLiteral("10.0.0.7")), 30303);
+    }
+};
+
+struct Listener {
+    HandedDatagrams transport;
+    DeviceRepositoryImpl repository{transport};
+    QList<Device> published;
+
+    Listener() {
+        QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
+                         [this](const Device &device) { published.append(device); });
+    }
+
+    QList<Device> devicesFrom(const QByteArray &payload) {
+        published.clear();
+        transport.deliver(payload);
+        QCoreApplication::processEvents();
+        return std::exchange(published, {});
+    }
+};
+
+QByteArray replyOf(const Device &device) {
+    return QStringList{device.host(),   device.mac(),    device.hardware(),
+                       device.modelo(), device.zelkOs(), device.porta()}
+        .join(u'\n')
+        .toUtf8();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz_checks::startApplication();
+    static Listener listener;
+    const QByteArray datagram(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QList<Device> devices = listener.devicesFrom(datagram);
+    if (devices.size() > 1)
+        fuzz_checks::fail("one datagram published more than one device");
+    for (const Device &device : devices) {
+        const QByteArray reply = replyOf(device);
+        // A reply whose text holds the probe's marker is dropped as a probe. The marker can
+        // appear only once the reply's NUL characters are gone ("Discover\0y:"): such a device
+        // cannot be sent again as a reply.
+        if (reply.contains("Discovery:"))
+            continue;
+        const QList<Device> again = listener.devicesFrom(reply);
+        if (again.size() != 1 || !(again.first() == device))
+            fuzz_checks::fail("a published device sent again is not the same device", reply);
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The saved lists as the preferences store holds them: a text that reads as a list is written
+// back, and what was written reads as the same list and writes the same text again.
+#include "fuzz_checks.h"
+#include "record_format_error.h"
+#include "record_list_text.h"
+
+#include <cstdint>
+
+using namespace zelk;
+
+namespace {
+
+template <typename Record, typename Same>
+void checkRoundTrip(QByteArrayView text, QList<Record> (*decode)(QByteArrayView),
+                    QByteArray (*encode)(const QList<Record> &), Same same) {
+    QList<Record> records;
+    try {
+        records = decode(text);
+    } catch (const RecordFormatError &) {
+        return; // refused: fine, as long as nothing else is thrown
+    }
+    QByteArray written;
+    try {
+        written = encode(records);
+    } catch (const RecordFormatError &error) {
+        fuzz_checks::fail("a list that reads does not write", error.what());
+    }
+    QList<Record> again;
+    try {
+        again = decode(written);
+    } catch (const RecordFormatError &error) {
+        fuzz_checks::fail("a written list does not read",
+                          error.what() + QByteArray("\n") + written);
+    }
+    if (!same(again, records))
+        fuzz_checks::fail("a written list reads as another list", written);
+    if (encode(again) != written)
+        fuzz_checks::fail("a list read back writes another text", written);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz_checks::startApplication();
+    if (size == 0)
+        return 0;
+    fuzz_checks::setLocalZone(data[0]);
+    const QByteArrayView text(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    checkRoundTrip<SavedEquipment>(text, &RecordListText::decodeEquipments,
+                                   &RecordListText::encodeEquipments, &fuzz_checks::sameRecords);
+    checkRoundTrip<EquipmentGroup>(
+        text, &RecordListText::decodeGroups, &RecordListText::encodeGroups,
+        [](const QList<EquipmentGroup> &a, const QList<EquipmentGroup> &b) { return a == b; });
+    return 0;
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real program in its own Xvfb server, started with a preferences file cut short that held
+# saved devices and the theme: the original bytes are kept aside, the notification shows, a
+# device added then is there after a restart, and the kept copy is untouched.
+set -u
+program="$1"
+close_window="$2"
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 0; }
+done
+
+work="$(mktemp -d)"
+cleanup() {
+    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+folder="$work/config/Zelk"
+preferences="$folder/ZelkDeviceDiscovery.json"
+mkdir -p "$folder"
+# Five saved devices and the dark theme, then the file cut to two thirds of its length.
+list='['
+for i in 1 2 3 4 5; do
+    [ "$i" -gt 1 ] && list+=','
+    list+="{\\\"id\\\":\\\"171800000000$i\\\",\\\"customName\\\":\\\"Fonte $i\\\",\\\"host\\\":\\\"ZELK-$i\\\",\\\"mac\\\":\\\"A4:C1:38:10:00:0$i\\\",\\\"ip\\\":\\\"127.0.0.1\\\",\\\"porta\\\":\\\"1\\\",\\\"zelkOs\\\":\\\"3.2.7\\\",\\\"hardware\\\":\\\"HW 2.1\\\",\\\"modelo\\\":\\\"0042\\\",\\\"groupId\\\":\\\"1718000000000\\\",\\\"protocol\\\":\\\"http\\\",\\\"createdAt\\\":\\\"2024-03-05T14:07:09.123\\\",\\\"updatedAt\\\":\\\"2024-03-05T14:07:09.123\\\"}"
+done
+list+=']'
+whole="{
+    \"is_dark_mode\": true,
+    \"saved_equipments_v1\": \"$list\",
+    \"saved_groups_v1\": \"[{\\\"id\\\":\\\"1718000000000\\\",\\\"name\\\":\\\"Geral\\\"}]\"
+}
+"
+printf '%s' "${whole:0:$((${#whole} * 2 / 3))}" >"$preferences"
+cp "$preferences" "$work/original"
+
+failures=0
+check() { # description, command...
+    local description="$1"; shift
+    if "$@"; then echo "PASS: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
+}
+
+start_program() {
+    HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
+        "$program" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=""
+    for _ in $(seq 300); do
+        window="$(xdotool search --onlyvisible --name '^Zelk Device Discovery$' 2>/dev/null | head -n1)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ]
+}
+
+stop_program() {
+    "$close_window" "$window"
+    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$app_pid" 2>/dev/null
+    app_pid=""
+}
+
+# Pixels of the error notification's red in screenshots taken over four seconds.
+red_pixels() {
+    local most=0 count shot
+    for shot in 1 2 3 4 5 6 7 8; do
+        import -window root "$work/shot.png" 2>/dev/null
+        count="$(convert "$work/shot.png" -format %c histogram:info:- | awk 'tolower($0) ~ /#ff5252/ {print $1+0}')"
+        [ "${count:-0}" -gt "$most" ] && most="${count:-0}"
+        sleep 0.5
+    done
+    echo "$most"
+}
+
+click() { # x y, relative to the window
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+check "the program starts with the unreadable file" start_program
+[ -n "$window" ] || { cat "$work/app.log"; exit 1; }
+kept=("$folder"/ZelkDeviceDiscovery.json.unreadable-*)
+check "one copy is kept aside, named after why and when (${kept[*]##*/})" \
+    test "${#kept[@]}" = 1 -a -f "${kept[0]}"
+check "the copy holds the original bytes" cmp -s "${kept[0]}" "$work/original"
+check "the error notification shows" test "$(red_pixels)" -gt 1000
+
+# A device added by hand on "Meus Dispositivos".
+click 585 40
+sleep 1.5
+click 870 126
+sleep 1.5
+xdotool type --delay 20 "Nobreak Novo"
+xdotool key Tab
+xdotool type --delay 20 "127.0.0.1"
+sleep 0.5
+click 645 471
+sleep 1.5
+check "the new device is stored" grep -q "Nobreak Novo" "$preferences"
+stop_program
+
+check "the program starts again" start_program
+sleep 1
+check "the new device is still stored" grep -q "Nobreak Novo" "$preferences"
+check "no error notification on the second start" test "$(red_pixels)" -lt 100
+kept_after=("$folder"/ZelkDeviceDiscovery.json.unreadable-*)
+check "no further copy was made" test "${#kept_after[@]}" = 1
+check "the kept copy is untouched" cmp -s "${kept[0]}" "$work/original"
+stop_program
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- program output"; cat "$work/app.log"
+    exit 1
+fi
+exit 0
