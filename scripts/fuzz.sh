@@ -17,13 +17,15 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELK_FUZZ=ON "${launcher[@]}" >/dev/null
-cmake --build "$build"
+targets=(reply_datagram stored_lists backup_file date_time)
+# Only the fuzz targets: the program and the tests are built by the normal build.
+cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 mkdir -p "$build/artifacts"
 failed=()
-for target in reply_datagram stored_lists backup_file date_time; do
+for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     echo "== fuzz_$target for ${seconds}s"

@@ -69,12 +69,12 @@ stop_program() {
     app_pid=""
 }
 
-# Pixels of the error notification's red in screenshots taken over four seconds.
+# Pixels of the error notification's red (AppTheme::errorFill) in screenshots taken over four seconds.
 red_pixels() {
     local most=0 count shot
     for shot in 1 2 3 4 5 6 7 8; do
         import -window root "$work/shot.png" 2>/dev/null
-        count="$(convert "$work/shot.png" -format %c histogram:info:- | awk 'tolower($0) ~ /#ff5252/ {print $1+0}')"
+        count="$(convert "$work/shot.png" -format %c histogram:info:- | awk 'tolower($0) ~ /#d32f2f/ {print $1+0}')"
         [ "${count:-0}" -gt "$most" ] && most="${count:-0}"
         sleep 0.5
     done
