@@ -1,0 +1,184 @@
+#include "discovery_control_bar.h"
+
+#include "app_theme.h"
+#include "category_filter_button.h"
+#include "device_controller.h"
+#include "popup_menu.h"
+#include "search_button.h"
+#include "stat_card.h"
+#include "warning_indicator.h"
+
+#include <QAction>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+QColor zeroMacTitle(const AppTheme &theme) {
+    return theme.errorText();
+}
+
+QColor ipConflictTitle(const AppTheme &) {
+    return AppTheme::accentOrange();
+}
+
+} // namespace
+
+DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller),
+      m_found(new StatCard(QStringLiteral("router"), AppTheme::accentGreen(),
+                           QStringLiteral("Dispositivos Encontrados"), this)),
+      m_zeroMac(new WarningIndicator(QStringLiteral("warning_amber"), AppTheme::accentRed(),
+                                     zeroMacTitle, QStringLiteral("Atenção"),
+                                     QStringLiteral(" MAC(s) zerado(s)"), this)),
+      m_ipConflict(new WarningIndicator(QStringLiteral("gpp_maybe"), AppTheme::accentOrange(),
+                                        ipConflictTitle, QStringLiteral("Conflito"),
+                                        QStringLiteral(" Conflito(s) de IP"), this)),
+      m_filter(new CategoryFilterButton(this)), m_search(new SearchButton(this)) {
+    setObjectName(QStringLiteral("controlBar"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // Tab order follows the line: filter, then search.
+    setTabOrder(m_filter, m_search);
+
+    connect(&controller, &DeviceController::foundCountChanged, this,
+            [this](int count) { m_found->setValue(QString::number(count)); });
+    connect(&controller, &DeviceController::zeroMacCountChanged, this, [this](int count) {
+        m_zeroMac->setCount(count);
+        relayout();
+    });
+    connect(&controller, &DeviceController::ipConflictCountChanged, this, [this](int count) {
+        m_ipConflict->setCount(count);
+        relayout();
+    });
+    connect(&controller, &DeviceController::selectedCategoriesChanged, this,
+            [this](const QStringList &categories) {
+                m_filter->setSelectedCount(int(categories.size()));
+                relayout();
+            });
+    connect(&controller, &DeviceController::isScanningChanged, this,
+            &DiscoveryControlBar::showScanning);
+    connect(m_filter, &QPushButton::clicked, this, &DiscoveryControlBar::showFilterMenu);
+    connect(m_search, &QPushButton::clicked, this, [this] { m_controller.startDiscovery(); });
+
+    m_found->setValue(QString::number(controller.foundCount()));
+    m_zeroMac->setCount(controller.zeroMacCount());
+    m_ipConflict->setCount(controller.ipConflictCount());
+    m_filter->setSelectedCount(int(controller.selectedCategories().size()));
+    m_search->setScanning(controller.isScanning());
+}
+
+void DiscoveryControlBar::showScanning(bool scanning) {
+    if (scanning && m_search->hasFocus())
+        Q_EMIT searchButtonDisabling();
+    m_search->setScanning(scanning);
+    relayout();
+    if (!scanning)
+        Q_EMIT searchButtonEnabled();
+}
+
+void DiscoveryControlBar::showFilterMenu() {
+    auto *menu = new PopupMenu(QStringLiteral("Filtrar por categoria"), this);
+    menu->setObjectName(QStringLiteral("filterMenu"));
+    const QStringList selected = m_controller.selectedCategories();
+    if (!selected.isEmpty()) {
+        QAction *clear =
+            menu->addItem(QStringLiteral("clear_all"), QStringLiteral("Limpar Filtros"),
+                          PopupMenu::Tone::Destructive);
+        connect(clear, &QAction::triggered, this, [this] { m_controller.clearCategoryFilter(); });
+        menu->addDivider();
+    }
+    for (const QString &category : m_controller.allCategories()) {
+        QAction *entry = menu->addCheckItem(category, selected.contains(category));
+        connect(entry, &QAction::triggered, this,
+                [this, category] { m_controller.toggleCategory(category); });
+    }
+    menu->popup(m_filter->mapToGlobal(QPoint(0, filterMenuOffset)));
+}
+
+int DiscoveryControlBar::firstLineHeight() const {
+    return std::max(m_found->sizeHint().height(), int(BarButton::height));
+}
+
+int DiscoveryControlBar::fixedItemsWidth() const {
+    return m_found->sizeHint().width() + m_filter->sizeHint().width() + filterToSearchGap +
+           m_search->sizeHint().width();
+}
+
+int DiscoveryControlBar::warningsWidth() const {
+    int width = 0;
+    for (const WarningIndicator *warning : {m_zeroMac, m_ipConflict})
+        if (!warning->isHidden())
+            width += warning->sizeHint().width();
+    return width;
+}
+
+bool DiscoveryControlBar::fitsOnOneLine(int width) const {
+    return fixedItemsWidth() + warningsWidth() <= width;
+}
+
+int DiscoveryControlBar::heightForWidth(int width) const {
+    if (warningsWidth() == 0 || fitsOnOneLine(width))
+        return firstLineHeight();
+    return firstLineHeight() + lineGap + m_zeroMac->sizeHint().height();
+}
+
+QSize DiscoveryControlBar::sizeHint() const {
+    return QSize(fixedItemsWidth() + warningsWidth(), firstLineHeight());
+}
+
+QSize DiscoveryControlBar::minimumSizeHint() const {
+    return QSize(fixedItemsWidth(), firstLineHeight());
+}
+
+void DiscoveryControlBar::relayout() {
+    updateGeometry();
+    arrange();
+}
+
+void DiscoveryControlBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool DiscoveryControlBar::event(QEvent *event) {
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
+
+void DiscoveryControlBar::arrange() {
+    const int lineHeight = firstLineHeight();
+    const auto place = [lineHeight](QWidget *item, int x, int top) {
+        const QSize size = item->sizeHint();
+        item->setGeometry(x, top + (lineHeight - size.height()) / 2, size.width(), size.height());
+    };
+    const QSize searchSize = m_search->sizeHint();
+    const int searchLeft = width() - searchSize.width();
+    const int filterLeft = searchLeft - filterToSearchGap - m_filter->sizeHint().width();
+    place(m_found, 0, 0);
+    place(m_filter, filterLeft, 0);
+    place(m_search, searchLeft, 0);
+
+    m_warningsWrapped = warningsWidth() > 0 && !fitsOnOneLine(width());
+    const int areaLeft = m_warningsWrapped ? 0 : m_found->sizeHint().width();
+    const int areaRight = m_warningsWrapped ? width() : filterLeft;
+    const int top = m_warningsWrapped ? lineHeight + lineGap : 0;
+    int x = areaLeft + (areaRight - areaLeft - warningsWidth()) / 2;
+    for (WarningIndicator *warning : {m_zeroMac, m_ipConflict}) {
+        if (warning->isHidden())
+            continue;
+        const QSize size = warning->sizeHint();
+        warning->setGeometry(x, m_warningsWrapped ? top : (lineHeight - size.height()) / 2,
+                             size.width(), size.height());
+        x += size.width();
+    }
+    if (height() != heightForWidth(width()))
+        updateGeometry();
+}
+
+} // namespace zelk
