@@ -39,9 +39,7 @@ DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *
                                         QStringLiteral(" Conflito(s) de IP"), this)),
       m_filter(new CategoryFilterButton(this)), m_search(new SearchButton(this)) {
     setObjectName(QStringLiteral("controlBar"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Tab order follows the line: filter, then search.
     setTabOrder(m_filter, m_search);
 
@@ -100,20 +98,25 @@ void DiscoveryControlBar::showFilterMenu() {
     menu->popup(m_filter->mapToGlobal(QPoint(0, filterMenuOffset)));
 }
 
+// The size an item takes: its size hint within its own limits.
+QSize DiscoveryControlBar::sizeOf(const QWidget *item) {
+    return item->sizeHint().expandedTo(item->minimumSize()).boundedTo(item->maximumSize());
+}
+
 int DiscoveryControlBar::firstLineHeight() const {
-    return std::max(m_found->sizeHint().height(), int(BarButton::height));
+    return std::max(sizeOf(m_found).height(), int(BarButton::height));
 }
 
 int DiscoveryControlBar::fixedItemsWidth() const {
-    return m_found->sizeHint().width() + m_filter->sizeHint().width() + filterToSearchGap +
-           m_search->sizeHint().width();
+    return sizeOf(m_found).width() + sizeOf(m_filter).width() + filterToSearchGap +
+           sizeOf(m_search).width();
 }
 
 int DiscoveryControlBar::warningsWidth() const {
     int width = 0;
     for (const WarningIndicator *warning : {m_zeroMac, m_ipConflict})
         if (!warning->isHidden())
-            width += warning->sizeHint().width();
+            width += sizeOf(warning).width();
     return width;
 }
 
@@ -124,11 +127,11 @@ bool DiscoveryControlBar::fitsOnOneLine(int width) const {
 int DiscoveryControlBar::heightForWidth(int width) const {
     if (warningsWidth() == 0 || fitsOnOneLine(width))
         return firstLineHeight();
-    return firstLineHeight() + lineGap + m_zeroMac->sizeHint().height();
+    return firstLineHeight() + lineGap + sizeOf(m_zeroMac).height();
 }
 
 QSize DiscoveryControlBar::sizeHint() const {
-    return QSize(fixedItemsWidth() + warningsWidth(), firstLineHeight());
+    return QSize(fixedItemsWidth() + warningsWidth(), heightForWidth(width()));
 }
 
 QSize DiscoveryControlBar::minimumSizeHint() const {
@@ -154,31 +157,32 @@ bool DiscoveryControlBar::event(QEvent *event) {
 void DiscoveryControlBar::arrange() {
     const int lineHeight = firstLineHeight();
     const auto place = [lineHeight](QWidget *item, int x, int top) {
-        const QSize size = item->sizeHint();
+        const QSize size = sizeOf(item);
         item->setGeometry(x, top + (lineHeight - size.height()) / 2, size.width(), size.height());
     };
-    const QSize searchSize = m_search->sizeHint();
-    const int searchLeft = width() - searchSize.width();
-    const int filterLeft = searchLeft - filterToSearchGap - m_filter->sizeHint().width();
+    const int searchLeft = width() - sizeOf(m_search).width();
+    const int filterLeft = searchLeft - filterToSearchGap - sizeOf(m_filter).width();
     place(m_found, 0, 0);
     place(m_filter, filterLeft, 0);
     place(m_search, searchLeft, 0);
 
     m_warningsWrapped = warningsWidth() > 0 && !fitsOnOneLine(width());
-    const int areaLeft = m_warningsWrapped ? 0 : m_found->sizeHint().width();
+    const int areaLeft = m_warningsWrapped ? 0 : sizeOf(m_found).width();
     const int areaRight = m_warningsWrapped ? width() : filterLeft;
     const int top = m_warningsWrapped ? lineHeight + lineGap : 0;
     int x = areaLeft + (areaRight - areaLeft - warningsWidth()) / 2;
     for (WarningIndicator *warning : {m_zeroMac, m_ipConflict}) {
         if (warning->isHidden())
             continue;
-        const QSize size = warning->sizeHint();
+        const QSize size = sizeOf(warning);
         warning->setGeometry(x, m_warningsWrapped ? top : (lineHeight - size.height()) / 2,
                              size.width(), size.height());
         x += size.width();
     }
-    if (height() != heightForWidth(width()))
-        updateGeometry();
+    // The height follows the width the page gives the bar.
+    const int wanted = heightForWidth(width());
+    if (minimumHeight() != wanted || maximumHeight() != wanted)
+        setFixedHeight(wanted);
 }
 
 } // namespace zelk

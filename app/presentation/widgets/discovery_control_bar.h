@@ -29,7 +29,7 @@ public:
     // Whether the warnings stand on a line of their own.
     bool warningsWrapped() const { return m_warningsWrapped; }
 
-    bool hasHeightForWidth() const override { return true; }
+    // One line, or two when the warnings go below.
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,6 +53,7 @@ private:
     int fixedItemsWidth() const;
     int warningsWidth() const;
     bool fitsOnOneLine(int width) const;
+    static QSize sizeOf(const QWidget *item);
 
     DeviceController &m_controller;
     StatCard *const m_found;
