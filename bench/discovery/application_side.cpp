@@ -22,9 +22,16 @@ ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplie
     controller.init();
     QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
                      [this] { onDatagram(); });
-    // Connected after the controller, so it runs once the reply has been merged.
+    // Connected after the controller, so it runs once the reply has been handed to it.
     QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
                      [this] { onMerged(); });
+    // The controller merges the replies of one turn together; the list is complete when the
+    // last of them has been merged.
+    QObject::connect(&controller, &DeviceController::foundCountChanged, &controller,
+                     [this](int count) {
+                         if (allListed == Clock::time_point{} && count == m_deviceCount)
+                             allListed = Clock::now();
+                     });
 }
 
 void ApplicationSide::onDatagram() {
@@ -38,6 +45,4 @@ void ApplicationSide::onMerged() {
     lastMerge = Clock::now();
     if (++merged == m_expectedReplies)
         cpuAtLastReply = threadCpuSeconds();
-    if (allListed == Clock::time_point{} && controller.devices.peek().size() == m_deviceCount)
-        allListed = lastMerge;
 }

@@ -81,12 +81,12 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     if (holdUp > 0ms)
         QThread::msleep(static_cast<unsigned long>(holdUp.count()));
     stalls.start();
-    waitUntil([&] { return !side.controller.isScanning.peek(); }, 10s);
+    waitUntil([&] { return !side.controller.isScanning(); }, 10s);
     simulatorSaid(QString());
     simulator.kill();
     simulator.waitForFinished();
 
-    result.devicesListed = side.controller.devices.peek().size();
+    result.devicesListed = side.controller.foundCount();
     result.datagramsReceived = side.datagrams;
     result.complete = side.allListed != Clock::time_point{};
     result.longestStallMs = stalls.longestStallMs();
@@ -127,7 +127,8 @@ double IngestBenchmark::processingRate(int repliesPerDevice) {
     for (int round = 0; round < repliesPerDevice; ++round)
         for (const QByteArray &payload : payloads)
             Q_EMIT side.datasource.datagramReceived(payload, sender, 30303);
-    waitUntil([&] { return merged == total; }, 10s);
+    const auto allMerged = [&] { return merged == total && !side.controller.hasPendingReplies(); };
+    waitUntil(allMerged, 10s);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return merged == total ? total / seconds : 0;
+    return allMerged() ? total / seconds : 0;
 }

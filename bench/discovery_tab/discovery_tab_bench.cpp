@@ -1,12 +1,14 @@
 // The discovery tab under load, in the real screen (offscreen unless DISPLAY names a server):
 //  - 2,000 devices stream in (10 per millisecond): the longest stall of the event loop while
-//    they arrive, and the time until all of them are in the table and painted;
+//    they arrive, the time until all of them are in the table and painted, and how many
+//    insertions the device list made for them (one per turn of the event loop at most);
 //  - scrolling the table from top to bottom, one wheel step (3 lines) per frame: the slowest
 //    and the mean frame;
 //  - the resident memory that the 2,000 rows added.
 // Usage: discovery-tab-bench [DEVICES]
 #include "bench_device_source.h"
 #include "device_controller.h"
+#include "device_list_model.h"
 #include "device_table_view.h"
 #include "discover_devices.h"
 #include "main_screen.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace zelk;
 
@@ -29,6 +32,13 @@ namespace {
 
 constexpr int arrivalsPerMillisecond = 10;
 constexpr double frameBudgetMs = 16.0;
+
+// Processor time of this thread: unlike the clock, not stretched by other programs.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double residentMegabytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -109,10 +119,14 @@ int main(int argc, char **argv) {
     const double memoryBefore = residentMegabytes();
 
     // Streaming.
+    int insertions = 0;
+    QObject::connect(registry.find<DeviceController>().devices(), &QAbstractItemModel::rowsInserted,
+                     [&insertions] { ++insertions; });
     StallMeter stalls;
     QElapsedTimer streaming;
     stalls.start();
     streaming.start();
+    const double streamingCpuStart = threadCpuMs();
     source->start();
     DeviceTableView *view = nullptr;
     while (!(view = tableOf(&screen)) || view->model()->rowCount() < count) {
@@ -124,6 +138,7 @@ int main(int argc, char **argv) {
     }
     screen.repaint();
     const double allShownMs = streaming.nsecsElapsed() / 1e6;
+    const double streamingCpuMs = threadCpuMs() - streamingCpuStart;
     stalls.stop();
 
     // Scrolling, one wheel step per frame, each frame painted at once.
@@ -133,6 +148,7 @@ int main(int argc, char **argv) {
     int frames = 0;
     bar->setValue(0);
     view->viewport()->repaint();
+    const double scrollingCpuStart = threadCpuMs();
     while (bar->value() < bar->maximum()) {
         QElapsedTimer frame;
         frame.start();
@@ -144,6 +160,7 @@ int main(int argc, char **argv) {
         ++frames;
         app.processEvents();
     }
+    const double scrollingCpuMs = threadCpuMs() - scrollingCpuStart;
     const double memoryAfter = residentMegabytes();
 
     std::printf("Discovery tab, %d devices streaming in (%d per ms), platform %s\n", count,
@@ -152,11 +169,15 @@ int main(int argc, char **argv) {
                 stalls.longestMs(), frameBudgetMs);
     std::printf("  event-loop turns meanwhile: %lld, 95th percentile %.2f ms\n",
                 qlonglong(stalls.turns()), stalls.percentileMs(0.95));
+    std::printf("  insertions into the device list: %d\n", insertions);
     std::printf("  time until all are in the table, painted:   %8.2f ms  (arrivals take %d ms)\n",
                 allShownMs, count / arrivalsPerMillisecond);
+    std::printf("    processor time meanwhile:                %8.2f ms\n", streamingCpuMs);
     std::printf("  scrolling top to bottom: %d frames, slowest %.2f ms, mean %.2f ms  (target: "
                 "every frame < %.0f ms)\n",
                 frames, slowestFrame, frames ? totalFrames / frames : 0.0, frameBudgetMs);
+    std::printf("    processor time per frame:                %8.2f ms\n",
+                frames ? scrollingCpuMs / frames : 0.0);
     std::printf("  resident memory added by the rows:          %8.2f MB  (target < 30 MB)\n",
                 memoryAfter - memoryBefore);
     registry.clear();

@@ -1,5 +1,6 @@
 #include "device_binding.h"
 #include "device_controller.h"
+#include "device_list_model.h"
 #include "device_repository.h"
 #include "device_udp_datasource_impl.h"
 #include "discover_devices.h"
@@ -60,8 +61,8 @@ void TestDeviceBinding::firstControllerLookupBuildsOneWiredChain() {
     // A datagram on the one transport reaches the controller through the one repository.
     Q_EMIT registry.find<DeviceUdpDatasource>().datagramReceived(
         "Sala-01\nAA:BB:CC:00:11:22"_ba, QHostAddress(u"10.1.2.3"_s), 30303);
-    QTRY_COMPARE(controller.devices.peek().size(), 1);
-    QCOMPARE(controller.devices.peek().first().ip(), u"10.1.2.3"_s);
+    QTRY_COMPARE(controller.foundCount(), 1);
+    QCOMPARE(controller.devices()->deviceAt(0).ip(), u"10.1.2.3"_s);
     QCOMPARE(udp_test_support::socketsOfThisProcessBoundTo(30303), 1);
 }
 

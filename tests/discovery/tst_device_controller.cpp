@@ -1,8 +1,11 @@
 #include "device_controller.h"
+#include "device_filter_proxy_model.h"
+#include "device_list_model.h"
 #include "discover_devices.h"
 #include "fake_device_repository.h"
-#include "tracking_scope.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -30,7 +33,8 @@ private Q_SLOTS:
     void filtersByTheUnionOfSelectedCategories_data();
     void filtersByTheUnionOfSelectedCategories();
     void countsIpConflicts();
-    void gettersRegisterTheirReader();
+    void repliesOfOneTurnMakeOneInsertion();
+    void propertiesAnnounceTheirChanges();
     void closingEndsTheSubscription();
 
 private:
@@ -39,10 +43,13 @@ private:
                          const QString &modelo = u"12"_s);
     void receive(const QList<Device> &devices);
     QStringList hosts() const;
+    QStringList shownHosts() const;
 
     std::unique_ptr<FakeDeviceRepository> m_repository;
     std::unique_ptr<DiscoverDevices> m_discoverDevices;
     std::unique_ptr<DeviceController> m_controller;
+    std::unique_ptr<QAbstractItemModelTester> m_listTester;
+    std::unique_ptr<QAbstractItemModelTester> m_filterTester;
 };
 
 void TestDeviceController::init() {
@@ -50,9 +57,15 @@ void TestDeviceController::init() {
     m_discoverDevices = std::make_unique<DiscoverDevices>(*m_repository);
     m_controller = std::make_unique<DeviceController>(*m_discoverDevices, *m_repository, 50ms);
     m_controller->init();
+    m_listTester = std::make_unique<QAbstractItemModelTester>(
+        m_controller->devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_filterTester = std::make_unique<QAbstractItemModelTester>(
+        m_controller->shownDevices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 void TestDeviceController::cleanup() {
+    m_filterTester.reset();
+    m_listTester.reset();
     m_controller.reset();
     m_discoverDevices.reset();
     m_repository.reset();
@@ -63,20 +76,28 @@ Device TestDeviceController::device(const QString &host, const QString &mac, con
     return Device(host, mac, ip, modelo, u"80"_s, u"3.1"_s, u"B"_s);
 }
 
+// Delivers the replies and waits until the controller has merged them into its list.
 void TestDeviceController::receive(const QList<Device> &devices) {
-    int changes = 0;
-    const auto counter =
-        connect(&m_controller->devices, &state::ObservableBase::changed, this, [&] { ++changes; });
+    QSignalSpy delivered(m_repository.get(), &DeviceRepository::deviceDiscovered);
     for (const Device &each : devices)
         m_repository->publish(each);
-    QTRY_COMPARE(changes, devices.size());
-    disconnect(counter);
+    QTRY_COMPARE(delivered.size(), devices.size());
+    QTRY_VERIFY(!m_controller->hasPendingReplies());
 }
 
 QStringList TestDeviceController::hosts() const {
     QStringList result;
-    for (const Device &each : m_controller->devices.peek())
-        result.append(each.host());
+    const DeviceListModel *list = m_controller->devices();
+    for (int row = 0; row < list->rowCount(); ++row)
+        result.append(list->deviceAt(row).host());
+    return result;
+}
+
+QStringList TestDeviceController::shownHosts() const {
+    QStringList result;
+    const QAbstractItemModel *shown = m_controller->shownDevices();
+    for (int row = 0; row < shown->rowCount(); ++row)
+        result.append(shown->index(row, 0).data(DeviceListModel::HostRole).toString());
     return result;
 }
 
@@ -88,7 +109,7 @@ void TestDeviceController::mergesRepliesByExactMacInPlace() {
              device(u"a2"_s, u"AA:BB:CC:00:00:01"_s, u"10.0.0.9"_s)});
 
     QCOMPARE(hosts(), (QStringList{u"a2"_s, u"b"_s, u"c"_s, u"d"_s}));
-    QCOMPARE(m_controller->devices.peek().first().ip(), u"10.0.0.9"_s);
+    QCOMPARE(m_controller->devices()->deviceAt(0).ip(), u"10.0.0.9"_s);
 }
 
 void TestDeviceController::keepsRepliesWithoutMacApart() {
@@ -101,12 +122,12 @@ void TestDeviceController::runScansForTheWindowAndKeepsLateReplies() {
     receive({device(u"old"_s, u"AA:BB:CC:00:00:09"_s)});
 
     m_controller->startDiscovery();
-    QVERIFY(m_controller->isScanning.peek());
-    QVERIFY(m_controller->devices.peek().isEmpty());
+    QVERIFY(m_controller->isScanning());
+    QCOMPARE(m_controller->devices()->rowCount(), 0);
     QCOMPARE(m_repository->broadcastCalls, 1);
 
     receive({device(u"a"_s, u"AA:BB:CC:00:00:01"_s)});
-    QTRY_VERIFY(!m_controller->isScanning.peek());
+    QTRY_VERIFY(!m_controller->isScanning());
     receive({device(u"late"_s, u"AA:BB:CC:00:00:02"_s)});
     QCOMPARE(hosts(), (QStringList{u"a"_s, u"late"_s}));
 }
@@ -122,10 +143,10 @@ void TestDeviceController::ignoresASecondRunWhileOneIsUnderWay() {
 
     m_repository->holdBroadcast = false;
     m_repository->release();
-    QTRY_VERIFY(!m_controller->isScanning.peek());
+    QTRY_VERIFY(!m_controller->isScanning());
     m_controller->startDiscovery();
     QCOMPARE(m_repository->broadcastCalls, 2);
-    QTRY_VERIFY(!m_controller->isScanning.peek());
+    QTRY_VERIFY(!m_controller->isScanning());
 }
 
 void TestDeviceController::clearingDuringARunEmptiesAndRefills() {
@@ -136,9 +157,9 @@ void TestDeviceController::clearingDuringARunEmptiesAndRefills() {
              device(u"b"_s, u"AA:BB:CC:00:00:02"_s, u"10.0.0.1"_s)});
 
     m_controller->clearDevices();
-    QVERIFY(m_controller->devices.peek().isEmpty());
-    QVERIFY(m_controller->selectedCategories.isEmpty());
-    QVERIFY(m_controller->isScanning.peek());
+    QCOMPARE(m_controller->devices()->rowCount(), 0);
+    QVERIFY(m_controller->selectedCategories().isEmpty());
+    QVERIFY(m_controller->isScanning());
     QCOMPARE(m_controller->ipConflictCount(), 0);
 
     // Entries known before the clear are new entries now, at their new positions.
@@ -149,7 +170,7 @@ void TestDeviceController::clearingDuringARunEmptiesAndRefills() {
     QVERIFY(!m_controller->hasIpConflict(u"10.0.0.1"_s));
 
     m_repository->release();
-    QTRY_VERIFY(!m_controller->isScanning.peek());
+    QTRY_VERIFY(!m_controller->isScanning());
 }
 
 void TestDeviceController::failedRunEndsSilentlyAndKeepsWhatArrived() {
@@ -161,10 +182,10 @@ void TestDeviceController::failedRunEndsSilentlyAndKeepsWhatArrived() {
 
     controller.startDiscovery();
     m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
-    QTRY_COMPARE(controller.devices.peek().size(), 1);
+    QTRY_COMPARE(controller.foundCount(), 1);
     m_repository->release();
-    QTRY_VERIFY(!controller.isScanning.peek());
-    QCOMPARE(controller.devices.peek().size(), 1);
+    QTRY_VERIFY(!controller.isScanning());
+    QCOMPARE(controller.foundCount(), 1);
 }
 
 void TestDeviceController::filtersByTheUnionOfSelectedCategories_data() {
@@ -194,13 +215,10 @@ void TestDeviceController::filtersByTheUnionOfSelectedCategories() {
 
     for (const QString &category : selected)
         m_controller->toggleCategory(category);
-    QStringList result;
-    for (const Device &each : m_controller->filteredDevices())
-        result.append(each.host());
-    QCOMPARE(result, shown);
+    QCOMPARE(shownHosts(), shown);
 
     m_controller->clearCategoryFilter();
-    QCOMPARE(m_controller->filteredDevices().size(), 4);
+    QCOMPARE(m_controller->shownDevices()->rowCount(), 4);
 }
 
 void TestDeviceController::countsIpConflicts() {
@@ -224,22 +242,61 @@ void TestDeviceController::countsIpConflicts() {
     QCOMPARE(m_controller->ipConflictCount(), 1);
 }
 
-void TestDeviceController::gettersRegisterTheirReader() {
-    const std::function<void()> reads[] = {
-        [&] { m_controller->hasIpConflict(u"10.0.0.1"_s); },
-        [&] { m_controller->ipConflictCount(); },
-        [&] { m_controller->filteredDevices(); },
-    };
-    for (const auto &read : reads) {
-        state::TrackingScope scope;
-        read();
-        QVERIFY(scope.observed().contains(&m_controller->devices));
-    }
+void TestDeviceController::repliesOfOneTurnMakeOneInsertion() {
+    QSignalSpy inserted(m_controller->devices(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(m_controller->devices(), &QAbstractItemModel::dataChanged);
+    // A device that answers twice within the turn is inserted once, with its second reply.
+    receive({device(u"a"_s, u"AA:00:00:00:00:01"_s), device(u"b"_s, u"AA:00:00:00:00:02"_s),
+             device(u"a2"_s, u"AA:00:00:00:00:01"_s), device(u"c"_s, u"AA:00:00:00:00:03"_s)});
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(inserted.first().at(2).toInt(), 2);
+    QCOMPARE(hosts(), (QStringList{u"a2"_s, u"b"_s, u"c"_s}));
+    QCOMPARE(changed.size(), 0);
+
+    // Answering again in a later turn changes its own row in place.
+    receive({device(u"b2"_s, u"AA:00:00:00:00:02"_s), device(u"d"_s, u"AA:00:00:00:00:04"_s)});
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+    QCOMPARE(hosts(), (QStringList{u"a2"_s, u"b2"_s, u"c"_s, u"d"_s}));
+}
+
+void TestDeviceController::propertiesAnnounceTheirChanges() {
+    QSignalSpy found(m_controller.get(), &DeviceController::foundCountChanged);
+    QSignalSpy zeroMac(m_controller.get(), &DeviceController::zeroMacCountChanged);
+    QSignalSpy conflicts(m_controller.get(), &DeviceController::ipConflictCountChanged);
+    QSignalSpy scanning(m_controller.get(), &DeviceController::isScanningChanged);
+    QSignalSpy categories(m_controller.get(), &DeviceController::selectedCategoriesChanged);
+
+    receive({device(u"a"_s, u"00:00:00:00:00:00"_s, u"10.0.0.1"_s),
+             device(u"b"_s, u"AA:00:00:00:00:02"_s, u"10.0.0.1"_s)});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.last().first().toInt(), 2);
+    QCOMPARE(zeroMac.last().first().toInt(), 1);
+    QCOMPARE(conflicts.last().first().toInt(), 1);
+    QCOMPARE(m_controller->property("foundCount").toInt(), 2);
+
+    // A reply that changes none of the numbers announces none.
+    receive({device(u"b"_s, u"AA:00:00:00:00:02"_s, u"10.0.0.1"_s)});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(zeroMac.size(), 1);
+    QCOMPARE(conflicts.size(), 1);
+
     m_controller->toggleCategory(u"PDUs"_s);
-    state::TrackingScope scope;
-    m_controller->filteredDevices();
-    QVERIFY(scope.observed().contains(&m_controller->devices));
-    QVERIFY(scope.observed().contains(&m_controller->selectedCategories));
+    m_controller->toggleCategory(u"Inversores"_s);
+    QCOMPARE(categories.size(), 2);
+    QCOMPARE(m_controller->selectedCategories(), (QStringList{u"PDUs"_s, u"Inversores"_s}));
+
+    m_controller->startDiscovery();
+    QCOMPARE(scanning.size(), 1);
+    QCOMPARE(found.last().first().toInt(), 0);
+    QCOMPARE(zeroMac.last().first().toInt(), 0);
+    QCOMPARE(conflicts.last().first().toInt(), 0);
+    QTRY_COMPARE(scanning.size(), 2);
+    QVERIFY(!scanning.last().first().toBool());
+    QCOMPARE(m_controller->selectedCategories().size(), 2); // a run keeps the filter
 }
 
 void TestDeviceController::closingEndsTheSubscription() {
@@ -247,7 +304,7 @@ void TestDeviceController::closingEndsTheSubscription() {
     m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
     m_repository->publish(device(u"b"_s, u"AA:BB:CC:00:00:02"_s));
     QCoreApplication::processEvents();
-    QVERIFY(m_controller->devices.peek().isEmpty());
+    QCOMPARE(m_controller->devices()->rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceController)

@@ -1,4 +1,5 @@
 #include "device_controller.h"
+#include "device_list_model.h"
 #include "device_repository_impl.h"
 #include "device_udp_datasource_impl.h"
 #include "discover_devices.h"
@@ -66,15 +67,16 @@ void TestDiscoveryEndToEnd::findsExactlyTheAnsweringDevices() {
     QSignalSpy datagrams(&datasource, &DeviceUdpDatasource::datagramReceived);
 
     controller.startDiscovery();
-    QTRY_VERIFY_WITH_TIMEOUT(!controller.isScanning.peek(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!controller.isScanning(), 10000);
 
     QStringList found;
-    for (const Device &device : controller.devices.peek())
-        found.append(device.host() + u'@' + device.ip());
+    for (int row = 0; row < controller.devices()->rowCount(); ++row)
+        found.append(controller.devices()->deviceAt(row).host() + u'@' +
+                     controller.devices()->deviceAt(row).ip());
     QCOMPARE(found, (QStringList{u"Sala-01@10.77.0.11"_s, u"Sala-02@10.77.0.12"_s,
                                  u"Rack-03@10.77.0.13"_s, u"Sala-04@10.77.0.11"_s}));
     QVERIFY(controller.hasIpConflict(u"10.77.0.11"_s));
-    QCOMPARE(controller.devices.peek().at(2).zelkOs(), u"3.2.0"_s);
+    QCOMPARE(controller.devices()->deviceAt(2).zelkOs(), u"3.2.0"_s);
 
     // Our own probes came back to the socket, and the simulator answered all three.
     int ownProbes = 0;

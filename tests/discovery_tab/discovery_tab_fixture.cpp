@@ -1,20 +1,24 @@
 #include "discovery_tab_fixture.h"
 
+#include "category_filter_button.h"
 #include "device_controller.h"
-#include "device_table_model.h"
 #include "device_table_view.h"
 #include "discover_devices.h"
+#include "discovery_control_bar.h"
 #include "fake_device_repository.h"
 #include "main_screen.h"
 #include "modal_layer.h"
 #include "my_equipments_controller.h"
 #include "registry.h"
+#include "stat_card.h"
 #include "test_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
@@ -58,13 +62,11 @@ MyEquipmentsController &DiscoveryTabFixture::equipments() const {
 }
 
 void DiscoveryTabFixture::receive(const QList<Device> &devices) {
-    int changes = 0;
-    const auto counter = QObject::connect(&controller().devices, &state::ObservableBase::changed,
-                                          [&changes] { ++changes; });
+    QSignalSpy delivered(repository.get(), &DeviceRepository::deviceDiscovered);
     for (const Device &device : devices)
         repository->publish(device);
-    QTRY_COMPARE_WITH_TIMEOUT(changes, devices.size(), 5000);
-    QObject::disconnect(counter);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), devices.size(), 5000);
+    QTRY_VERIFY(!controller().hasPendingReplies());
 }
 
 QAbstractButton *DiscoveryTabFixture::button(const QString &accessibleName) const {
@@ -74,18 +76,32 @@ QAbstractButton *DiscoveryTabFixture::button(const QString &accessibleName) cons
     return nullptr;
 }
 
+CategoryFilterButton *DiscoveryTabFixture::filterButton() const {
+    return m_screen->findChild<CategoryFilterButton *>();
+}
+
+DiscoveryControlBar *DiscoveryTabFixture::controlBar() const {
+    return m_screen->findChild<DiscoveryControlBar *>();
+}
+
 bool DiscoveryTabFixture::showsText(const QString &text) const {
     for (const QLabel *label : m_screen->findChildren<QLabel *>())
         if (label->text() == text && label->isVisible())
             return true;
+    for (const QHeaderView *header : m_screen->findChildren<QHeaderView *>()) {
+        if (!header->isVisible() || !header->model())
+            continue;
+        for (int section = 0; section < header->count(); ++section)
+            if (header->model()->headerData(section, header->orientation()).toString() == text)
+                return true;
+    }
     return false;
 }
 
 QString DiscoveryTabFixture::statValue() const {
-    for (const QLabel *label : m_screen->findChildren<QLabel *>(QStringLiteral("statValue")))
-        if (label->accessibleName() == QStringLiteral("Dispositivos Encontrados") &&
-            label->isVisible())
-            return label->text();
+    for (const StatCard *card : m_screen->findChildren<StatCard *>())
+        if (card->label() == QStringLiteral("Dispositivos Encontrados") && card->isVisible())
+            return card->value();
     return {};
 }
 

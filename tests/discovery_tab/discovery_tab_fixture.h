@@ -16,8 +16,10 @@ class TestEnvironment;
 class QAction;
 
 namespace zelk {
+class CategoryFilterButton;
 class DeviceController;
 class DeviceTableView;
+class DiscoveryControlBar;
 class MainScreen;
 class ModalLayer;
 class MyEquipmentsController;
@@ -40,6 +42,9 @@ public:
     void receive(const QList<zelk::Device> &devices);
 
     QAbstractButton *button(const QString &accessibleName) const;
+    zelk::CategoryFilterButton *filterButton() const;
+    zelk::DiscoveryControlBar *controlBar() const;
+    // A label, or a column header of the table, showing exactly this text.
     bool showsText(const QString &text) const;
     QString statValue() const;
     zelk::DeviceTableView *table() const;

@@ -1,15 +1,19 @@
+#include "category_filter_button.h"
 #include "device_controller.h"
+#include "device_list_model.h"
 #include "device_row_delegate.h"
 #include "device_table_view.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
+#include "held_preferences_store.h"
 #include "main_screen.h"
 #include "modal_layer.h"
 #include "my_equipments_controller.h"
 #include "product_catalogue.h"
 #include "recording_notifier.h"
 #include "registry.h"
+#include "services.h"
 #include "task_test_support.h"
 #include "test_environment.h"
 
@@ -127,7 +131,7 @@ private Q_SLOTS:
                       device(u"unknown"_s, u"03"_s, u"10.0.0.3"_s)});
         QTRY_COMPARE(tab->tableHosts().size(), 3);
 
-        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTest::mouseClick(tab->filterButton(), Qt::LeftButton);
         QTRY_VERIFY(tab->menuEntry(chargers));
         QVERIFY(!tab->menuEntry(u"Limpar Filtros"_s));
         QVERIFY(tab->menuEntry(category(6)));
@@ -138,11 +142,11 @@ private Q_SLOTS:
         QCOMPARE(tab->statValue(), u"3"_s);
 
         // Reopened: "Limpar Filtros" first; choosing the category again removes it.
-        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTest::mouseClick(tab->filterButton(), Qt::LeftButton);
         QTRY_VERIFY(tab->menuEntry(u"Limpar Filtros"_s));
         tab->choose(category(6));
         QTRY_VERIFY(tab->showsText(u"2"_s));
-        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTest::mouseClick(tab->filterButton(), Qt::LeftButton);
         QTRY_VERIFY(tab->menuEntry(chargers));
         tab->choose(chargers);
         QTRY_VERIFY(tab->showsText(emptyCategories));
@@ -155,7 +159,7 @@ private Q_SLOTS:
     }
 
     void theFilterMenuWorksFromTheKeyboard() {
-        QTest::mouseClick(tab->button(u"Filtrar"_s), Qt::LeftButton);
+        QTest::mouseClick(tab->filterButton(), Qt::LeftButton);
         QTRY_VERIFY(QApplication::activePopupWidget());
         // The open menu takes the keyboard: keys go to its focused entry, else to the menu.
         const auto press = [](Qt::Key key) {
@@ -165,7 +169,7 @@ private Q_SLOTS:
         press(Qt::Key_Down);
         press(Qt::Key_Down);
         press(Qt::Key_Return);
-        QTRY_COMPARE(tab->controller().selectedCategories.values(), QStringList{category(1)});
+        QTRY_COMPARE(tab->controller().selectedCategories(), QStringList{category(1)});
         QVERIFY(!QApplication::activePopupWidget());
     }
 
@@ -302,6 +306,29 @@ private Q_SLOTS:
         QCOMPARE(tab->equipments().equipments.peek().size(), 1);
     }
 
+    void aDoubleClickOnSalvarSavesOnce() {
+        // Writes that wait for the store keep the first save running during the second click.
+        auto store = std::make_shared<HeldPreferencesStore>();
+        Services::setPreferences(store);
+        QTRY_COMPARE(tab->equipments().groups.peek().size(), 1);
+        tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
+        QTRY_COMPARE(tab->tableHosts().size(), 1);
+        openAddDialogFor(0);
+        const QPointer<ModalLayer> layer = tab->dialog();
+
+        store->hold();
+        QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
+        QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
+        store->release();
+
+        QTRY_VERIFY(!layer || !layer->isVisible());
+        QTRY_COMPARE(tab->env->notifier->shown.size(), 1);
+        QCOMPARE(tab->env->notifier->shown.first().title, u"Adicionado!"_s);
+        QCOMPARE(tab->equipments().equipments.peek().size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(tab->env->notifier->shown.size(), 1); // and no "Atenção" after it
+    }
+
     void warningChipsExplainThemselves_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("tooltip");
@@ -318,11 +345,12 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->tableHosts().size(), 2);
         DeviceTableView *view = tab->table();
         auto *delegate = qobject_cast<DeviceRowDelegate *>(view->itemDelegate());
-        const QModelIndex first = view->model()->index(0, 0);
-        const QRect row = view->visualRect(first);
-        const QPoint point = where == u"mac"_s  ? delegate->macChipRect(row, first).center()
-                             : where == u"ip"_s ? delegate->ipChipRect(row, first).center()
-                                                : view->actionButtonCentre(0);
+        const QModelIndex mac = view->model()->index(0, DeviceListModel::MacColumn);
+        const QModelIndex ip = view->model()->index(0, DeviceListModel::IpColumn);
+        const QPoint point =
+            where == u"mac"_s  ? delegate->macChipRect(view->visualRect(mac), mac).center()
+            : where == u"ip"_s ? delegate->ipChipRect(view->visualRect(ip), ip).center()
+                               : view->actionButtonCentre(0);
         QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
         QCoreApplication::sendEvent(view->viewport(), &help);
         QTRY_COMPARE(QToolTip::text(), tooltip);

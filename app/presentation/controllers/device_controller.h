@@ -2,12 +2,12 @@
 
 #include "controller.h"
 #include "device.h"
-#include "observable.h"
-#include "observable_list.h"
-#include "observable_set.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -15,66 +15,113 @@
 
 namespace zelk {
 
+class DeviceFilterProxyModel;
+class DeviceListModel;
 class DeviceRepository;
 class DiscoverDevices;
 
-// The state of the discovery tab: the devices found (one entry per MAC address, kept current
+// The state of the discovery tab: the devices found (one row per MAC address, kept current
 // from the repository's device stream), whether a run is under way, and the category filter.
+// It publishes the devices as a table model, the filtered devices as a proxy of it, and its
+// numbers as properties; views only read them and call the operations below.
 class DeviceController : public state::Controller {
     Q_OBJECT
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(int foundCount READ foundCount NOTIFY foundCountChanged)
+    Q_PROPERTY(int zeroMacCount READ zeroMacCount NOTIFY zeroMacCountChanged)
+    Q_PROPERTY(int ipConflictCount READ ipConflictCount NOTIFY ipConflictCountChanged)
+    Q_PROPERTY(
+        QStringList selectedCategories READ selectedCategories NOTIFY selectedCategoriesChanged)
 public:
     static constexpr std::chrono::milliseconds defaultReplyWindow{3000};
 
     // Tests shorten the time a run waits for replies after its probes.
     DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
-                     std::chrono::milliseconds replyWindow = defaultReplyWindow);
+                     std::chrono::milliseconds replyWindow = defaultReplyWindow,
+                     QObject *parent = nullptr);
 
-    // In order of first reply, at most one entry per MAC address. Written only by this
-    // controller.
-    state::ObservableList<Device> devices;
-    state::Observable<bool> isScanning{false};
-    state::ObservableSet<QString> selectedCategories;
+    // In order of first reply, at most one row per MAC address.
+    DeviceListModel *devices() const { return m_devices; }
+    // The devices after the category filter.
+    DeviceFilterProxyModel *shownDevices() const { return m_shownDevices; }
+
+    bool isScanning() const { return m_isScanning; }
+    // All devices found, whatever the filter.
+    int foundCount() const;
+    // Devices whose MAC address is missing or unconfigured, whatever the filter.
+    int zeroMacCount() const { return m_zeroMacCount; }
+    // The number of distinct IP addresses held by two or more devices.
+    int ipConflictCount() const { return m_conflictingIps; }
+    // The chosen categories, in the order chosen.
+    QStringList selectedCategories() const { return m_selectedCategories; }
 
     // Sends the probes and waits for replies; ignored while a run is under way. Never fails:
     // a failed run just ends.
     QCoro::Task<> startDiscovery();
     void clearDevices();
 
-    // The entries of `devices` whose display name belongs to one of the selected categories,
-    // or all of them when no category is selected.
-    QList<Device> filteredDevices() const;
     QStringList allCategories() const;
     void toggleCategory(QString category);
     void clearCategoryFilter();
 
-    // True when two or more entries share this IP address.
+    // True when two or more devices share this IP address.
     bool hasIpConflict(const QString &ip) const;
-    // The number of distinct IP addresses held by two or more entries.
-    int ipConflictCount() const;
+
+    // Replies are merged into the list once per turn of the event loop, so that a burst of
+    // them becomes one insertion; true while some wait for that turn.
+    bool hasPendingReplies() const { return !m_pendingReplies.isEmpty(); }
+
+Q_SIGNALS:
+    void isScanningChanged(bool isScanning);
+    void foundCountChanged(int count);
+    void zeroMacCountChanged(int count);
+    void ipConflictCountChanged(int count);
+    void selectedCategoriesChanged(const QStringList &categories);
 
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
+    // The numbers as they stood before a change, to tell which ones to announce.
+    struct Counts {
+        int found;
+        int zeroMac;
+        int conflictingIps;
+    };
+
     void _onDeviceDiscovered(const Device &device);
-    void _appendDevice(const Device &device);
-    void _replaceDevice(qsizetype index, const Device &device);
+    void _mergePendingReplies();
+    void _replaceListed(int row, const Device &device);
     void _emptyDevices();
-    void _countIp(const QString &ip);
-    void _uncountIp(const QString &ip);
-    // Registers the caller of a getter that answers from the indexes as a reader of `devices`.
-    void _trackDevices() const;
+    void _setScanning(bool scanning);
+    void _setSelectedCategories(QStringList categories);
+    void _countIp(const QString &ip, int row);
+    void _uncountIp(const QString &ip, int row);
+    void _announceIpConflictChanges(int listedRows);
+    Counts _counts() const;
+    void _announceCounts(const Counts &before);
 
     DiscoverDevices &m_discoverDevices;
     DeviceRepository &m_repository;
     const std::chrono::milliseconds m_replyWindow;
     QMetaObject::Connection m_deviceSubscription;
 
-    // Kept in step with `devices`, so that a reply is merged and counted without a scan.
-    QHash<QString, qsizetype> m_indexByMac;
-    QHash<QString, int> m_entriesByIp;
+    DeviceListModel *const m_devices;
+    DeviceFilterProxyModel *const m_shownDevices;
+    bool m_isScanning = false;
+    QStringList m_selectedCategories;
+
+    QList<Device> m_pendingReplies;
+    QTimer m_mergeTimer;
+
+    // Kept in step with the list, so that a reply is merged and counted without a scan.
+    QHash<QString, int> m_rowByMac;
+    QHash<QString, QList<int>> m_rowsByIp;
     int m_conflictingIps = 0;
+    int m_zeroMacCount = 0;
+    // Addresses whose conflict came or went during the current merge.
+    QSet<QString> m_flippedIps;
 };
 
 } // namespace zelk

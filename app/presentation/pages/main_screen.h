@@ -58,41 +58,6 @@ private:
     // ---- Discovery tab: control bar, device table, device dialogs ----
     // (Types named "class X" here are zelk types declared in their own headers.)
     QWidget *_buildDiscoveryTab();
-    QWidget *_buildClearTableLine(const QColor &secondaryTextColor);
-
-    QWidget *_buildControlBar(const QColor &cardColor, const QColor &dividerColor,
-                              const QColor &textColor, const QColor &secondaryTextColor);
-    QWidget *_buildZeroMacIndicator(class DiscoveryWarningCounts *counts, const QColor &cardColor,
-                                    const QColor &textColor);
-    QWidget *_buildIpConflictIndicator(class DiscoveryWarningCounts *counts,
-                                       const QColor &cardColor, const QColor &textColor);
-    QWidget *_buildWarningIndicator(const QString &iconName, const QColor &accentColor,
-                                    const QString &title, const QString &message,
-                                    const QColor &cardColor, const QColor &textColor);
-    QWidget *_buildFilterButton(const QColor &cardColor, const QColor &dividerColor,
-                                const QColor &textColor);
-    void _showFilterMenu(QWidget *button, const QColor &textColor);
-    QWidget *_buildSearchButton();
-
-    QWidget *_buildDeviceTableCard(const QColor &cardColor, const QColor &panelShade,
-                                   const QColor &dividerColor, const QColor &textColor,
-                                   const QColor &secondaryTextColor);
-    QWidget *_buildDeviceTable(class DeviceTableModel *model, const QColor &panelShade,
-                               const QColor &dividerColor, const QColor &textColor,
-                               const QColor &secondaryTextColor);
-    QWidget *_buildHeaderStrip(const QColor &panelShade);
-    QWidget *_buildHeaderCell(const QString &label, int weight);
-    QWidget *_buildEmptyState(bool filterActive, const QColor &textColor,
-                              const QColor &secondaryTextColor);
-    void _showRowMenu(QPointer<QWidget> context, const class Device &device, QPoint globalPos);
-    QCoro::Task<> _openDeviceWebPage(QPointer<QWidget> context, class Device device);
-
-    void _showDeviceInfo(QPointer<QWidget> context, class Device device);
-    QWidget *_buildInfoRow(const QString &label, const QString &value,
-                           const struct AppTheme &theme);
-    QCoro::Task<> _showAddDiscoveredModal(QPointer<QWidget> context, class Device device);
-    QCoro::Task<> _saveDiscovered(QPointer<class ModalLayer> dialog, class Device device,
-                                  QString name, QString groupId);
     // ---- end of discovery tab ----
 
     // ---- Saved devices tab: view, group cards, equipment and group dialogs ----

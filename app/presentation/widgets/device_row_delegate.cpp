@@ -2,10 +2,9 @@
 
 #include "app_theme.h"
 #include "device_table_columns.h"
-#include "device_table_model.h"
+#include "device_table_view.h"
 #include "material_icon.h"
 
-#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QPainter>
@@ -55,10 +54,13 @@ void drawElided(QPainter *painter, const QRect &rect, Qt::Alignment alignment, c
     painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
 }
 
+QString textOf(const QModelIndex &index, int role) {
+    return index.data(role).toString();
+}
+
 } // namespace
 
-DeviceRowDelegate::DeviceRowDelegate(Colours colours, QObject *parent)
-    : QStyledItemDelegate(parent), m_colours(std::move(colours)) {
+DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {
     const QFont base;
     m_hostFont = sized(base, 13, QFont::DemiBold);
     m_modelFont = sized(base, 11, QFont::Normal);
@@ -67,6 +69,7 @@ DeviceRowDelegate::DeviceRowDelegate(Colours colours, QObject *parent)
     m_ipFont = monospace(defaultTextSize, QFont::Bold);
     m_plainFont = sized(base, defaultTextSize, QFont::Normal);
     m_badgeFont = sized(base, 11, QFont::DemiBold);
+    // The accents are the same in both themes.
     m_zeroMacIcon =
         MaterialIcon::pixmap(QStringLiteral("error_outline"), chipIconSize, AppTheme::accentRed());
     m_ipConflictIcon =
@@ -75,44 +78,49 @@ DeviceRowDelegate::DeviceRowDelegate(Colours colours, QObject *parent)
         MaterialIcon::pixmap(QStringLiteral("more_vert"), actionIconSize, AppTheme::accentGreen());
 }
 
-QSize DeviceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
+int DeviceRowDelegate::rowHeight() const {
     const int lines =
         QFontMetrics(m_hostFont).height() + lineGap + QFontMetrics(m_modelFont).height();
-    return QSize(option.rect.width(), verticalPadding * 2 + lines + dividerWidth);
+    return verticalPadding * 2 + lines + dividerWidth;
 }
 
-QRect DeviceRowDelegate::contentRect(const QRect &rowRect) const {
-    return rowRect.adjusted(0, verticalPadding, 0, -verticalPadding - dividerWidth);
+QSize DeviceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
+    return QSize(option.rect.width(), rowHeight());
 }
 
-QRect DeviceRowDelegate::actionButtonRect(const QRect &rowRect) {
-    const QRect cell = DeviceTableColumns::cellRect(DeviceTableColumns::Actions,
-                                                    rowRect.adjusted(0, 0, 0, -dividerWidth));
+QRect DeviceRowDelegate::contentRect(const QRect &cell, int column) const {
+    return DeviceTableColumns::contentRect(column, cell)
+        .adjusted(0, verticalPadding, 0, -verticalPadding - dividerWidth);
+}
+
+QRect DeviceRowDelegate::actionButtonRect(const QRect &actionCell) {
+    const QRect content = DeviceTableColumns::contentRect(
+        DeviceListModel::ActionsColumn, actionCell.adjusted(0, 0, 0, -dividerWidth));
     QRect button(0, 0, actionButtonSize, actionButtonSize);
-    button.moveCenter(cell.center());
+    button.moveCenter(content.center());
     return button;
 }
 
-QRect DeviceRowDelegate::chipRect(const QRect &cell, const QString &text) const {
+QRect DeviceRowDelegate::chipRect(const QRect &content, const QString &text) const {
     const int wanted = chipPaddingX * 2 + chipIconSize + chipIconGap + textWidth(m_chipFont, text);
     const int height = chipPaddingY * 2 + std::max(chipIconSize, QFontMetrics(m_chipFont).height());
-    QRect chip(0, 0, std::min(wanted, cell.width()), height);
-    chip.moveCenter(cell.center());
+    QRect chip(0, 0, std::min(wanted, content.width()), height);
+    chip.moveCenter(content.center());
     return chip;
 }
 
-QRect DeviceRowDelegate::macChipRect(const QRect &rowRect, const QModelIndex &index) const {
-    if (!index.data(DeviceTableModel::ZeroMacRole).toBool())
+QRect DeviceRowDelegate::macChipRect(const QRect &cell, const QModelIndex &index) const {
+    if (!index.data(DeviceListModel::ZeroMacRole).toBool())
         return {};
-    const QRect cell = DeviceTableColumns::cellRect(DeviceTableColumns::Mac, contentRect(rowRect));
-    return chipRect(cell, index.data(DeviceTableModel::MacRole).toString());
+    return chipRect(contentRect(cell, DeviceListModel::MacColumn),
+                    textOf(index, DeviceListModel::MacRole));
 }
 
-QRect DeviceRowDelegate::ipChipRect(const QRect &rowRect, const QModelIndex &index) const {
-    if (!index.data(DeviceTableModel::IpConflictRole).toBool())
+QRect DeviceRowDelegate::ipChipRect(const QRect &cell, const QModelIndex &index) const {
+    if (!index.data(DeviceListModel::IpConflictRole).toBool())
         return {};
-    const QRect cell = DeviceTableColumns::cellRect(DeviceTableColumns::Ip, contentRect(rowRect));
-    return chipRect(cell, index.data(DeviceTableModel::IpRole).toString());
+    return chipRect(contentRect(cell, DeviceListModel::IpColumn),
+                    textOf(index, DeviceListModel::IpRole));
 }
 
 void DeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -120,101 +128,119 @@ void DeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    paintRow(painter, option, index);
+    paintCell(painter, option, index);
     painter->restore();
 }
 
-void DeviceRowDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const {
-    const QRect row = option.rect;
-    const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    if (hovered)
-        painter->fillRect(row, AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
+void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const {
+    const AppTheme &theme = AppTheme::current();
+    const QRect cell = option.rect;
+    const auto *view = qobject_cast<const DeviceTableView *>(option.widget);
+    const bool rowHovered = view && view->hoveredRow() == index.row();
+    if (rowHovered)
+        painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
     if (index.row() + 1 < index.model()->rowCount())
-        painter->fillRect(QRect(row.left(), row.bottom(), row.width(), dividerWidth),
-                          m_colours.divider);
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), dividerWidth),
+                          theme.divider);
 
-    using Columns = DeviceTableColumns;
-    const QRect content = contentRect(row);
-    paintHostCell(painter, Columns::cellRect(Columns::Host, content), index);
-    paintMacCell(painter, Columns::cellRect(Columns::Mac, content), index);
-    paintIpCell(painter, Columns::cellRect(Columns::Ip, content), index);
-    paintCentredText(painter, Columns::cellRect(Columns::Port, content),
-                     index.data(DeviceTableModel::PortRole).toString(), m_plainFont,
-                     m_colours.text);
-    paintBadge(painter, Columns::cellRect(Columns::Firmware, content),
-               index.data(DeviceTableModel::FirmwareRole).toString());
-    paintBadge(painter, Columns::cellRect(Columns::Hardware, content),
-               index.data(DeviceTableModel::HardwareRole).toString());
-
-    bool buttonHovered = false;
-    if (hovered) {
-        if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
-            buttonHovered =
-                actionButtonRect(row).contains(view->viewport()->mapFromGlobal(QCursor::pos()));
+    const int column = index.column();
+    const QRect content = contentRect(cell, column);
+    switch (column) {
+    case DeviceListModel::HostColumn:
+        paintHostCell(painter, content, index);
+        break;
+    case DeviceListModel::MacColumn:
+        paintMacCell(painter, content, index);
+        break;
+    case DeviceListModel::IpColumn:
+        paintIpCell(painter, content, index);
+        break;
+    case DeviceListModel::PortColumn:
+        drawElided(painter, content, Qt::AlignCenter, textOf(index, DeviceListModel::PortRole),
+                   m_plainFont, theme.text);
+        break;
+    case DeviceListModel::FirmwareColumn:
+        paintBadge(painter, content, textOf(index, DeviceListModel::FirmwareRole));
+        break;
+    case DeviceListModel::HardwareColumn:
+        paintBadge(painter, content, textOf(index, DeviceListModel::HardwareRole));
+        break;
+    case DeviceListModel::ActionsColumn:
+        paintActionButton(painter, cell, view && view->isActionButtonHighlighted(index));
+        break;
+    default:
+        break;
     }
-    paintActionButton(painter, row, buttonHovered);
 }
 
-void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &cell,
+void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
                                       const QModelIndex &index) const {
+    const AppTheme &theme = AppTheme::current();
     const int hostHeight = QFontMetrics(m_hostFont).height();
     const int modelHeight = QFontMetrics(m_modelFont).height();
-    const int top = cell.top() + (cell.height() - hostHeight - lineGap - modelHeight) / 2;
-    drawElided(painter, QRect(cell.left(), top, cell.width(), hostHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, index.data(DeviceTableModel::HostRole).toString(),
-               m_hostFont, m_colours.text);
-    drawElided(painter, QRect(cell.left(), top + hostHeight + lineGap, cell.width(), modelHeight),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               index.data(DeviceTableModel::ModelNameRole).toString(), m_modelFont,
-               m_colours.secondaryText);
+    const int top = content.top() + (content.height() - hostHeight - lineGap - modelHeight) / 2;
+    drawElided(painter, QRect(content.left(), top, content.width(), hostHeight),
+               Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
+               m_hostFont, theme.text);
+    drawElided(painter,
+               QRect(content.left(), top + hostHeight + lineGap, content.width(), modelHeight),
+               Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::ModelNameRole),
+               m_modelFont, theme.secondaryText);
 }
 
-void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &cell,
+void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
                                      const QModelIndex &index) const {
-    const QString mac = index.data(DeviceTableModel::MacRole).toString();
-    if (index.data(DeviceTableModel::ZeroMacRole).toBool())
-        paintWarningChip(painter, cell, {AppTheme::accentRed(), m_zeroMacIcon, mac});
+    const AppTheme &theme = AppTheme::current();
+    const QString mac = textOf(index, DeviceListModel::MacRole);
+    if (index.data(DeviceListModel::ZeroMacRole).toBool())
+        paintWarningChip(painter, content, AppTheme::accentRed(), theme.errorText(), m_zeroMacIcon,
+                         mac);
     else
-        paintCentredText(painter, cell, mac, m_macFont, m_colours.secondaryText);
+        drawElided(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
 }
 
-void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &cell,
+void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
                                     const QModelIndex &index) const {
-    const QString ip = index.data(DeviceTableModel::IpRole).toString();
-    if (index.data(DeviceTableModel::IpConflictRole).toBool())
-        paintWarningChip(painter, cell, {AppTheme::accentOrange(), m_ipConflictIcon, ip});
+    const QString ip = textOf(index, DeviceListModel::IpRole);
+    if (index.data(DeviceListModel::IpConflictRole).toBool())
+        paintWarningChip(painter, content, AppTheme::accentOrange(), AppTheme::accentOrange(),
+                         m_ipConflictIcon, ip);
     else
-        paintCentredText(painter, cell, ip, m_ipFont, AppTheme::accentGreen());
+        drawElided(painter, content, Qt::AlignCenter, ip, m_ipFont,
+                   AppTheme::current().accentText());
 }
 
-void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &cell,
-                                         const Chip &chip) const {
-    const QRectF box = QRectF(chipRect(cell, chip.text)).adjusted(0.5, 0.5, -0.5, -0.5);
+void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content,
+                                         const QColor &accent, const QColor &textColour,
+                                         const QPixmap &icon, const QString &text) const {
+    const QRectF box = QRectF(chipRect(content, text)).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, chipRadius, chipRadius);
-    painter->fillPath(shape, AppTheme::withOpacity(chip.accent, 0.15));
-    painter->setPen(QPen(chip.accent, 1));
+    painter->fillPath(shape, AppTheme::withOpacity(accent, 0.15));
+    painter->setPen(QPen(accent, 1));
     painter->drawPath(shape);
 
     const QRect inner =
         box.toAlignedRect().adjusted(chipPaddingX, chipPaddingY, -chipPaddingX, -chipPaddingY);
-    const QRect icon(inner.left(), inner.center().y() - chipIconSize / 2 + 1, chipIconSize,
-                     chipIconSize);
-    painter->drawPixmap(icon, chip.icon);
-    const QRect text = inner.adjusted(chipIconSize + chipIconGap, 0, 0, 0);
-    drawElided(painter, text, Qt::AlignLeft | Qt::AlignVCenter, chip.text, m_chipFont, chip.accent);
+    const QRect iconArea(inner.left(), inner.center().y() - chipIconSize / 2 + 1, chipIconSize,
+                         chipIconSize);
+    painter->drawPixmap(iconArea, icon);
+    const QRect textArea = inner.adjusted(chipIconSize + chipIconGap, 0, 0, 0);
+    drawElided(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont, textColour);
 }
 
-void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &cell,
+void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
                                    const QString &version) const {
+    const AppTheme &theme = AppTheme::current();
     if (version == QStringLiteral("---")) {
-        paintCentredText(painter, cell, version, m_plainFont, m_colours.secondaryText);
+        drawElided(painter, content, Qt::AlignCenter, version, m_plainFont, theme.secondaryText);
         return;
     }
-    const int width = std::min(cell.width(), badgePaddingX * 2 + textWidth(m_badgeFont, version));
+    const int width =
+        std::min(content.width(), badgePaddingX * 2 + textWidth(m_badgeFont, version));
     QRectF box(0, 0, width, badgePaddingY * 2 + QFontMetrics(m_badgeFont).height());
-    box.moveCenter(QRectF(cell).center());
+    box.moveCenter(QRectF(content).center());
     const QColor green = AppTheme::accentGreen();
     QPainterPath shape;
     shape.addRoundedRect(box.adjusted(0.4, 0.4, -0.4, -0.4), chipRadius, chipRadius);
@@ -222,21 +248,15 @@ void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &cell,
     painter->setPen(QPen(AppTheme::withOpacity(green, 0.5), 0.8));
     painter->drawPath(shape);
     drawElided(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),
-               Qt::AlignCenter, version, m_badgeFont, green);
+               Qt::AlignCenter, version, m_badgeFont, theme.accentText());
 }
 
-void DeviceRowDelegate::paintCentredText(QPainter *painter, const QRect &cell, const QString &text,
-                                         const QFont &font, const QColor &colour) const {
-    drawElided(painter, cell, Qt::AlignCenter, text, font, colour);
-}
-
-void DeviceRowDelegate::paintActionButton(QPainter *painter, const QRect &rowRect,
-                                          bool hovered) const {
-    const QRect button = actionButtonRect(rowRect);
-    const QColor green = AppTheme::accentGreen();
-    if (hovered) {
+void DeviceRowDelegate::paintActionButton(QPainter *painter, const QRect &cell,
+                                          bool highlighted) const {
+    const QRect button = actionButtonRect(cell);
+    if (highlighted) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::withOpacity(green, 0.12));
+        painter->setBrush(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12));
         painter->drawEllipse(button);
     }
     QRect icon(0, 0, actionIconSize, actionIconSize);
@@ -249,12 +269,22 @@ bool DeviceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     QString tip;
-    if (macChipRect(option.rect, index).contains(event->pos()))
-        tip = zeroMacTooltip;
-    else if (ipChipRect(option.rect, index).contains(event->pos()))
-        tip = ipConflictTooltip;
-    else if (actionButtonRect(option.rect).contains(event->pos()))
-        tip = actionsTooltip;
+    switch (index.column()) {
+    case DeviceListModel::MacColumn:
+        if (macChipRect(option.rect, index).contains(event->pos()))
+            tip = zeroMacTooltip;
+        break;
+    case DeviceListModel::IpColumn:
+        if (ipChipRect(option.rect, index).contains(event->pos()))
+            tip = ipConflictTooltip;
+        break;
+    case DeviceListModel::ActionsColumn:
+        if (actionButtonRect(option.rect).contains(event->pos()))
+            tip = actionsTooltip;
+        break;
+    default:
+        break;
+    }
     if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

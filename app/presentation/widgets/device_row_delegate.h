@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device_list_model.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -7,25 +9,21 @@
 
 namespace zelk {
 
-// Paints one row of the discovered device table: host and model name, the MAC and IP cells
-// with their warning chips, port, the two version chips and the "Mais Ações" button. Shows
-// the tooltips of the chips and of the button.
+// Paints the cells of the discovered device table: host and model name, the MAC and IP cells
+// with their warning chips, port, the two version chips and the "Mais Ações" button; the
+// row's hover tint and the divider below it. Shows the tooltips of the chips and the button.
+// Colours are read from the current theme at every paint.
 class DeviceRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    struct Colours {
-        QColor text;
-        QColor secondaryText;
-        QColor divider;
-    };
+    static inline const QString zeroMacTooltip = DeviceListModel::zeroMacWarning;
+    static inline const QString ipConflictTooltip = DeviceListModel::ipConflictWarning;
+    static inline const QString actionsTooltip = DeviceListModel::actionsName;
 
-    static inline const QString zeroMacTooltip =
-        QStringLiteral("Atenção: Endereço MAC com sufixo zerado ou desconfigurado!");
-    static inline const QString ipConflictTooltip =
-        QStringLiteral("Atenção: IP duplicado detectado para múltiplos dispositivos!");
-    static inline const QString actionsTooltip = QStringLiteral("Mais Ações");
+    explicit DeviceRowDelegate(QObject *parent = nullptr);
 
-    explicit DeviceRowDelegate(Colours colours, QObject *parent = nullptr);
+    // The height of every row, its divider included.
+    int rowHeight() const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -33,33 +31,25 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
-    // Where the "Mais Ações" button sits in a row.
-    static QRect actionButtonRect(const QRect &rowRect);
-    // Where the MAC or IP warning chip of the row sits; empty when the row has none.
-    QRect macChipRect(const QRect &rowRect, const QModelIndex &index) const;
-    QRect ipChipRect(const QRect &rowRect, const QModelIndex &index) const;
+    // Where the "Mais Ações" button sits in the action cell.
+    static QRect actionButtonRect(const QRect &actionCell);
+    // Where the MAC or IP warning chip sits in its cell; empty when the row has none.
+    QRect macChipRect(const QRect &cell, const QModelIndex &index) const;
+    QRect ipChipRect(const QRect &cell, const QModelIndex &index) const;
 
 private:
-    struct Chip {
-        QColor accent;
-        QPixmap icon;
-        QString text;
-    };
+    QRect contentRect(const QRect &cell, int column) const;
+    QRect chipRect(const QRect &content, const QString &text) const;
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) const;
+    void paintHostCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintMacCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintIpCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintWarningChip(QPainter *painter, const QRect &content, const QColor &accent,
+                          const QColor &textColour, const QPixmap &icon, const QString &text) const;
+    void paintBadge(QPainter *painter, const QRect &content, const QString &version) const;
+    void paintActionButton(QPainter *painter, const QRect &cell, bool highlighted) const;
 
-    QRect contentRect(const QRect &rowRect) const;
-    QRect chipRect(const QRect &cell, const QString &text) const;
-    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
-                  const QModelIndex &index) const;
-    void paintHostCell(QPainter *painter, const QRect &cell, const QModelIndex &index) const;
-    void paintMacCell(QPainter *painter, const QRect &cell, const QModelIndex &index) const;
-    void paintIpCell(QPainter *painter, const QRect &cell, const QModelIndex &index) const;
-    void paintWarningChip(QPainter *painter, const QRect &cell, const Chip &chip) const;
-    void paintBadge(QPainter *painter, const QRect &cell, const QString &version) const;
-    void paintCentredText(QPainter *painter, const QRect &cell, const QString &text,
-                          const QFont &font, const QColor &colour) const;
-    void paintActionButton(QPainter *painter, const QRect &rowRect, bool hovered) const;
-
-    Colours m_colours;
     QFont m_hostFont;
     QFont m_modelFont;
     QFont m_macFont;

@@ -1,56 +1,47 @@
 #include "device_table_columns.h"
 
+#include "device_list_model.h"
+
 #include <array>
 
 namespace zelk {
 
 namespace {
 
-struct ColumnInfo {
-    const char16_t *label;
-    int weight;
-};
+constexpr std::array<int, DeviceListModel::ColumnCount> weights{4, 3, 3, 2, 2, 2, 1};
 
-constexpr std::array<ColumnInfo, DeviceTableColumns::Count> columns{{
-    {u"HOST", 4},
-    {u"ENDEREÇO MAC", 3},
-    {u"ENDEREÇO IP", 3},
-    {u"PORTA", 2},
-    {u"ZELK OS", 2},
-    {u"HARDWARE", 2},
-    {u"MAIS", 1},
-}};
-
-constexpr int totalWeight() {
-    int sum = 0;
-    for (const ColumnInfo &column : columns)
-        sum += column.weight;
-    return sum;
-}
-
-int weightBefore(int column) {
+constexpr int weightBefore(int column) {
     int sum = 0;
     for (int i = 0; i < column; ++i)
-        sum += columns[i].weight;
+        sum += weights[i];
     return sum;
 }
+
+constexpr int totalWeight = weightBefore(DeviceListModel::ColumnCount);
 
 } // namespace
 
-QString DeviceTableColumns::label(Column column) {
-    return QString::fromUtf16(columns[column].label);
+int DeviceTableColumns::weight(int column) {
+    return weights[column];
 }
 
-int DeviceTableColumns::weight(Column column) {
-    return columns[column].weight;
+QList<int> DeviceTableColumns::sectionWidths(int tableWidth) {
+    const int inner = std::max(0, tableWidth - 2 * horizontalPadding);
+    QList<int> widths;
+    for (int column = 0; column < DeviceListModel::ColumnCount; ++column) {
+        const int left = inner * weightBefore(column) / totalWeight;
+        const int right = inner * weightBefore(column + 1) / totalWeight;
+        widths.append(right - left);
+    }
+    widths.first() += horizontalPadding;
+    widths.last() += horizontalPadding;
+    return widths;
 }
 
-QRect DeviceTableColumns::cellRect(Column column, const QRect &outer) {
-    const QRect inner = outer.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
-    const int width = inner.width();
-    const int left = width * weightBefore(column) / totalWeight();
-    const int right = width * weightBefore(column + 1) / totalWeight();
-    return QRect(inner.left() + left, inner.top(), right - left, inner.height());
+QRect DeviceTableColumns::contentRect(int column, const QRect &section) {
+    const int left = column == 0 ? horizontalPadding : 0;
+    const int right = column == DeviceListModel::ColumnCount - 1 ? horizontalPadding : 0;
+    return section.adjusted(left, 0, -right, 0);
 }
 
 } // namespace zelk

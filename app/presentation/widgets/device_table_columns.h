@@ -2,23 +2,22 @@
 
 #include <QList>
 #include <QRect>
-#include <QString>
 
 namespace zelk {
 
-// The seven columns of the discovered device table. Header and rows share these weights and
-// the same side padding, so their cells line up.
+// The widths of the discovered device table's seven columns (those of DeviceListModel). The
+// columns share the width by weight (4, 3, 3, 2, 2, 2, 1) after a side padding of 16 units;
+// the first and the last column take the padding into their sections, so header and rows
+// line up and the content keeps clear of the card's edges.
 class DeviceTableColumns {
 public:
-    enum Column { Host, Mac, Ip, Port, Firmware, Hardware, Actions, Count };
-
     static constexpr int horizontalPadding = 16;
 
-    static QString label(Column column);
-    static int weight(Column column);
-    // The cell of the column inside a row or header of the given outer rectangle (the side
-    // padding is taken off first).
-    static QRect cellRect(Column column, const QRect &outer);
+    static int weight(int column);
+    // The section widths for a table of the given width.
+    static QList<int> sectionWidths(int tableWidth);
+    // The part of a section that holds the cell's content (the side padding taken off).
+    static QRect contentRect(int column, const QRect &section);
 };
 
 } // namespace zelk

@@ -2,23 +2,33 @@
 
 #include "device.h"
 
-#include <QListView>
+#include <QTableView>
 
 namespace zelk {
 
-class DeviceTableModel;
+class DeviceRowDelegate;
+class DeviceTableHeader;
 
-// The scrolling list of the discovered device table. A click on a row asks for the device's
-// web page, a click on its "Mais Ações" button for the row menu; Enter and the menu key do
-// the same from the keyboard.
-class DeviceTableView : public QListView {
+// The table of discovered devices: a header and one row per device, virtualised, painted by
+// DeviceRowDelegate. A click on a row asks for the device's web page, a click on its
+// "Mais Ações" button for the row menu. From the keyboard: the arrows move the current row
+// (outlined) and cell, Enter or Space opens the page (on the "Mais Ações" cell: the menu),
+// the Menu key and Shift+F10 open the row menu. Screen readers get a table with column
+// headers and cells.
+class DeviceTableView : public QTableView {
     Q_OBJECT
 public:
     explicit DeviceTableView(QWidget *parent = nullptr);
 
-    DeviceTableModel *deviceModel() const;
+    void setModel(QAbstractItemModel *model) override;
+
+    int hoveredRow() const { return m_hoveredRow; }
+    // Whether the "Mais Ações" button of this cell is drawn highlighted (pointer over it, or
+    // the current cell while the table has the keyboard focus).
+    bool isActionButtonHighlighted(const QModelIndex &index) const;
     // The centre of the row's "Mais Ações" button, in viewport coordinates.
     QPoint actionButtonCentre(int row) const;
+    Device deviceAt(const QModelIndex &index) const;
 
 Q_SIGNALS:
     void webPageRequested(const zelk::Device &device);
@@ -29,13 +39,27 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void requestMenu(const QModelIndex &index);
+    void actOn(const QModelIndex &index);
     bool onActionButton(const QModelIndex &index, const QPoint &pos) const;
+    QRect rowRect(int row) const;
+    void updateRow(int row);
+    void setHoveredRow(int row);
 
+    DeviceTableHeader *const m_header;
+    DeviceRowDelegate *const m_delegate;
     QPersistentModelIndex m_pressedIndex;
+    int m_hoveredRow = -1;
+    QPoint m_pointer{-1, -1};
 };
 
 } // namespace zelk

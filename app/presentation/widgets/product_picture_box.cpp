@@ -40,9 +40,6 @@ QWidget *buildFallback(const QColor &secondaryText) {
 ProductPictureBox::ProductPictureBox(QUrl pictureUrl, ProductPictureLoader &loader, QWidget *parent)
     : QWidget(parent), m_spinner(new ProgressSpinner(spinnerDiameter, 2, AppTheme::accentGreen())),
       m_fallback(buildFallback(AppTheme::current().secondaryText)) {
-    const AppTheme &theme = AppTheme::current();
-    m_fill = theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9);
-    m_border = theme.divider;
     setObjectName(QStringLiteral("productPicture"));
     setAccessibleName(QStringLiteral("Imagem do produto"));
     setFixedHeight(boxHeight);
@@ -77,8 +74,10 @@ void ProductPictureBox::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, m_fill);
-    painter.setPen(QPen(m_border, 1));
+    const AppTheme &theme = AppTheme::current();
+    painter.fillPath(shape,
+                     theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9));
+    painter.setPen(QPen(theme.divider, 1));
     painter.drawPath(shape);
     if (m_picture.isNull())
         return;

@@ -37,8 +37,6 @@ private:
     QWidget *const m_spinner;
     QWidget *const m_fallback;
     QImage m_picture;
-    QColor m_fill;
-    QColor m_border;
     bool m_loading = true;
 };
 

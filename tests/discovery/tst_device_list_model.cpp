@@ -1,5 +1,6 @@
 #include "device_controller.h"
-#include "device_table_model.h"
+#include "device_filter_proxy_model.h"
+#include "device_list_model.h"
 #include "discover_devices.h"
 #include "fake_device_repository.h"
 #include "product_catalogue.h"
@@ -38,36 +39,35 @@ Device device(const QString &host, const QString &mac, const QString &ip,
 
 } // namespace
 
-// The table's rows follow the controller's device list change by change.
-class TestDeviceTableModel : public QObject {
+// The device list and the category filter, as the table sees them: rows follow the
+// controller change by change.
+class TestDeviceListModel : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeDeviceRepository> repository;
     std::unique_ptr<DiscoverDevices> discoverDevices;
     std::unique_ptr<DeviceController> controller;
-    std::unique_ptr<DeviceTableModel> model;
-    std::unique_ptr<QAbstractItemModelTester> tester;
+    QAbstractItemModel *model = nullptr; // the filtered rows the table shows
+    std::unique_ptr<QAbstractItemModelTester> listTester;
+    std::unique_ptr<QAbstractItemModelTester> filterTester;
 
     void receive(const QList<Device> &devices) {
+        QSignalSpy delivered(repository.get(), &DeviceRepository::deviceDiscovered);
         for (const Device &each : devices)
             repository->publish(each);
-        // Every reply either adds an entry or replaces one; wait until all were taken.
-        int changes = 0;
-        const auto counter = connect(&controller->devices, &state::ObservableBase::changed, this,
-                                     [&] { ++changes; });
-        QTRY_COMPARE(changes, devices.size());
-        disconnect(counter);
+        QTRY_COMPARE(delivered.size(), devices.size());
+        QTRY_VERIFY(!controller->hasPendingReplies());
     }
 
     QStringList hosts() const {
         QStringList result;
         for (int row = 0; row < model->rowCount(); ++row)
-            result.append(model->index(row).data(DeviceTableModel::HostRole).toString());
+            result.append(model->index(row, 0).data(DeviceListModel::HostRole).toString());
         return result;
     }
 
     bool conflictShown(int row) const {
-        return model->index(row).data(DeviceTableModel::IpConflictRole).toBool();
+        return model->index(row, 0).data(DeviceListModel::IpConflictRole).toBool();
     }
 
 private Q_SLOTS:
@@ -76,28 +76,29 @@ private Q_SLOTS:
         discoverDevices = std::make_unique<DiscoverDevices>(*repository);
         controller = std::make_unique<DeviceController>(*discoverDevices, *repository, 50ms);
         controller->init();
-        model = std::make_unique<DeviceTableModel>(*controller);
-        tester = std::make_unique<QAbstractItemModelTester>(
-            model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model = controller->shownDevices();
+        listTester = std::make_unique<QAbstractItemModelTester>(
+            controller->devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filterTester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void cleanup() {
-        tester.reset();
-        model.reset();
+        filterTester.reset();
+        listTester.reset();
         controller.reset();
         discoverDevices.reset();
         repository.reset();
     }
 
     void repliesOfOneTurnAreInsertedTogether() {
-        QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         receive({device(u"a"_s, u"01"_s, u"10.0.0.1"_s), device(u"b"_s, u"02"_s, u"10.0.0.2"_s),
                  device(u"c"_s, u"03"_s, u"10.0.0.3"_s)});
         QTRY_COMPARE(model->rowCount(), 3);
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted.first().at(1).toInt(), 0);
         QCOMPARE(inserted.first().at(2).toInt(), 2);
-        QVERIFY(model->hasRows.peek());
 
         receive({device(u"d"_s, u"04"_s, u"10.0.0.4"_s)});
         QTRY_COMPARE(model->rowCount(), 4);
@@ -109,8 +110,8 @@ private Q_SLOTS:
         receive({device(u"a"_s, u"01"_s, u"10.0.0.1"_s), device(u"b"_s, u"02"_s, u"10.0.0.2"_s),
                  device(u"c"_s, u"03"_s, u"10.0.0.3"_s)});
         QTRY_COMPARE(model->rowCount(), 3);
-        QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-        QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
 
         receive({device(u"b-renamed"_s, u"02"_s, u"10.0.0.2"_s)});
         QCOMPARE(changed.size(), 1);
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QTRY_COMPARE(model->rowCount(), 2);
         controller->toggleCategory(sensors);
         QVERIFY(!conflictShown(0));
-        QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
 
         // A device that the filter hides still puts the visible row on its address in conflict.
         receive({device(u"hidden"_s, u"03"_s, u"10.0.0.7"_s, modelOf(category(0)))});
@@ -146,15 +147,23 @@ private Q_SLOTS:
 
     void rowsAreTheFilteredDevices_data() {
         QTest::addColumn<QStringList>("selected");
-        QTest::newRow("no category") << QStringList{};
-        QTest::newRow("one category") << QStringList{category(0)};
-        QTest::newRow("two categories") << QStringList{category(0), category(3)};
-        QTest::newRow("a category without devices") << QStringList{category(6)};
-        QTest::newRow("a name that is no category") << QStringList{u"Impressoras"_s};
+        QTest::addColumn<QStringList>("shown");
+        const QStringList everyDevice{u"charge"_s, u"unknown"_s, u"pdu"_s, u"charge-2"_s,
+                                      u"pdu-2"_s};
+        QTest::newRow("no category") << QStringList{} << everyDevice;
+        QTest::newRow("one category")
+            << QStringList{category(0)} << QStringList{u"charge"_s, u"charge-2"_s};
+        QTest::newRow("two categories")
+            << QStringList{category(0), category(3)}
+            << QStringList{u"charge"_s, u"pdu"_s, u"charge-2"_s, u"pdu-2"_s};
+        QTest::newRow("a category without devices") << QStringList{category(6)} << QStringList{};
+        QTest::newRow("a name that is no category")
+            << QStringList{u"Impressoras"_s} << QStringList{};
     }
 
     void rowsAreTheFilteredDevices() {
         QFETCH(QStringList, selected);
+        QFETCH(QStringList, shown);
         receive({device(u"charge"_s, u"01"_s, u"10.0.0.1"_s, modelOf(category(0))),
                  device(u"unknown"_s, u"02"_s, u"10.0.0.2"_s, u"---"_s),
                  device(u"pdu"_s, u"03"_s, u"10.0.0.3"_s, modelOf(category(3))),
@@ -163,13 +172,7 @@ private Q_SLOTS:
             controller->toggleCategory(name);
         // Late replies go through the filter as well.
         receive({device(u"pdu-2"_s, u"05"_s, u"10.0.0.5"_s, modelOf(category(3)))});
-        QTRY_COMPARE(model->rowCount(), controller->filteredDevices().size());
-
-        QStringList expected;
-        for (const Device &each : controller->filteredDevices())
-            expected.append(each.host());
-        QCOMPARE(hosts(), expected);
-        QCOMPARE(model->hasRows.peek(), !expected.isEmpty());
+        QCOMPARE(hosts(), shown);
     }
 
     void aDeviceChangingModelEntersOrLeavesTheFilter() {
@@ -188,12 +191,46 @@ private Q_SLOTS:
 
     void clearingEmptiesTheTable() {
         receive({device(u"a"_s, u"01"_s, u"10.0.0.1"_s)});
-        QTRY_VERIFY(model->hasRows.peek());
+        QTRY_COMPARE(model->rowCount(), 1);
         controller->clearDevices();
         QCOMPARE(model->rowCount(), 0);
-        QVERIFY(!model->hasRows.peek());
+        QCOMPARE(controller->devices()->rowCount(), 0);
+    }
+
+    void cellsTellScreenReadersTheirWarnings_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("host with model name")
+            << int(DeviceListModel::HostColumn) << u"zeroed, Modelo Desconhecido"_s << QString();
+        QTest::newRow("zeroed MAC") << int(DeviceListModel::MacColumn) << u"00:00:00:00:00:00"_s
+                                    << DeviceListModel::zeroMacWarning;
+        QTest::newRow("shared address") << int(DeviceListModel::IpColumn) << u"10.0.0.4"_s
+                                        << DeviceListModel::ipConflictWarning;
+        QTest::newRow("port") << int(DeviceListModel::PortColumn) << u"80"_s << QString();
+        QTest::newRow("row menu") << int(DeviceListModel::ActionsColumn) << u"Mais Ações"_s
+                                  << QString();
+    }
+
+    void cellsTellScreenReadersTheirWarnings() {
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        receive({device(u"zeroed"_s, u"00:00:00:00:00:00"_s, u"10.0.0.4"_s, u"---"_s),
+                 device(u"twin"_s, u"02"_s, u"10.0.0.4"_s)});
+        const QModelIndex cell = model->index(0, column);
+        QCOMPARE(cell.data(Qt::AccessibleTextRole).toString(), name);
+        QCOMPARE(cell.data(Qt::AccessibleDescriptionRole).toString(), description);
+    }
+
+    void headerNamesTheColumns() {
+        QStringList labels;
+        for (int column = 0; column < model->columnCount(); ++column)
+            labels.append(model->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(labels, (QStringList{u"HOST"_s, u"ENDEREÇO MAC"_s, u"ENDEREÇO IP"_s, u"PORTA"_s,
+                                      u"ZELK OS"_s, u"HARDWARE"_s, u"MAIS"_s}));
     }
 };
 
-QTEST_MAIN(TestDeviceTableModel)
-#include "tst_device_table_model.moc"
+QTEST_GUILESS_MAIN(TestDeviceListModel)
+#include "tst_device_list_model.moc"

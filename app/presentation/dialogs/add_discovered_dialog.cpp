@@ -1,0 +1,92 @@
+#include "add_discovered_dialog.h"
+
+#include "buttons.h"
+#include "dialog_card.h"
+#include "form_inputs.h"
+#include "group_picker.h"
+#include "main_screen.h"
+#include "modal_dialogs.h"
+#include "modal_layer.h"
+#include "my_equipments_controller.h"
+#include "registry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+constexpr int spaceBetweenFields = 16;
+
+MyEquipmentsController &equipments() {
+    return state::Registry::global().find<MyEquipmentsController>();
+}
+} // namespace
+
+QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device) {
+    QString defaultGroupId;
+    try {
+        defaultGroupId = co_await equipments().ensureGroupForNewEquipment();
+    } catch (...) {
+        co_return; // storing the new default group failed: no dialog
+    }
+    // The table can have gone while the group was stored (a tab switch).
+    if (!MainScreen::isStillShown(context))
+        co_return;
+
+    auto *dialog = new AddDiscoveredDialog(device, defaultGroupId);
+    auto *card =
+        new DialogCard(QStringLiteral("add_business"),
+                       QStringLiteral("Adicionar a Meus Dispositivos"), dialog, contentWidth);
+    card->showBareIcon();
+    auto *save = Buttons::filled(QStringLiteral("Salvar"));
+    dialog->m_layer = ModalDialogs::open(context, card, save);
+    connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->save(); });
+    dialog->m_name->setFocus();
+}
+
+AddDiscoveredDialog::AddDiscoveredDialog(const Device &device, const QString &defaultGroupId,
+                                         QWidget *parent)
+    : QWidget(parent), m_device(device),
+      m_name(FormInputs::lineEdit(QStringLiteral("Nome"), device.host())),
+      m_group(new GroupPicker(QStringLiteral("Grupo"), equipments().groups, defaultGroupId)) {
+    setObjectName(QStringLiteral("addDiscovered"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FormInputs::labelled(QStringLiteral("Nome"), m_name));
+    layout->addSpacing(spaceBetweenFields);
+    layout->addWidget(m_group);
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { save(); });
+}
+
+QCoro::Task<> AddDiscoveredDialog::save() {
+    // A second click while the first save waits for the store would save the device twice
+    // (and then warn that it is already saved).
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    const QPointer<AddDiscoveredDialog> self(this);
+    const QPointer<ModalLayer> layer = m_layer;
+    const Device device = m_device;
+    const QString name = m_name->text().trimmed(); // empty: the controller uses the host name
+    const std::optional<QString> groupId = m_group->pendingGroupId();
+    bool saved = false;
+    try {
+        saved = co_await equipments().addEquipmentFromDiscovered(device, name, groupId);
+    } catch (...) {
+        // Storing failed: the dialog stays as it is, without a message.
+    }
+    if (!self)
+        co_return; // closed meanwhile: nothing to show
+    self->m_saving = false;
+    // A refusal has been reported by the controller; the dialog stays open with the input.
+    if (!saved || !MainScreen::isStillShown(layer.data()))
+        co_return;
+    layer->close();
+    MainScreen::showCompactSnackbar(QStringLiteral("Adicionado!"),
+                                    QStringLiteral("Dispositivo salvo em Meus Dispositivos."));
+}
+
+} // namespace zelk

@@ -1,0 +1,168 @@
+#include "device_list_model.h"
+
+#include "device_controller.h"
+
+#include <array>
+
+namespace zelk {
+
+namespace {
+
+constexpr std::array<const char16_t *, DeviceListModel::ColumnCount> headerLabels{
+    u"HOST", u"ENDEREÇO MAC", u"ENDEREÇO IP", u"PORTA", u"ZELK OS", u"HARDWARE", u"MAIS",
+};
+
+} // namespace
+
+DeviceListModel::DeviceListModel(const DeviceController &controller, QObject *parent)
+    : QAbstractTableModel(parent), m_controller(controller) {}
+
+int DeviceListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DeviceListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DeviceListModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(row, index.column());
+    case Qt::AccessibleTextRole:
+        return accessibleText(row, index.column());
+    case Qt::AccessibleDescriptionRole:
+        return accessibleDescription(row, index.column());
+    default:
+        return rowData(row, role);
+    }
+}
+
+QVariant DeviceListModel::rowData(const Row &row, int role) const {
+    const Device &device = row.device;
+    switch (role) {
+    case DeviceRole:
+        return QVariant::fromValue(device);
+    case HostRole:
+        return device.host();
+    case ModelNameRole:
+        return row.modelName;
+    case MacRole:
+        return device.mac();
+    case ZeroMacRole:
+        return row.zeroMac;
+    case IpRole:
+        return device.ip();
+    case IpConflictRole:
+        return m_controller.hasIpConflict(device.ip());
+    case PortRole:
+        return device.porta();
+    case FirmwareRole:
+        return device.zelkOs();
+    case HardwareRole:
+        return device.hardware();
+    case WebUrlRole:
+        return device.webUrl();
+    default:
+        return {};
+    }
+}
+
+QVariant DeviceListModel::cellText(const Row &row, int column) const {
+    const Device &device = row.device;
+    switch (column) {
+    case HostColumn:
+        return device.host();
+    case MacColumn:
+        return device.mac();
+    case IpColumn:
+        return device.ip();
+    case PortColumn:
+        return device.porta();
+    case FirmwareColumn:
+        return device.zelkOs();
+    case HardwareColumn:
+        return device.hardware();
+    case ActionsColumn:
+        return actionsName;
+    default:
+        return {};
+    }
+}
+
+// A screen reader reads the host cell with the model name shown under the host name.
+QVariant DeviceListModel::accessibleText(const Row &row, int column) const {
+    if (column == HostColumn)
+        return QString(row.device.host() + QStringLiteral(", ") + row.modelName);
+    return cellText(row, column);
+}
+
+QVariant DeviceListModel::accessibleDescription(const Row &row, int column) const {
+    if (column == MacColumn && row.zeroMac)
+        return zeroMacWarning;
+    if (column == IpColumn && m_controller.hasIpConflict(row.device.ip()))
+        return ipConflictWarning;
+    return {};
+}
+
+QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+        role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromUtf16(headerLabels[section]);
+}
+
+QHash<int, QByteArray> DeviceListModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractTableModel::roleNames();
+    names.insert({{DeviceRole, "device"},
+                  {HostRole, "host"},
+                  {ModelNameRole, "nomeModelo"},
+                  {MacRole, "mac"},
+                  {ZeroMacRole, "hasZeroMac"},
+                  {IpRole, "ip"},
+                  {IpConflictRole, "hasIpConflict"},
+                  {PortRole, "porta"},
+                  {FirmwareRole, "zelkOs"},
+                  {HardwareRole, "hardware"},
+                  {WebUrlRole, "webUrl"}});
+    return names;
+}
+
+DeviceListModel::Row DeviceListModel::rowOf(const Device &device) {
+    return {device, device.nomeModelo(), device.hasZeroMac()};
+}
+
+void DeviceListModel::appendDevices(const QList<Device> &devices) {
+    if (devices.isEmpty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(devices.size()) - 1);
+    m_rows.reserve(m_rows.size() + devices.size());
+    for (const Device &device : devices)
+        m_rows.append(rowOf(device));
+    endInsertRows();
+}
+
+void DeviceListModel::replaceDevice(int row, const Device &device) {
+    m_rows[row] = rowOf(device);
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void DeviceListModel::clear() {
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void DeviceListModel::announceIpConflictChanged(const QList<int> &rows) {
+    for (const int row : rows)
+        Q_EMIT dataChanged(index(row, IpColumn), index(row, IpColumn),
+                           {IpConflictRole, Qt::AccessibleDescriptionRole});
+}
+
+} // namespace zelk

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "device.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace zelk {
+
+class DeviceController;
+
+// The devices found, one row per MAC address in the order of their first reply, as a table
+// with the columns of the discovered device table. Only DeviceController changes it: it
+// inserts the devices of one delivery together and replaces a row in place when its device
+// answers again. The warning flags of a row are answered from the controller's indexes.
+class DeviceListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        HostColumn,
+        MacColumn,
+        IpColumn,
+        PortColumn,
+        FirmwareColumn,
+        HardwareColumn,
+        ActionsColumn,
+        ColumnCount
+    };
+
+    // Every role answers for the whole row, whatever the column of the index.
+    enum Role {
+        DeviceRole = Qt::UserRole + 1, // the Device itself
+        HostRole,
+        ModelNameRole,
+        MacRole,
+        ZeroMacRole,
+        IpRole,
+        IpConflictRole,
+        PortRole,
+        FirmwareRole,
+        HardwareRole,
+        WebUrlRole,
+    };
+
+    static inline const QString zeroMacWarning =
+        QStringLiteral("Atenção: Endereço MAC com sufixo zerado ou desconfigurado!");
+    static inline const QString ipConflictWarning =
+        QStringLiteral("Atenção: IP duplicado detectado para múltiplos dispositivos!");
+    static inline const QString actionsName = QStringLiteral("Mais Ações");
+
+    explicit DeviceListModel(const DeviceController &controller, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const Device &deviceAt(int row) const { return m_rows.at(row).device; }
+    bool hasZeroMacAt(int row) const { return m_rows.at(row).zeroMac; }
+
+private:
+    friend class DeviceController;
+
+    // What the cells need of a device, worked out once when it arrives.
+    struct Row {
+        Device device;
+        QString modelName;
+        bool zeroMac = false;
+    };
+
+    static Row rowOf(const Device &device);
+    QVariant rowData(const Row &row, int role) const;
+    QVariant cellText(const Row &row, int column) const;
+    QVariant accessibleText(const Row &row, int column) const;
+    QVariant accessibleDescription(const Row &row, int column) const;
+
+    void appendDevices(const QList<Device> &devices);
+    void replaceDevice(int row, const Device &device);
+    void clear();
+    // The IP warning of these rows has come or gone.
+    void announceIpConflictChanged(const QList<int> &rows);
+
+    const DeviceController &m_controller;
+    QList<Row> m_rows;
+};
+
+} // namespace zelk

@@ -1,0 +1,60 @@
+#include "discovery_page.h"
+
+#include "device_controller.h"
+#include "device_table_panel.h"
+#include "device_table_view.h"
+#include "discovery_control_bar.h"
+#include "registry.h"
+#include "search_button.h"
+
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+constexpr int spaceBelowControlBar = 20;
+}
+
+DiscoveryPage::DiscoveryPage(QWidget *parent)
+    : DiscoveryPage(state::Registry::global().find<DeviceController>(), parent) {}
+
+DiscoveryPage::DiscoveryPage(DeviceController &controller, QWidget *parent)
+    : QWidget(parent), m_controlBar(new DiscoveryControlBar(controller)),
+      m_tablePanel(new DeviceTablePanel(controller)) {
+    setObjectName(QStringLiteral("discoveryTab"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_controlBar);
+    layout->addSpacing(spaceBelowControlBar);
+    layout->addWidget(m_tablePanel, 1);
+    setTabOrder(m_controlBar->searchButton(), m_tablePanel->table());
+
+    connect(m_controlBar, &DiscoveryControlBar::searchButtonDisabling, this,
+            &DiscoveryPage::parkFocusOnTable);
+    connect(m_controlBar, &DiscoveryControlBar::searchButtonEnabled, this,
+            &DiscoveryPage::onSearchButtonEnabled);
+    connect(m_tablePanel, &DeviceTablePanel::focusedTableHiding, this,
+            &DiscoveryPage::returnFocusToSearch);
+}
+
+void DiscoveryPage::parkFocusOnTable() {
+    m_focusParked = true;
+    m_tablePanel->focusTable();
+}
+
+void DiscoveryPage::onSearchButtonEnabled() {
+    if (!m_focusParked)
+        return;
+    m_focusParked = false;
+    // Moved to a row during the run: the user is reading the results.
+    DeviceTableView *table = m_tablePanel->table();
+    if (table->hasFocus() && !table->currentIndex().isValid())
+        returnFocusToSearch();
+}
+
+void DiscoveryPage::returnFocusToSearch() {
+    m_controlBar->searchButton()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace zelk

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+namespace zelk {
+
+// A button of the discovery control bar: a box 48 units high with corners rounded by 10,
+// its content laid out by the subclass. Enter presses it like Space; the keyboard focus shows
+// as an outline.
+class BarButton : public QPushButton {
+    Q_OBJECT
+public:
+    static constexpr int height = 48;
+
+    explicit BarButton(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    virtual QColor fill() const = 0;
+    virtual QColor border() const { return Qt::transparent; }
+    virtual qreal borderWidth() const { return 0; }
+
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace zelk

@@ -1,0 +1,138 @@
+#include "device_table_panel.h"
+
+#include "add_discovered_dialog.h"
+#include "app_theme.h"
+#include "clipped_card.h"
+#include "device_controller.h"
+#include "device_filter_proxy_model.h"
+#include "device_info_dialog.h"
+#include "device_table_view.h"
+#include "device_web_address.h"
+#include "discovery_empty_state.h"
+#include "focus_ring.h"
+#include "labels.h"
+#include "main_screen.h"
+#include "material_icon.h"
+#include "popup_menu.h"
+#include "theme_follower.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+constexpr int spaceAroundClearLine = 10;
+constexpr int clearIconSize = 18;
+} // namespace
+
+DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_card(new ClippedCard),
+      m_table(new DeviceTableView), m_emptyState(new DiscoveryEmptyState),
+      m_pages(new QStackedLayout), m_clear(buildClearButton()) {
+    setObjectName(QStringLiteral("deviceTablePanel"));
+    m_card->setObjectName(QStringLiteral("deviceTableCard"));
+    m_table->setModel(controller.shownDevices());
+    m_pages->addWidget(m_table);
+    m_pages->addWidget(m_emptyState);
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addLayout(m_pages);
+
+    auto *clearLine = new QHBoxLayout;
+    clearLine->setContentsMargins(0, 0, 0, 0);
+    clearLine->addStretch(1);
+    clearLine->addWidget(m_clear);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_card, 1);
+    layout->addSpacing(spaceAroundClearLine);
+    layout->addLayout(clearLine);
+    layout->addSpacing(spaceAroundClearLine);
+
+    QAbstractItemModel *shown = controller.shownDevices();
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &DeviceTablePanel::updateShownPage);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &DeviceTablePanel::updateShownPage);
+    connect(shown, &QAbstractItemModel::modelReset, this, &DeviceTablePanel::updateShownPage);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &DeviceTablePanel::updateShownPage);
+    connect(&controller, &DeviceController::isScanningChanged, this,
+            &DeviceTablePanel::updateShownPage);
+    connect(&controller, &DeviceController::selectedCategoriesChanged, this,
+            &DeviceTablePanel::updateShownPage);
+    connect(m_table, &DeviceTableView::webPageRequested, this,
+            [this](const Device &device) { openDevicePage(m_table, device); });
+    connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_controller.clearDevices(); });
+    updateShownPage();
+}
+
+QPushButton *DeviceTablePanel::buildClearButton() {
+    const QString label = QStringLiteral("Limpar Tabela");
+    auto *button = new QPushButton(label);
+    button->setObjectName(QStringLiteral("clearTableButton"));
+    button->setAccessibleName(label);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    button->setAutoDefault(true); // Enter presses it like Space
+    button->setIconSize(QSize(clearIconSize, clearIconSize));
+    followTheme(button, [button] {
+        const AppTheme &theme = AppTheme::current();
+        button->setIcon(MaterialIcon::icon(QStringLiteral("delete_outline"), clearIconSize,
+                                           theme.secondaryText));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                           " border-radius: 8px; padding: 8px 12px; font-size: 12px; }"
+                           "QPushButton:hover { background: %2; }"
+                           "QPushButton:focus { border: %4px solid %3; padding: 6px 10px; }")
+                .arg(Labels::css(theme.secondaryText),
+                     Labels::css(AppTheme::withOpacity(theme.secondaryText, 0.08)),
+                     Labels::css(theme.focusRing()))
+                .arg(int(FocusRing::width)));
+    });
+    return button;
+}
+
+void DeviceTablePanel::updateShownPage() {
+    m_emptyState->setFilterActive(!m_controller.selectedCategories().isEmpty());
+    const bool showTable = m_controller.shownDevices()->rowCount() > 0 || m_controller.isScanning();
+    QWidget *page = showTable ? static_cast<QWidget *>(m_table) : m_emptyState;
+    if (m_pages->currentWidget() == page)
+        return;
+    if (!showTable && m_table->hasFocus())
+        Q_EMIT focusedTableHiding();
+    m_pages->setCurrentWidget(page);
+}
+
+void DeviceTablePanel::focusTable() {
+    updateShownPage();
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos) {
+    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + device.host(), this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
+    const QPointer<QWidget> context(m_table);
+    QAction *info = menu->addItem(QStringLiteral("info_outline"), QStringLiteral("Informações"));
+    connect(info, &QAction::triggered, this,
+            [context, device] { DeviceInfoDialog::open(context, device); });
+    QAction *add =
+        menu->addItem(QStringLiteral("add_business"), QStringLiteral("Adicionar Dispositivo"));
+    connect(add, &QAction::triggered, this,
+            [context, device] { AddDiscoveredDialog::open(context, device); });
+    // The button sits at the right end of the row: the menu opens towards the window.
+    menu->popUpLeftOf(globalPos);
+}
+
+QCoro::Task<> DeviceTablePanel::openDevicePage(QPointer<QWidget> context, Device device) {
+    // The port text came from the network: only a plain http address of the device's IPv4
+    // address goes on; for anything else no host can match, and the page says "Erro ao Abrir".
+    const QString host = DeviceWebAddress::isOpenable(device) ? device.ip() : QString();
+    co_await MainScreen::_openWebPage(context, device.webUrl(), host);
+}
+
+} // namespace zelk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace zelk {
+
+// What the device table shows when there is nothing to list: a Wi-Fi search icon, a line
+// that says whether the network or the chosen categories had nothing, and the hint to search.
+class DiscoveryEmptyState : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString nothingOnTheNetwork =
+        QStringLiteral("Nenhum dispositivo encontrado na rede local");
+    static inline const QString nothingInTheCategories =
+        QStringLiteral("Nenhum dispositivo encontrado para as categorias selecionadas");
+    static inline const QString hint =
+        QStringLiteral("Clique em \"Procurar Dispositivos\" para iniciar a varredura.");
+
+    explicit DiscoveryEmptyState(QWidget *parent = nullptr);
+
+    void setFilterActive(bool active);
+
+private:
+    QLabel *const m_message;
+};
+
+} // namespace zelk

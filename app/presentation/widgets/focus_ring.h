@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+
+namespace zelk {
+
+// The keyboard focus outline: two units wide in the theme's focus ring colour, drawn just
+// inside the given rectangle with its corners rounded like the control it surrounds.
+class FocusRing {
+public:
+    static constexpr qreal width = 2;
+
+    static void paint(QPainter &painter, const QRectF &rect, qreal cornerRadius);
+};
+
+} // namespace zelk
