@@ -24,14 +24,12 @@ QCoro::Task<std::optional<QString>> HeldPreferencesStore::getString(QString key)
     co_return m_values.value(key).toString();
 }
 
-QCoro::Task<bool> HeldPreferencesStore::setBool(QString key, bool value) {
+QCoro::Task<> HeldPreferencesStore::setBool(QString key, bool value) {
     co_await waitWhileHeld();
     m_values.insert(key, value);
-    co_return true;
 }
 
-QCoro::Task<bool> HeldPreferencesStore::setString(QString key, QString value) {
+QCoro::Task<> HeldPreferencesStore::setString(QString key, QString value) {
     co_await waitWhileHeld();
     m_values.insert(key, value);
-    co_return true;
 }

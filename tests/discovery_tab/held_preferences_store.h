@@ -16,8 +16,8 @@ public:
 
     QCoro::Task<std::optional<bool>> getBool(QString key) override;
     QCoro::Task<std::optional<QString>> getString(QString key) override;
-    QCoro::Task<bool> setBool(QString key, bool value) override;
-    QCoro::Task<bool> setString(QString key, QString value) override;
+    QCoro::Task<> setBool(QString key, bool value) override;
+    QCoro::Task<> setString(QString key, QString value) override;
 
 Q_SIGNALS:
     void released();
