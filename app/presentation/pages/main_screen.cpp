@@ -8,6 +8,7 @@
 #include "notifier.h"
 #include "reactive_region.h"
 #include "registry.h"
+#include "saved_devices_page.h"
 #include "services.h"
 #include "theme_controller.h"
 #include "url_opener.h"
@@ -182,6 +183,10 @@ QWidget *MainScreen::_buildBody() {
         return activeTab().get() == 0 ? _buildDiscoveryTab() : _buildSavedDevicesTab();
     }));
     return body;
+}
+
+QWidget *MainScreen::_buildSavedDevicesTab() {
+    return new SavedDevicesPage;
 }
 
 QWidget *MainScreen::_buildStatCard(const QColor &borderColor, const QColor &backgroundColor,

@@ -140,7 +140,7 @@ QCoro::Task<> MainScreen::_showAddDiscoveredModal(QPointer<QWidget> context, Dev
     } catch (...) {
         co_return; // storing the new default group failed: no dialog
     }
-    const QList<EquipmentGroup> groups = equipments.groups.peek();
+    const QList<EquipmentGroup> groups = equipments.groups();
     // The table's list can have gone while the group was stored (a tab switch); then `this`
     // may be gone too.
     if (!isStillShown(context))

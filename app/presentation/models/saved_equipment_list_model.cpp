@@ -1,0 +1,150 @@
+#include "saved_equipment_list_model.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+using Role = SavedEquipmentListModel::Role;
+
+QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &after) {
+    QList<int> roles;
+    if (before.id() != after.id())
+        roles << Role::IdRole;
+    if (before.customName() != after.customName())
+        roles << Qt::DisplayRole << Role::NameRole;
+    if (before.ip() != after.ip())
+        roles << Role::IpRole;
+    if (before.porta() != after.porta())
+        roles << Role::PortaRole;
+    if (before.mac() != after.mac())
+        roles << Role::MacRole;
+    if (before.groupId() != after.groupId())
+        roles << Role::GroupIdRole;
+    if (before.isOnline() != after.isOnline())
+        roles << Role::OnlineRole;
+    if (before.webUrl() != after.webUrl())
+        roles << Role::WebUrlRole;
+    return roles;
+}
+
+} // namespace
+
+SavedEquipmentListModel::SavedEquipmentListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int SavedEquipmentListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+QVariant SavedEquipmentListModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SavedEquipment &record = m_records.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return record.customName();
+    case IdRole:
+        return record.id();
+    case IpRole:
+        return record.ip();
+    case PortaRole:
+        return record.porta();
+    case MacRole:
+        return record.mac();
+    case GroupIdRole:
+        return record.groupId() ? QVariant(*record.groupId()) : QVariant();
+    case OnlineRole:
+        return record.isOnline();
+    case WebUrlRole:
+        return record.webUrl();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
+    return {{Qt::DisplayRole, "display"}, {IdRole, "id"},
+            {NameRole, "customName"},     {IpRole, "ip"},
+            {PortaRole, "porta"},         {MacRole, "mac"},
+            {GroupIdRole, "groupId"},     {OnlineRole, "isOnline"},
+            {WebUrlRole, "webUrl"}};
+}
+
+qsizetype
+SavedEquipmentListModel::indexWhere(const std::function<bool(const SavedEquipment &)> &pred) const {
+    const auto it = std::find_if(m_records.cbegin(), m_records.cend(), pred);
+    return it == m_records.cend() ? -1 : it - m_records.cbegin();
+}
+
+qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
+    return indexWhere([&id](const SavedEquipment &record) { return record.id() == id; });
+}
+
+void SavedEquipmentListModel::assign(QList<SavedEquipment> records) {
+    beginResetModel();
+    m_records = std::move(records);
+    endResetModel();
+    recount();
+}
+
+void SavedEquipmentListModel::append(SavedEquipment record) {
+    append(QList<SavedEquipment>{std::move(record)});
+}
+
+void SavedEquipmentListModel::append(const QList<SavedEquipment> &records) {
+    if (records.isEmpty())
+        return;
+    const int first = int(m_records.size());
+    beginInsertRows({}, first, first + int(records.size()) - 1);
+    m_records.append(records);
+    endInsertRows();
+    recount();
+}
+
+void SavedEquipmentListModel::replace(qsizetype row, SavedEquipment record) {
+    const QList<int> roles = changedRoles(m_records.at(row), record);
+    const bool online = record.isOnline();
+    m_records[row] = std::move(record);
+    if (roles.isEmpty())
+        return;
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed, roles);
+    if (roles.contains(OnlineRole)) {
+        m_onlineCount += online ? 1 : -1;
+        Q_EMIT countsChanged();
+    }
+}
+
+qsizetype
+SavedEquipmentListModel::removeIf(const std::function<bool(const SavedEquipment &)> &pred) {
+    qsizetype removed = 0;
+    // From the end, one contiguous run at a time, so the rows before a run keep their numbers.
+    for (qsizetype last = m_records.size() - 1; last >= 0;) {
+        if (!pred(m_records.at(last))) {
+            --last;
+            continue;
+        }
+        qsizetype first = last;
+        while (first > 0 && pred(m_records.at(first - 1)))
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        m_records.remove(first, last - first + 1);
+        endRemoveRows();
+        removed += last - first + 1;
+        last = first - 1;
+    }
+    if (removed > 0)
+        recount();
+    return removed;
+}
+
+void SavedEquipmentListModel::recount() {
+    const int online = int(std::count_if(m_records.cbegin(), m_records.cend(),
+                                         [](const SavedEquipment &r) { return r.isOnline(); }));
+    m_onlineCount = online;
+    Q_EMIT countsChanged();
+}
+
+} // namespace zelk
