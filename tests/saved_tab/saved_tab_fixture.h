@@ -8,6 +8,7 @@
 #include "modal_layer.h"
 #include "saved_equipment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,10 +66,16 @@ inline QString counter(QWidget *root, const QString &label) {
     return {};
 }
 
+// The name a screen reader reads for a widget.
+inline QString spokenName(QWidget *widget) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
 // The row of a device, named "<name>, <address line>, <state>".
 inline EquipmentRow *rowNamed(QWidget *root, const QString &name) {
     for (EquipmentRow *row : root->findChildren<EquipmentRow *>())
-        if (row->isVisible() && row->accessibleName().startsWith(name + QStringLiteral(", ")))
+        if (row->isVisible() && spokenName(row).startsWith(name + QStringLiteral(", ")))
             return row;
     return nullptr;
 }

@@ -514,8 +514,7 @@ private Q_SLOTS:
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
         activate();
         QTRY_VERIFY(row("Fonte"));
-        QCOMPARE(row("Fonte")->accessibleName(),
-                 QStringLiteral("Fonte, 127.0.0.1 · Porta 1, Offline"));
+        QCOMPARE(spokenName(row("Fonte")), QStringLiteral("Fonte, 127.0.0.1 · Porta 1, Offline"));
         QCOMPARE(QAccessible::queryAccessibleInterface(row("Fonte"))->role(),
                  QAccessible::ListItem);
         QVERIFY(row("Fonte")->focusPolicy() & Qt::TabFocus);

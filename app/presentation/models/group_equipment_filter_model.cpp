@@ -7,7 +7,9 @@ namespace zelk {
 GroupEquipmentFilterModel::GroupEquipmentFilterModel(const QString &groupId,
                                                      QAbstractItemModel *equipments,
                                                      QObject *parent)
-    : QSortFilterProxyModel(parent), m_trimmedGroupId(groupId.trimmed()) {
+    : QSortFilterProxyModel(parent),
+      m_records(qobject_cast<const SavedEquipmentListModel *>(equipments)),
+      m_trimmedGroupId(groupId.trimmed()) {
     // A change of this role may move a row between cards; other changes only repaint it.
     setFilterRole(SavedEquipmentListModel::GroupIdRole);
     setSourceModel(equipments);

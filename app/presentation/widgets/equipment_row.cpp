@@ -3,7 +3,7 @@
 #include "app_theme.h"
 #include "equipment_form_dialog.h"
 #include "main_screen.h"
-#include "material_icon.h"
+#include "menu_glyph_button.h"
 #include "move_equipment_dialog.h"
 #include "my_equipments_controller.h"
 #include "popup_menu.h"
@@ -28,7 +28,6 @@ constexpr int rightPadding = 8;
 constexpr int gap = 12;
 constexpr int namePixelSize = 14;
 constexpr int addressPixelSize = 12;
-constexpr int menuIconSize = 20;
 constexpr int menuButtonSize = 32;
 constexpr qreal focusRingWidth = 2;
 
@@ -54,22 +53,18 @@ const QFont &addressFont() {
     return font;
 }
 
-// The menu icon is the same for every row of a colour: drawn once.
-QIcon menuIcon(const QColor &color) {
-    static QColor cachedColor;
-    static QIcon cached;
-    if (cached.isNull() || cachedColor != color) {
-        cached = MaterialIcon::icon(QStringLiteral("more_vert"), menuIconSize, color);
-        cachedColor = color;
-    }
-    return cached;
-}
-
 // A row is a list item that a screen reader can press (open the page) and ask for its menu.
 class AccessibleEquipmentRow : public QAccessibleWidget {
 public:
     explicit AccessibleEquipmentRow(EquipmentRow *row)
         : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    // Made when asked: hundreds of rows keep no text for a screen reader that may never come.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<EquipmentRow *>(widget())->spokenName();
+        return QAccessibleWidget::text(t);
+    }
 
     QStringList actionNames() const override {
         return {pressAction(), showMenuAction(), setFocusAction()};
@@ -98,11 +93,12 @@ bool opensMenu(const QKeyEvent *event) {
 
 } // namespace
 
-EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QPersistentModelIndex &index,
+EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex &record,
                            QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_index(index),
-      m_dot(new StatusDot(index.data(Role::OnlineRole).toBool(), this)),
-      m_menuButton(new QToolButton(this)) {
+    : QWidget(parent), m_controller(controller),
+      m_dot(new StatusDot(record.data(Role::OnlineRole).toBool(), this)),
+      m_menuButton(new MenuGlyphButton(QStringLiteral("more_vert"), QStringLiteral("Mais Ações"),
+                                       menuButtonSize, this)) {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleRow), true);
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("equipmentRow"));
@@ -111,17 +107,10 @@ EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QPersistent
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(rowHeight);
 
-    m_menuButton->setIcon(menuIcon(AppTheme::current().secondaryText));
-    m_menuButton->setIconSize(QSize(menuIconSize, menuIconSize));
-    m_menuButton->setFixedSize(menuButtonSize, menuButtonSize);
-    m_menuButton->setAutoRaise(true);
     // The row itself opens the menu from the keyboard; one tab stop per row is enough.
     m_menuButton->setFocusPolicy(Qt::NoFocus);
-    m_menuButton->setToolTip(QStringLiteral("Mais Ações"));
-    m_menuButton->setAccessibleName(QStringLiteral("Mais Ações"));
-    m_menuButton->setCursor(Qt::PointingHandCursor);
     connect(m_menuButton, &QToolButton::clicked, this, &EquipmentRow::openMenu);
-    refresh();
+    showRecord(record);
 }
 
 bool EquipmentRow::isOnline() const {
@@ -136,15 +125,13 @@ QSize EquipmentRow::sizeHint() const {
     return {leftPadding + m_dot->width() + gap + 200 + menuButtonSize + rightPadding, rowHeight};
 }
 
-void EquipmentRow::refresh() {
-    if (!m_index.isValid())
-        return;
-    m_id = m_index.data(Role::IdRole).toString();
-    m_webUrl = m_index.data(Role::WebUrlRole).toString();
-    const QString name = m_index.data(Role::NameRole).toString();
-    const QString ip = m_index.data(Role::IpRole).toString();
-    const QString porta = m_index.data(Role::PortaRole).toString();
-    const bool online = m_index.data(Role::OnlineRole).toBool();
+void EquipmentRow::showRecord(const QModelIndex &record) {
+    m_id = record.data(Role::IdRole).toString();
+    m_webUrl = record.data(Role::WebUrlRole).toString();
+    const QString name = record.data(Role::NameRole).toString();
+    const QString ip = record.data(Role::IpRole).toString();
+    const QString porta = record.data(Role::PortaRole).toString();
+    const bool online = record.data(Role::OnlineRole).toBool();
     const bool textsChanged = name != m_name || ip != m_ip || porta != m_porta;
     const bool stateChanged = online != m_dot->isOnline();
     m_name = name;
@@ -153,14 +140,16 @@ void EquipmentRow::refresh() {
     m_dot->setOnline(online);
     if (textsChanged)
         update(textRect());
-    if (textsChanged || stateChanged || accessibleName().isEmpty())
-        describe();
+    if (textsChanged || stateChanged)
+        announceName();
 }
 
-void EquipmentRow::describe() {
-    setAccessibleName(m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) +
-                      QStringLiteral(", ") +
-                      (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline")));
+QString EquipmentRow::spokenName() const {
+    return m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) + QStringLiteral(", ") +
+           (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+void EquipmentRow::announceName() {
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);

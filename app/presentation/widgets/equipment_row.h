@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPersistentModelIndex>
+#include <QModelIndex>
 #include <QWidget>
 
 class QToolButton;
@@ -20,14 +20,16 @@ class StatusDot;
 class EquipmentRow : public QWidget {
     Q_OBJECT
 public:
-    EquipmentRow(MyEquipmentsController *controller, const QPersistentModelIndex &index,
+    EquipmentRow(MyEquipmentsController *controller, const QModelIndex &record,
                  QWidget *parent = nullptr);
 
     const QString &equipmentId() const { return m_id; }
     const QString &deviceName() const { return m_name; }
     bool isOnline() const;
-    // Reads the record's row again, repainting only what changed.
-    void refresh();
+    // What a screen reader says: "<name>, <ip> · Porta <porta>, Online|Offline".
+    QString spokenName() const;
+    // Shows the record of that row of the equipment model, repainting only what changed.
+    void showRecord(const QModelIndex &record);
     void setSeparatorAbove(bool separator);
     void openMenu();
     void openWebPage();
@@ -52,10 +54,9 @@ protected:
 
 private:
     QRect textRect() const;
-    void describe();
+    void announceName();
 
     MyEquipmentsController *const m_controller;
-    const QPersistentModelIndex m_index;
     StatusDot *const m_dot;
     QToolButton *const m_menuButton;
     QString m_id;

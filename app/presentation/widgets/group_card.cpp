@@ -9,7 +9,6 @@
 #include "group_card_header.h"
 #include "group_equipment_filter_model.h"
 #include "group_name_dialog.h"
-#include "labels.h"
 #include "my_equipments_controller.h"
 #include "popup_menu.h"
 #include "theme_follower.h"
@@ -34,8 +33,9 @@ QLabel *emptyText() {
     label->setFont(font);
     label->setContentsMargins(16, 16, 16, 10);
     followTheme(label, [label] {
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(Labels::css(AppTheme::current().secondaryText)));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, AppTheme::current().secondaryText);
+        label->setPalette(palette);
     });
     return label;
 }
@@ -178,7 +178,7 @@ void GroupCard::removeRows(int first, int last) {
 
 void GroupCard::refreshRows(int first, int last) {
     for (int proxyRow = first; proxyRow <= last && proxyRow < m_rows.size(); ++proxyRow)
-        m_rows.at(proxyRow)->refresh();
+        m_rows.at(proxyRow)->showRecord(m_equipments->index(proxyRow, 0));
 }
 
 void GroupCard::rebuildRows() {

@@ -1,8 +1,8 @@
 #include "group_card_header.h"
 
 #include "app_theme.h"
-#include "labels.h"
 #include "material_icon.h"
+#include "menu_glyph_button.h"
 #include "theme_follower.h"
 
 #include <QAccessible>
@@ -20,7 +20,7 @@ namespace zelk {
 namespace {
 
 constexpr int chevronSize = 24;
-constexpr int optionsIconSize = 20;
+constexpr int optionsButtonSize = 32;
 constexpr qreal focusRingWidth = 2;
 
 QLabel *plainLabel(int pixelSize, bool bold) {
@@ -33,19 +33,14 @@ QLabel *plainLabel(int pixelSize, bool bold) {
     return label;
 }
 
-void colourText(QLabel *label, QColor (*colour)()) {
-    followTheme(label, [label, colour] {
-        label->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(Labels::css(colour())));
+// The secondary text colour through the palette (no style sheet to keep per card); the name
+// keeps the application palette's text colour.
+void showInSecondaryText(QLabel *label) {
+    followTheme(label, [label] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, AppTheme::current().secondaryText);
+        label->setPalette(palette);
     });
-}
-
-QColor textColour() {
-    return AppTheme::current().text;
-}
-
-QColor secondaryTextColour() {
-    return AppTheme::current().secondaryText;
 }
 
 // A disclosure button: named after the group, with its expanded or collapsed state.
@@ -97,7 +92,9 @@ bool opensMenu(const QKeyEvent *event) {
 
 GroupCardHeader::GroupCardHeader(QWidget *parent)
     : QWidget(parent), m_chevron(new QLabel), m_name(plainLabel(15, true)),
-      m_count(plainLabel(12, false)), m_options(new QToolButton) {
+      m_count(plainLabel(12, false)),
+      m_options(new MenuGlyphButton(QStringLiteral("more_horiz"), QStringLiteral("Opções do Grupo"),
+                                    optionsButtonSize)) {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleHeader), true);
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("groupHeader"));
@@ -106,31 +103,13 @@ GroupCardHeader::GroupCardHeader(QWidget *parent)
 
     m_chevron->setFixedSize(chevronSize, chevronSize);
     followTheme(m_chevron, [this] { showChevron(); });
-    colourText(m_name, textColour);
-    colourText(m_count, secondaryTextColour);
+    showInSecondaryText(m_count);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(m_name);
     titles->addWidget(m_count);
 
-    m_options->setIconSize(QSize(optionsIconSize, optionsIconSize));
-    m_options->setAutoRaise(true);
-    m_options->setToolTip(QStringLiteral("Opções do Grupo"));
-    m_options->setAccessibleName(QStringLiteral("Opções do Grupo"));
-    m_options->setCursor(Qt::PointingHandCursor);
     m_options->setFocusPolicy(Qt::StrongFocus);
-    followTheme(m_options, [this] {
-        const AppTheme &theme = AppTheme::current();
-        m_options->setIcon(
-            MaterialIcon::icon(QStringLiteral("more_horiz"), optionsIconSize, theme.secondaryText));
-        m_options->setStyleSheet(
-            QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 8px;"
-                           " padding: 2px; background: transparent; }"
-                           "QToolButton:hover { background: %1; }"
-                           "QToolButton:focus { border-color: %2; }")
-                .arg(Labels::css(AppTheme::withOpacity(theme.text, 0.08)),
-                     Labels::css(theme.focusRing())));
-    });
     connect(m_options, &QToolButton::clicked, this, &GroupCardHeader::optionsRequested);
 
     auto *layout = new QHBoxLayout(this);
