@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,6 +61,18 @@ quint16 closedPort() {
     const quint16 port = listenOnLoopback(fd, 1);
     ::close(fd);
     return port;
+}
+
+// Accepts and closes what is waiting on a listening socket, so that it meets the next pass as
+// it met the first one.
+void drain(int listener) {
+    ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
+    for (;;) {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        ::close(connection);
+    }
 }
 
 int openFiles() {
@@ -161,6 +174,7 @@ void connectionPass() {
     const auto loaded = loadedController(std::make_shared<FakePreferencesStore>(),
                                          {EquipmentGroup("g", "Geral")}, list);
     MyEquipmentsController &controller = *loaded;
+    drain(listener);
 
     StallMeter stalls;
     QElapsedTimer timer;

@@ -34,12 +34,6 @@ QHash<int, QByteArray> EquipmentGroupListModel::roleNames() const {
             {ExpandedRole, "expanded"}};
 }
 
-qsizetype
-EquipmentGroupListModel::indexWhere(const std::function<bool(const EquipmentGroup &)> &pred) const {
-    const auto it = std::find_if(m_groups.cbegin(), m_groups.cend(), pred);
-    return it == m_groups.cend() ? -1 : it - m_groups.cbegin();
-}
-
 qsizetype EquipmentGroupListModel::rowOf(const QString &id) const {
     return indexWhere([&id](const EquipmentGroup &group) { return group.id() == id; });
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -30,7 +31,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<EquipmentGroup> &peek() const { return m_groups; }
-    qsizetype indexWhere(const std::function<bool(const EquipmentGroup &)> &pred) const;
+    template <typename Pred> qsizetype indexWhere(Pred pred) const {
+        const auto it = std::find_if(peek().cbegin(), peek().cend(), pred);
+        return it == peek().cend() ? -1 : it - peek().cbegin();
+    }
     qsizetype rowOf(const QString &id) const;
 
     void assign(QList<EquipmentGroup> groups);

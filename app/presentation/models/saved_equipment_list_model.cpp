@@ -72,12 +72,6 @@ QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
             {WebUrlRole, "webUrl"}};
 }
 
-qsizetype
-SavedEquipmentListModel::indexWhere(const std::function<bool(const SavedEquipment &)> &pred) const {
-    const auto it = std::find_if(m_records.cbegin(), m_records.cend(), pred);
-    return it == m_records.cend() ? -1 : it - m_records.cbegin();
-}
-
 qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
     return indexWhere([&id](const SavedEquipment &record) { return record.id() == id; });
 }

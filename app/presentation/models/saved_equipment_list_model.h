@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QList>
 
+#include <algorithm>
 #include <functional>
 
 namespace zelk {
@@ -34,7 +35,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<SavedEquipment> &peek() const { return m_records; }
-    qsizetype indexWhere(const std::function<bool(const SavedEquipment &)> &pred) const;
+    template <typename Pred> qsizetype indexWhere(Pred pred) const {
+        const auto it = std::find_if(peek().cbegin(), peek().cend(), pred);
+        return it == peek().cend() ? -1 : it - peek().cbegin();
+    }
     qsizetype rowOf(const QString &id) const;
     int onlineCount() const { return m_onlineCount; }
 
