@@ -24,7 +24,9 @@ QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &afte
         roles << Role::GroupIdRole;
     if (before.isOnline() != after.isOnline())
         roles << Role::OnlineRole;
-    if (before.webUrl() != after.webUrl())
+    // protocol://ip:porta, compared by its parts
+    if (roles.contains(Role::IpRole) || roles.contains(Role::PortaRole) ||
+        before.protocol() != after.protocol())
         roles << Role::WebUrlRole;
     return roles;
 }

@@ -125,7 +125,12 @@ QSize EquipmentRow::sizeHint() const {
     return {leftPadding + m_dot->width() + gap + 200 + menuButtonSize + rightPadding, rowHeight};
 }
 
-void EquipmentRow::showRecord(const QModelIndex &record) {
+void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &changedRoles) {
+    if (changedRoles == QList<int>{Role::OnlineRole}) { // a connection result
+        m_dot->setOnline(record.data(Role::OnlineRole).toBool());
+        announceName();
+        return;
+    }
     m_id = record.data(Role::IdRole).toString();
     m_webUrl = record.data(Role::WebUrlRole).toString();
     const QString name = record.data(Role::NameRole).toString();

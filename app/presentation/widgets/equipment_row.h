@@ -28,8 +28,9 @@ public:
     bool isOnline() const;
     // What a screen reader says: "<name>, <ip> · Porta <porta>, Online|Offline".
     QString spokenName() const;
-    // Shows the record of that row of the equipment model, repainting only what changed.
-    void showRecord(const QModelIndex &record);
+    // Shows the record of that row of the equipment model, repainting only what changed; when
+    // the model said which roles changed, only those are read.
+    void showRecord(const QModelIndex &record, const QList<int> &changedRoles = {});
     void setSeparatorAbove(bool separator);
     void openMenu();
     void openWebPage();

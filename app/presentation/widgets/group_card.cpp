@@ -77,10 +77,10 @@ GroupCard::GroupCard(MyEquipmentsController *controller, const QPersistentModelI
             [this](const QModelIndex &, int first, int last) { insertRows(first, last); });
     connect(m_equipments, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { removeRows(first, last); });
-    connect(m_equipments, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                refreshRows(topLeft.row(), bottomRight.row());
-            });
+    connect(
+        m_equipments, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+               const QList<int> &roles) { refreshRows(topLeft.row(), bottomRight.row(), roles); });
     connect(m_equipments, &QAbstractItemModel::modelReset, this, &GroupCard::rebuildRows);
     connect(m_equipments, &QAbstractItemModel::layoutChanged, this, &GroupCard::rebuildRows);
     connect(m_equipments, &QAbstractItemModel::rowsMoved, this, &GroupCard::rebuildRows);
@@ -88,8 +88,6 @@ GroupCard::GroupCard(MyEquipmentsController *controller, const QPersistentModelI
     refresh();
     rebuildRows();
 }
-
-GroupCard::~GroupCard() = default;
 
 QString GroupCard::groupId() const {
     return m_group.data(GroupRole::IdRole).toString();
@@ -176,9 +174,9 @@ void GroupCard::removeRows(int first, int last) {
     showCount();
 }
 
-void GroupCard::refreshRows(int first, int last) {
+void GroupCard::refreshRows(int first, int last, const QList<int> &roles) {
     for (int proxyRow = first; proxyRow <= last && proxyRow < m_rows.size(); ++proxyRow)
-        m_rows.at(proxyRow)->showRecord(m_equipments->index(proxyRow, 0));
+        m_rows.at(proxyRow)->showRecord(m_equipments->index(proxyRow, 0), roles);
 }
 
 void GroupCard::rebuildRows() {

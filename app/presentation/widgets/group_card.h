@@ -23,7 +23,6 @@ class GroupCard : public QWidget {
 public:
     GroupCard(MyEquipmentsController *controller, const QPersistentModelIndex &group,
               QWidget *parent = nullptr);
-    ~GroupCard() override;
 
     QString groupId() const;
     QString name() const;
@@ -41,7 +40,7 @@ protected:
 private:
     void insertRows(int first, int last);
     void removeRows(int first, int last);
-    void refreshRows(int first, int last);
+    void refreshRows(int first, int last, const QList<int> &roles);
     void rebuildRows();
     EquipmentRow *createRow(int proxyRow);
     void discardRow(EquipmentRow *row);
