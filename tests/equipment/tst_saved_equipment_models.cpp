@@ -123,6 +123,20 @@ private Q_SLOTS:
         QCOMPARE(removed.at(1).at(1).toInt(), 1);
         QCOMPARE(removed.at(1).at(2).toInt(), 2);
         QCOMPARE(idsIn(equipments), (QStringList{"e1", "e4"}));
+        // Look-ups by id follow the rows that moved up.
+        QCOMPARE(equipments.rowOf(QStringLiteral("e4")), 1);
+        QCOMPARE(equipments.rowOf(QStringLiteral("e5")), -1);
+    }
+
+    // A result is written to the first record of its id, as the list held it when it came.
+    void lookUpByIdFindsTheFirstRecord() {
+        SavedEquipmentListModel equipments;
+        equipments.assign(recordsIn("e1:a,e2:a,e1:b"));
+        QCOMPARE(equipments.rowOf(QStringLiteral("e1")), 0);
+        equipments.replace(0, equipment("e9", "AA:09", "80", "a"));
+        QCOMPARE(equipments.rowOf(QStringLiteral("e1")), 2);
+        equipments.append(equipment("e3", "AA:03", "80", "a"));
+        QCOMPARE(equipments.rowOf(QStringLiteral("e3")), 3);
     }
 
     // A group without a flag is open; folding announces the group's row only.

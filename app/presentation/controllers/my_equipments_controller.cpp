@@ -335,8 +335,7 @@ QCoro::Task<> MyEquipmentsController::removeEquipment(QString equipmentId) {
 }
 
 QCoro::Task<> MyEquipmentsController::updateEquipmentGroup(QString equipmentId, QString groupId) {
-    const qsizetype index = m_equipments.indexWhere(
-        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         co_return;
     m_equipments.replace(index, m_equipments.peek().at(index).copyWith({.groupId = groupId}));

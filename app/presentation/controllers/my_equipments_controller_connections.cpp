@@ -61,8 +61,7 @@ QCoro::Task<> MyEquipmentsController::checkConnection(SavedEquipment equipment) 
 }
 
 void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, bool isOnline) {
-    const qsizetype index = m_equipments.indexWhere(
-        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         return; // removed while the attempt was pending
     m_equipments.replace(index, m_equipments.peek().at(index).copyWith({.isOnline = isOnline}));

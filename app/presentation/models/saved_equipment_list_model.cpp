@@ -75,12 +75,20 @@ QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
 }
 
 qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
-    return indexWhere([&id](const SavedEquipment &record) { return record.id() == id; });
+    if (!m_rowById) {
+        m_rowById.emplace();
+        m_rowById->reserve(m_records.size());
+        // From the end, so that the first record of an id is the one kept.
+        for (qsizetype row = m_records.size() - 1; row >= 0; --row)
+            m_rowById->insert(m_records.at(row).id(), row);
+    }
+    return m_rowById->value(id, -1);
 }
 
 void SavedEquipmentListModel::assign(QList<SavedEquipment> records) {
     beginResetModel();
     m_records = std::move(records);
+    forgetRows();
     endResetModel();
     recount();
 }
@@ -95,6 +103,7 @@ void SavedEquipmentListModel::append(const QList<SavedEquipment> &records) {
     const int first = int(m_records.size());
     beginInsertRows({}, first, first + int(records.size()) - 1);
     m_records.append(records);
+    forgetRows();
     endInsertRows();
     recount();
 }
@@ -102,6 +111,8 @@ void SavedEquipmentListModel::append(const QList<SavedEquipment> &records) {
 void SavedEquipmentListModel::replace(qsizetype row, SavedEquipment record) {
     const QList<int> roles = changedRoles(m_records.at(row), record);
     const bool online = record.isOnline();
+    if (roles.contains(IdRole))
+        forgetRows();
     m_records[row] = std::move(record);
     if (roles.isEmpty())
         return;
@@ -127,6 +138,7 @@ SavedEquipmentListModel::removeIf(const std::function<bool(const SavedEquipment 
             --first;
         beginRemoveRows({}, int(first), int(last));
         m_records.remove(first, last - first + 1);
+        forgetRows();
         endRemoveRows();
         removed += last - first + 1;
         last = first - 1;

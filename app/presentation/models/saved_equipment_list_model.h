@@ -3,10 +3,12 @@
 #include "saved_equipment.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace zelk {
 
@@ -39,6 +41,8 @@ public:
         const auto it = std::find_if(peek().cbegin(), peek().cend(), pred);
         return it == peek().cend() ? -1 : it - peek().cbegin();
     }
+    // The row of the first record with that id, or -1; a hash look-up, since every connection
+    // result asks it.
     qsizetype rowOf(const QString &id) const;
     int onlineCount() const { return m_onlineCount; }
 
@@ -54,9 +58,12 @@ Q_SIGNALS:
 
 private:
     void recount();
+    void forgetRows() { m_rowById.reset(); }
 
     QList<SavedEquipment> m_records;
     int m_onlineCount = 0;
+    // Built at the first look-up after a change of the rows or of an id.
+    mutable std::optional<QHash<QString, qsizetype>> m_rowById;
 };
 
 } // namespace zelk
