@@ -48,6 +48,13 @@ QStringList idsInModel(QAbstractItemModel *model, int idRole) {
     return ids;
 }
 
+QStringList idsInModel(QAbstractItemModel *model, const QModelIndex &parent, int idRole) {
+    QStringList ids;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        ids << model->index(row, 0, parent).data(idRole).toString();
+    return ids;
+}
+
 QStringList storedEquipmentIds(FakePreferencesStore &preferences) {
     const auto array = nlohmann::ordered_json::parse(
         preferences.values.value(EquipmentStorageDatasource::equipmentsKey)
@@ -324,6 +331,13 @@ private Q_SLOTS:
             equipments, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester groupTester(
             groups, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModel *grouped = controller.groupedEquipmentModel();
+        QAbstractItemModelTester groupedTester(
+            grouped, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto devicesIn = [grouped](int groupRow) {
+            return idsInModel(grouped, grouped->index(groupRow, 0),
+                              SavedEquipmentListModel::IdRole);
+        };
         QSignalSpy resets(equipments, &QAbstractItemModel::modelReset);
         const auto same = [&] {
             return idsInModel(equipments, SavedEquipmentListModel::IdRole) ==
@@ -345,6 +359,9 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(controller.editEquipment("e2", "y", "127.0.0.1", closedPort)));
         QCOMPARE(equipments->index(1, 0).data().toString(), QStringLiteral("y"));
         QVERIFY(same());
+        QCOMPARE(devicesIn(0), QStringList{});
+        QCOMPARE(devicesIn(1), (QStringList{"e1", "e2"}));
+        QCOMPARE(devicesIn(2), QStringList{controller.equipments().last().id()});
 
         controller.setGroupExpanded("g2", false);
         QCOMPARE(groups->index(1, 0).data(EquipmentGroupListModel::ExpandedRole).toBool(), false);
@@ -352,6 +369,8 @@ private Q_SLOTS:
         QCoro::waitFor(controller.deleteGroup("g2"));
         QVERIFY(same());
         QCOMPARE(idsOf(controller.groups()), (QStringList{"g1", bancada}));
+        QCOMPARE(grouped->rowCount(), 2);
+        QCOMPARE(devicesIn(1), QStringList{controller.equipments().first().id()});
         QCOMPARE(controller.equipments().size(), 1);
         QVERIFY(resets.isEmpty()); // changes arrive as rows, not as a new list
     }

@@ -1,6 +1,6 @@
 #include "equipment_fixtures.h"
 #include "equipment_group_list_model.h"
-#include "group_equipment_filter_model.h"
+#include "grouped_equipment_model.h"
 #include "saved_equipment_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -26,12 +26,32 @@ QList<SavedEquipment> recordsIn(const QString &spec) {
     return records;
 }
 
-QStringList idsIn(const QAbstractItemModel &model) {
+QStringList idsIn(const QAbstractItemModel &model, const QModelIndex &parent = {}) {
     QStringList ids;
-    for (int row = 0; row < model.rowCount(); ++row)
-        ids.append(model.index(row, 0).data(Role::IdRole).toString());
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        ids.append(model.index(row, 0, parent).data(Role::IdRole).toString());
     return ids;
 }
+
+// The equipment ids under each group of the tree: "g1=e1,e3 g2=e2".
+QString treeOf(const GroupedEquipmentModel &tree) {
+    QStringList groups;
+    for (int row = 0; row < tree.rowCount(); ++row) {
+        const QModelIndex group = tree.index(row, 0);
+        groups.append(group.data(EquipmentGroupListModel::IdRole).toString().trimmed() + u'=' +
+                      idsIn(tree, group).join(u','));
+    }
+    return groups.join(u' ');
+}
+
+// The two lists and the tree over them, checked by the model tester at every change.
+struct Tree {
+    EquipmentGroupListModel groups;
+    SavedEquipmentListModel equipments;
+    GroupedEquipmentModel grouped{&groups, &equipments};
+    QAbstractItemModelTester tester{&grouped,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
 
 } // namespace
 
@@ -39,51 +59,54 @@ class TestSavedEquipmentModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // A card lists the records whose group id, trimmed, equals its group's id, trimmed.
-    void groupFilterMatchesTrimmedIds_data() {
+    // A group lists the records whose group id, trimmed, equals its own id, trimmed.
+    void groupsHoldRecordsByTrimmedIds_data() {
+        QTest::addColumn<QStringList>("groupIds");
         QTest::addColumn<QString>("records");
-        QTest::addColumn<QString>("groupId");
-        QTest::addColumn<QStringList>("shown");
-        QTest::newRow("exact ids, in stored order") << "e1:g1,e2:g2,e3:g1"
-                                                    << "g1" << QStringList{"e1", "e3"};
-        QTest::newRow("blanks around the record's id") << "e1: g2 ,e2:g2"
-                                                       << "g2" << QStringList{"e1", "e2"};
-        QTest::newRow("blanks around the group's id") << "e1:g2"
-                                                      << " g2\t" << QStringList{"e1"};
-        QTest::newRow("no group id is in no card") << "e1:,e2:g1"
-                                                   << "g1" << QStringList{"e2"};
-        QTest::newRow("letter case counts") << "e1:G1"
-                                            << "g1" << QStringList{};
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("exact ids, in stored order")
+            << QStringList{"g1", "g2"} << "e1:g1,e2:g2,e3:g1"
+            << "g1=e1,e3 g2=e2";
+        QTest::newRow("blanks around the record's id") << QStringList{"g2"} << "e1: g2 ,e2:g2"
+                                                       << "g2=e1,e2";
+        QTest::newRow("blanks around the group's id") << QStringList{" g2\t"} << "e1:g2"
+                                                      << "g2=e1";
+        QTest::newRow("no group id, or an unknown one, is in no group")
+            << QStringList{"g1"} << "e1:,e2:g1,e3:g9"
+            << "g1=e2";
+        QTest::newRow("letter case counts") << QStringList{"g1"} << "e1:G1"
+                                            << "g1=";
+        QTest::newRow("two groups of one trimmed id both hold it")
+            << QStringList{"g1", " g1"} << "e1:g1"
+            << "g1=e1 g1=e1";
     }
 
-    void groupFilterMatchesTrimmedIds() {
+    void groupsHoldRecordsByTrimmedIds() {
+        QFETCH(QStringList, groupIds);
         QFETCH(QString, records);
-        QFETCH(QString, groupId);
-        QFETCH(QStringList, shown);
-        SavedEquipmentListModel equipments;
-        equipments.assign(recordsIn(records));
-        GroupEquipmentFilterModel filter(groupId, &equipments);
-        QAbstractItemModelTester tester(&filter,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(idsIn(filter), shown);
+        QFETCH(QString, tree);
+        Tree model;
+        QList<EquipmentGroup> groups;
+        for (const QString &id : groupIds)
+            groups.append(EquipmentGroup(id, QStringLiteral("Grupo ") + id));
+        model.groups.assign(groups);
+        model.equipments.assign(recordsIn(records));
+        QCOMPARE(treeOf(model.grouped), tree);
     }
 
-    // A replaced record is one dataChanged with the roles that differ; a move between groups
-    // takes the row out of one filter and into the other, in stored order.
-    void changesReachTheFiltersAsTheyHappen() {
-        SavedEquipmentListModel equipments;
-        QAbstractItemModelTester tester(&equipments,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        equipments.assign(recordsIn("e1:g1,e2:g1,e3:g2,e4:g1"));
-        GroupEquipmentFilterModel first(QStringLiteral("g1"), &equipments);
-        GroupEquipmentFilterModel second(QStringLiteral("g2"), &equipments);
-        QAbstractItemModelTester firstTester(
-            &first, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester secondTester(
-            &second, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // A replaced record is one dataChanged of its row with the roles that differ; a move takes
+    // the row out of one group and into the other, in stored order.
+    void changesReachTheirGroupAsTheyHappen() {
+        Tree model;
+        QAbstractItemModelTester listTester(&model.equipments,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.groups.assign({{"g1", "Geral"}, {"g2", "Rack"}});
+        model.equipments.assign(recordsIn("e1:g1,e2:g1,e3:g2,e4:g1"));
+        SavedEquipmentListModel &equipments = model.equipments;
         QSignalSpy changed(&equipments, &QAbstractItemModel::dataChanged);
         QSignalSpy counts(&equipments, &SavedEquipmentListModel::countsChanged);
-        QSignalSpy firstRemoved(&first, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy treeChanged(&model.grouped, &QAbstractItemModel::dataChanged);
+        QSignalSpy treeRemoved(&model.grouped, &QAbstractItemModel::rowsRemoved);
 
         equipments.replace(1, equipments.peek().at(1).copyWith({.isOnline = true}));
         QCOMPARE(changed.size(), 1);
@@ -91,8 +114,12 @@ private Q_SLOTS:
         QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{Role::OnlineRole});
         QCOMPARE(counts.size(), 1);
         QCOMPARE(equipments.onlineCount(), 1);
-        QCOMPARE(first.index(1, 0).data(Role::OnlineRole).toBool(), true);
-        QVERIFY(firstRemoved.isEmpty());
+        QCOMPARE(treeChanged.size(), 1);
+        const QModelIndex row = treeChanged.first().at(0).toModelIndex();
+        QCOMPARE(row.parent().row(), 0);
+        QCOMPARE(row.row(), 1);
+        QCOMPARE(row.data(Role::OnlineRole).toBool(), true);
+        QVERIFY(treeRemoved.isEmpty());
 
         // The same result again changes nothing that anyone shows.
         equipments.replace(1, equipments.peek().at(1).copyWith({.isOnline = true}));
@@ -100,10 +127,42 @@ private Q_SLOTS:
         QCOMPARE(counts.size(), 1);
 
         equipments.replace(3, equipments.peek().at(3).copyWith({.groupId = QStringLiteral("g2")}));
-        QCOMPARE(idsIn(first), (QStringList{"e1", "e2"}));
-        QCOMPARE(idsIn(second), (QStringList{"e3", "e4"}));
-        equipments.replace(0, equipments.peek().at(0).copyWith({.groupId = QStringLiteral("g2")}));
-        QCOMPARE(idsIn(second), (QStringList{"e1", "e3", "e4"}));
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g1=e1,e2 g2=e3,e4"));
+        equipments.replace(0, equipments.peek().at(0).copyWith({.groupId = QStringLiteral(" g2")}));
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g1=e2 g2=e1,e3,e4"));
+        equipments.replace(2, equipments.peek().at(2).copyWith({.groupId = QStringLiteral("g9")}));
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g1=e2 g2=e1,e4"));
+    }
+
+    // Appends arrive in their groups, removals leave them, groups come and go with their rows.
+    void treeFollowsRowsOfBothLists() {
+        Tree model;
+        model.groups.assign({{"g1", "Geral"}, {"g2", "Rack"}});
+        model.equipments.assign(recordsIn("e1:g1,e2:g2"));
+        QSignalSpy inserted(&model.grouped, &QAbstractItemModel::rowsInserted);
+
+        model.equipments.append(recordsIn("e3:g1,e4:g2,e5:g1,e6:"));
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g1=e1,e3,e5 g2=e2,e4"));
+        QCOMPARE(inserted.size(), 2); // one batch per group
+
+        model.groups.append(EquipmentGroup("g3", "Sala"));
+        model.equipments.append(equipment("e7", "AA:07", "80", "g3"));
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g1=e1,e3,e5 g2=e2,e4 g3=e7"));
+
+        model.equipments.removeIf([](const SavedEquipment &record) {
+            return record.id() == "e1" || record.id() == "e4";
+        });
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g1=e3,e5 g2=e2 g3=e7"));
+        QCOMPARE(model.grouped.index(0, 0, model.grouped.index(0, 0)).data(Role::IdRole).toString(),
+                 QStringLiteral("e3"));
+
+        model.groups.removeIf([](const EquipmentGroup &group) { return group.id() == "g1"; });
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g2=e2 g3=e7"));
+        QCOMPARE(model.grouped.index(1, 0).data().toString(), QStringLiteral("Sala"));
+
+        model.groups.replace(0, EquipmentGroup("g3", "Outra"));
+        QCOMPARE(treeOf(model.grouped), QStringLiteral("g3=e7 g3=e7"));
+        QCOMPARE(model.grouped.index(0, 0).data().toString(), QStringLiteral("Outra"));
     }
 
     // Removal in contiguous runs, from the end, so every run's rows are still right.

@@ -38,7 +38,7 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_checkPeriod(checkPeriod) {
+    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod) {
     _forgetSameDeviceIndexOnChange();
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);

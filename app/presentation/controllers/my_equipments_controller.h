@@ -4,6 +4,7 @@
 #include "equipment_group.h"
 #include "equipment_group_list_model.h"
 #include "equipment_storage_datasource.h"
+#include "grouped_equipment_model.h"
 #include "id_generator.h"
 #include "same_device_index.h"
 #include "saved_equipment.h"
@@ -34,9 +35,9 @@ struct Contents;
 // The model behind "Meus Dispositivos": the saved equipment and groups, every change to them
 // (stored at once), the reachability checks and the backup files.
 //
-// The lists are read-only from outside: views follow them through the two item models (one row
-// per group, one row per equipment, in stored order) and the count properties, and change them
-// only through the operations below.
+// The lists are read-only from outside: views follow them through the item models (one row per
+// group, one row per equipment, in stored order, and the two as a tree) and the count
+// properties, and change them only through the operations below.
 class MyEquipmentsController : public state::Controller {
     Q_OBJECT
     Q_PROPERTY(int onlineCount READ onlineCount NOTIFY countsChanged)
@@ -55,9 +56,11 @@ public:
     const QList<EquipmentGroup> &groups() const { return m_groups.peek(); }
     std::optional<SavedEquipment> equipmentWithId(const QString &equipmentId) const;
 
-    // Rows of SavedEquipmentListModel and EquipmentGroupListModel, with their roles.
+    // Rows of SavedEquipmentListModel and EquipmentGroupListModel, with their roles, and both
+    // as the page shows them: GroupedEquipmentModel, groups with their equipment as children.
     QAbstractItemModel *equipmentModel() { return &m_equipments; }
     QAbstractItemModel *groupModel() { return &m_groups; }
+    QAbstractItemModel *groupedEquipmentModel() { return &m_grouped; }
 
     int onlineCount() const { return m_equipments.onlineCount(); }
     int offlineCount() const { return totalCount() - onlineCount(); }
@@ -141,6 +144,7 @@ private:
     IdGenerator m_ids;
     SavedEquipmentListModel m_equipments;
     EquipmentGroupListModel m_groups;
+    GroupedEquipmentModel m_grouped;
     std::chrono::milliseconds m_checkPeriod;
     bool m_monitoring = false;
     QTimer *m_autoPingTimer = nullptr;

@@ -8,6 +8,8 @@ namespace {
 
 using Role = SavedEquipmentListModel::Role;
 
+constexpr qsizetype maxRemovalRuns = 32;
+
 QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &after) {
     QList<int> roles;
     if (before.id() != after.id())
@@ -113,9 +115,12 @@ void SavedEquipmentListModel::replace(qsizetype row, SavedEquipment record) {
     const bool online = record.isOnline();
     if (roles.contains(IdRole))
         forgetRows();
+    const std::optional<QString> previousGroupId = m_records.at(row).groupId();
     m_records[row] = std::move(record);
     if (roles.isEmpty())
         return;
+    if (roles.contains(GroupIdRole))
+        Q_EMIT groupIdChanged(int(row), previousGroupId);
     const QModelIndex changed = index(int(row));
     Q_EMIT dataChanged(changed, changed, roles);
     if (roles.contains(OnlineRole)) {
@@ -126,25 +131,38 @@ void SavedEquipmentListModel::replace(qsizetype row, SavedEquipment record) {
 
 qsizetype
 SavedEquipmentListModel::removeIf(const std::function<bool(const SavedEquipment &)> &pred) {
-    qsizetype removed = 0;
-    // From the end, one contiguous run at a time, so the rows before a run keep their numbers.
-    for (qsizetype last = m_records.size() - 1; last >= 0;) {
-        if (!pred(m_records.at(last))) {
-            --last;
+    // The runs of rows to remove, from the end, so that the rows before a run keep their numbers.
+    QList<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype row = m_records.size() - 1; row >= 0; --row) {
+        if (!pred(m_records.at(row)))
             continue;
-        }
-        qsizetype first = last;
-        while (first > 0 && pred(m_records.at(first - 1)))
-            --first;
-        beginRemoveRows({}, int(first), int(last));
-        m_records.remove(first, last - first + 1);
-        forgetRows();
-        endRemoveRows();
-        removed += last - first + 1;
-        last = first - 1;
+        if (!runs.isEmpty() && runs.last().first == row + 1)
+            runs.last().first = row;
+        else
+            runs.append({row, row});
     }
-    if (removed > 0)
-        recount();
+    if (runs.isEmpty())
+        return 0;
+    qsizetype removed = 0;
+    if (runs.size() > maxRemovalRuns) {
+        // Scattered rows: one new list is cheaper for every follower than many removals.
+        beginResetModel();
+        for (const auto &[first, last] : std::as_const(runs)) {
+            m_records.remove(first, last - first + 1);
+            removed += last - first + 1;
+        }
+        forgetRows();
+        endResetModel();
+    } else {
+        for (const auto &[first, last] : std::as_const(runs)) {
+            beginRemoveRows({}, int(first), int(last));
+            m_records.remove(first, last - first + 1);
+            forgetRows();
+            endRemoveRows();
+            removed += last - first + 1;
+        }
+    }
+    recount();
     return removed;
 }
 

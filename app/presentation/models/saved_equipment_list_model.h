@@ -55,6 +55,8 @@ public:
 Q_SIGNALS:
     // The number of records or of online records changed.
     void countsChanged();
+    // The record of that row now has another group id; sent before its dataChanged.
+    void groupIdChanged(int row, const std::optional<QString> &previous);
 
 private:
     void recount();

@@ -7,7 +7,6 @@
 #include "equipment_row.h"
 #include "export_group_dialog.h"
 #include "group_card_header.h"
-#include "group_equipment_filter_model.h"
 #include "group_name_dialog.h"
 #include "my_equipments_controller.h"
 #include "popup_menu.h"
@@ -44,11 +43,8 @@ QLabel *emptyText() {
 
 GroupCard::GroupCard(MyEquipmentsController *controller, const QPersistentModelIndex &group,
                      QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_group(group),
-      m_equipments(new GroupEquipmentFilterModel(group.data(GroupRole::IdRole).toString(),
-                                                 controller->equipmentModel(), this)),
-      m_header(new GroupCardHeader), m_body(new QWidget), m_emptyText(emptyText()),
-      m_rowsLayout(new QVBoxLayout) {
+    : QWidget(parent), m_controller(controller), m_group(group), m_header(new GroupCardHeader),
+      m_body(new QWidget), m_emptyText(emptyText()), m_rowsLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("groupCard"));
 
     auto *bodyLayout = new QVBoxLayout(m_body);
@@ -73,18 +69,6 @@ GroupCard::GroupCard(MyEquipmentsController *controller, const QPersistentModelI
             m_rows.first()->setFocus(Qt::OtherFocusReason);
     });
 
-    connect(m_equipments, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { insertRows(first, last); });
-    connect(m_equipments, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &, int first, int last) { removeRows(first, last); });
-    connect(
-        m_equipments, &QAbstractItemModel::dataChanged, this,
-        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
-               const QList<int> &roles) { refreshRows(topLeft.row(), bottomRight.row(), roles); });
-    connect(m_equipments, &QAbstractItemModel::modelReset, this, &GroupCard::rebuildRows);
-    connect(m_equipments, &QAbstractItemModel::layoutChanged, this, &GroupCard::rebuildRows);
-    connect(m_equipments, &QAbstractItemModel::rowsMoved, this, &GroupCard::rebuildRows);
-
     refresh();
     rebuildRows();
 }
@@ -107,7 +91,6 @@ void GroupCard::refresh() {
     const QString name = m_group.data(GroupRole::NameRole).toString();
     m_header->setName(name);
     setAccessibleName(name);
-    m_equipments->setGroupId(groupId());
     const bool expanded = m_group.data(GroupRole::ExpandedRole).toBool();
     m_header->setExpanded(expanded);
     m_body->setVisible(expanded);
@@ -132,19 +115,22 @@ void GroupCard::openOptions() {
     menu->popUpUnder(anchor);
 }
 
-EquipmentRow *GroupCard::createRow(int proxyRow) {
-    auto *row =
-        new EquipmentRow(m_controller, QPersistentModelIndex(m_equipments->index(proxyRow, 0)));
-    connect(row, &EquipmentRow::stepRequested, this,
-            [this, row](int step) { stepFrom(row, step); });
-    return row;
+QModelIndex GroupCard::recordAt(int row) const {
+    return m_group.model()->index(row, 0, m_group);
+}
+
+EquipmentRow *GroupCard::createRow(int row) {
+    auto *equipmentRow = new EquipmentRow(m_controller, recordAt(row));
+    connect(equipmentRow, &EquipmentRow::stepRequested, this,
+            [this, equipmentRow](int step) { stepFrom(equipmentRow, step); });
+    return equipmentRow;
 }
 
 void GroupCard::insertRows(int first, int last) {
-    for (int proxyRow = first; proxyRow <= last; ++proxyRow) {
-        EquipmentRow *row = createRow(proxyRow);
-        m_rows.insert(proxyRow, row);
-        m_rowsLayout->insertWidget(proxyRow, row);
+    for (int at = first; at <= last; ++at) {
+        EquipmentRow *row = createRow(at);
+        m_rows.insert(at, row);
+        m_rowsLayout->insertWidget(at, row);
     }
     placeSeparators();
     showCount();
@@ -168,21 +154,21 @@ void GroupCard::discardRow(EquipmentRow *row) {
 }
 
 void GroupCard::removeRows(int first, int last) {
-    for (int proxyRow = last; proxyRow >= first; --proxyRow)
-        discardRow(m_rows.at(proxyRow));
+    for (int at = last; at >= first; --at)
+        discardRow(m_rows.at(at));
     placeSeparators();
     showCount();
 }
 
 void GroupCard::refreshRows(int first, int last, const QList<int> &roles) {
-    for (int proxyRow = first; proxyRow <= last && proxyRow < m_rows.size(); ++proxyRow)
-        m_rows.at(proxyRow)->showRecord(m_equipments->index(proxyRow, 0), roles);
+    for (int at = first; at <= last && at < m_rows.size(); ++at)
+        m_rows.at(at)->showRecord(recordAt(at), roles);
 }
 
 void GroupCard::rebuildRows() {
     while (!m_rows.isEmpty())
         discardRow(m_rows.last());
-    const int count = m_equipments->rowCount();
+    const int count = m_group.isValid() ? m_group.model()->rowCount(m_group) : 0;
     if (count > 0)
         insertRows(0, count - 1);
     else

@@ -4,6 +4,7 @@
 #include <QPersistentModelIndex>
 #include <QWidget>
 
+class QAbstractItemModel;
 class QLabel;
 class QVBoxLayout;
 
@@ -11,13 +12,13 @@ namespace zelk {
 
 class EquipmentRow;
 class GroupCardHeader;
-class GroupEquipmentFilterModel;
 class MyEquipmentsController;
 
 // One group of saved devices: the header, and while open one row per device of the group, or
-// "Nenhum dispositivo neste grupo.". The card follows its group's row of the controller's group
-// model (name, open state) and its own filter over the equipment model (its rows): a connection
-// result repaints one row, a moved or removed device leaves, a new one arrives in its place.
+// "Nenhum dispositivo neste grupo.". The card shows its group's row of the controller's grouped
+// equipment model (name, open state) and that row's children (its devices); the card list hands
+// it the model's changes under its group: a connection result repaints one row, a moved or
+// removed device leaves, a new one arrives in its place.
 class GroupCard : public QWidget {
     Q_OBJECT
 public:
@@ -34,15 +35,18 @@ public:
     void refresh();
     void openOptions();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
+    // Changes of the group's children, as the model announced them.
     void insertRows(int first, int last);
     void removeRows(int first, int last);
     void refreshRows(int first, int last, const QList<int> &roles);
     void rebuildRows();
-    EquipmentRow *createRow(int proxyRow);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QModelIndex recordAt(int row) const;
+    EquipmentRow *createRow(int row);
     void discardRow(EquipmentRow *row);
     void stepFrom(EquipmentRow *row, int step);
     void placeSeparators();
@@ -50,7 +54,6 @@ private:
 
     MyEquipmentsController *const m_controller;
     const QPersistentModelIndex m_group;
-    GroupEquipmentFilterModel *const m_equipments;
     GroupCardHeader *const m_header;
     QWidget *const m_body;
     QLabel *const m_emptyText;

@@ -77,7 +77,7 @@ QWidget *emptyState() {
 } // namespace
 
 GroupCardList::GroupCardList(MyEquipmentsController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_groups(controller->groupModel()),
+    : QWidget(parent), m_controller(controller), m_model(controller->groupedEquipmentModel()),
       m_emptyState(emptyState()), m_scrollArea(new QScrollArea), m_cardsLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("groupCardList"));
     auto *content = new QWidget;
@@ -100,25 +100,41 @@ GroupCardList::GroupCardList(MyEquipmentsController *controller, QWidget *parent
     layout->addWidget(m_emptyState);
     layout->addWidget(m_scrollArea);
 
-    connect(m_groups, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { insertCards(first, last); });
-    connect(m_groups, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &, int first, int last) { removeCards(first, last); });
-    connect(m_groups, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                refreshCards(topLeft.row(), bottomRight.row());
-            });
-    connect(m_groups, &QAbstractItemModel::modelReset, this, &GroupCardList::rebuildCards);
-    connect(m_groups, &QAbstractItemModel::layoutChanged, this, &GroupCardList::rebuildCards);
-    connect(m_groups, &QAbstractItemModel::rowsMoved, this, &GroupCardList::rebuildCards);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GroupCardList::onRowsInserted);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GroupCardList::onRowsRemoved);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GroupCardList::onDataChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GroupCardList::rebuildCards);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { revealFocused(now); });
     rebuildCards();
 }
 
+void GroupCardList::onRowsInserted(const QModelIndex &parent, int first, int last) {
+    if (!parent.isValid())
+        insertCards(first, last);
+    else if (parent.row() < m_cards.size())
+        m_cards.at(parent.row())->insertRows(first, last);
+}
+
+void GroupCardList::onRowsRemoved(const QModelIndex &parent, int first, int last) {
+    if (!parent.isValid())
+        removeCards(first, last);
+    else if (parent.row() < m_cards.size())
+        m_cards.at(parent.row())->removeRows(first, last);
+}
+
+void GroupCardList::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                  const QList<int> &roles) {
+    const QModelIndex group = topLeft.parent();
+    if (!group.isValid())
+        refreshCards(topLeft.row(), bottomRight.row());
+    else if (group.row() < m_cards.size())
+        m_cards.at(group.row())->refreshRows(topLeft.row(), bottomRight.row(), roles);
+}
+
 void GroupCardList::insertCards(int first, int last) {
     for (int row = first; row <= last; ++row) {
-        auto *card = new GroupCard(m_controller, QPersistentModelIndex(m_groups->index(row, 0)));
+        auto *card = new GroupCard(m_controller, QPersistentModelIndex(m_model->index(row, 0)));
         m_cards.insert(row, card);
         m_cardsLayout->insertWidget(row, card);
     }
@@ -143,7 +159,7 @@ void GroupCardList::refreshCards(int first, int last) {
 void GroupCardList::rebuildCards() {
     if (!m_cards.isEmpty())
         removeCards(0, int(m_cards.size()) - 1);
-    const int count = m_groups->rowCount();
+    const int count = m_model->rowCount();
     if (count > 0)
         insertCards(0, count - 1);
     showEmptyStateWhenNoGroups();
