@@ -187,6 +187,30 @@ private Q_SLOTS:
         QCOMPARE(equipments.rowOf(QStringLiteral("e5")), -1);
     }
 
+    // Rows scattered over many runs go as one reset: cheaper for every follower.
+    void scatteredRemovalIsOneReset() {
+        Tree model;
+        model.groups.assign({{"a", "A"}, {"b", "B"}});
+        QStringList spec;
+        for (int i = 0; i < 100; ++i)
+            spec << QStringLiteral("e%1:%2").arg(i).arg(i % 2 ? "b" : "a");
+        model.equipments.assign(recordsIn(spec.join(u',')));
+        QSignalSpy resets(&model.equipments, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model.equipments, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy counts(&model.equipments, &SavedEquipmentListModel::countsChanged);
+
+        QCOMPARE(model.equipments.removeIf([](const SavedEquipment &record) {
+            return record.groupId() == QStringLiteral("b");
+        }),
+                 50);
+        QCOMPARE(resets.size(), 1);
+        QVERIFY(removed.isEmpty());
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(model.grouped.rowCount(model.grouped.index(0, 0)), 50);
+        QCOMPARE(model.grouped.rowCount(model.grouped.index(1, 0)), 0);
+        QCOMPARE(model.equipments.rowOf(QStringLiteral("e98")), 49);
+    }
+
     // A result is written to the first record of its id, as the list held it when it came.
     void lookUpByIdFindsTheFirstRecord() {
         SavedEquipmentListModel equipments;
