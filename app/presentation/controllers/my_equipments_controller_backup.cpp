@@ -184,10 +184,11 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
     }
     const qsizetype addedEquipments = mergedEquipments.size() - previousEquipments.size();
 
-    // Applied in one step each, then stored; a failed store takes everything back.
+    // Applied as rows added after the present ones (the pages keep their place), then stored; a
+    // failed store takes everything back.
     QList<std::pair<QString, std::optional<bool>>> previousExpanded;
-    m_groups.assign(mergedGroups);
-    m_equipments.assign(std::move(mergedEquipments));
+    m_groups.append(mergedGroups.mid(previousGroups.size()));
+    m_equipments.append(mergedEquipments.mid(previousEquipments.size()));
     for (const EquipmentGroup &group : mergedGroups) {
         if (addedGroupIds.contains(group.id()) || !m_groups.expandedEntry(group.id())) {
             previousExpanded.append({group.id(), m_groups.expandedEntry(group.id())});

@@ -45,9 +45,15 @@ void EquipmentGroupListModel::assign(QList<EquipmentGroup> groups) {
 }
 
 void EquipmentGroupListModel::append(EquipmentGroup group) {
-    const int row = int(m_groups.size());
-    beginInsertRows({}, row, row);
-    m_groups.append(std::move(group));
+    append(QList<EquipmentGroup>{std::move(group)});
+}
+
+void EquipmentGroupListModel::append(const QList<EquipmentGroup> &groups) {
+    if (groups.isEmpty())
+        return;
+    const int first = int(m_groups.size());
+    beginInsertRows({}, first, first + int(groups.size()) - 1);
+    m_groups.append(groups);
     endInsertRows();
 }
 

@@ -39,6 +39,7 @@ public:
 
     void assign(QList<EquipmentGroup> groups);
     void append(EquipmentGroup group);
+    void append(const QList<EquipmentGroup> &groups);
     void replace(qsizetype row, EquipmentGroup group);
     qsizetype removeIf(const std::function<bool(const EquipmentGroup &)> &pred);
 

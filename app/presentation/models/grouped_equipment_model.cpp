@@ -3,6 +3,8 @@
 #include "equipment_group_list_model.h"
 #include "saved_equipment_list_model.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace zelk {
@@ -159,14 +161,22 @@ GroupedEquipmentModel::groupsMatching(int equipmentRow) const {
     return m_groupsByTrimmedId.value(groupId->trimmed());
 }
 
+// The new groups' equipment is found in one pass through the list, however many arrive.
 void GroupedEquipmentModel::onGroupsInserted(int first, int last) {
     beginInsertRows({}, first, last);
+    QSet<Group *> arrived;
     for (int row = first; row <= last; ++row) {
-        std::unique_ptr<Group> group = makeGroup(row);
+        auto group = std::make_unique<Group>();
+        group->trimmedId = m_groupList->peek().at(row).id().trimmed();
         indexGroup(group.get());
+        arrived.insert(group.get());
         m_groups.insert(m_groups.begin() + row, std::move(group));
     }
     renumberGroups();
+    for (int r = 0; r < m_equipmentList->peek().size(); ++r)
+        for (Group *group : groupsMatching(r))
+            if (arrived.contains(group))
+                group->members.append(r);
     endInsertRows();
 }
 
