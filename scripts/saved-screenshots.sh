@@ -2,7 +2,8 @@
 # Takes the README screenshots of the saved devices tab: seeds a private preferences file with a
 # few groups and devices, starts the real program in its own X server and network namespace,
 # where some device addresses answer (small HTTP servers) and others refuse, and saves the
-# window in the dark and the light theme.
+# window in the dark and the light theme, then the export dialog of a group (opened from the
+# keyboard) and a group folded by a click on its header, which then shows the focus ring.
 # Needs root (network namespace), Xvfb, xdotool, ImageMagick's import and python3.
 # Usage: scripts/saved-screenshots.sh [build folder] [output folder]
 set -euo pipefail
@@ -109,4 +110,17 @@ sleep 1.5
 xdotool mousemove --window "$window" 420 255
 sleep 0.5
 import -window "$window" "$out/saved-light.png"
-echo "wrote $out/saved-dark.png and $out/saved-light.png"
+
+click 941 203 # "Opções do Grupo" of the first group
+sleep 0.5
+xdotool key Down Down Return # "Exportar Grupo"
+sleep 1
+import -window "$window" "$out/saved-export-light.png"
+xdotool key Escape
+sleep 0.5
+click 300 456 # the header of the second group: folds it and takes the focus
+sleep 0.5
+xdotool mousemove --window "$window" 990 590
+sleep 0.3
+import -window "$window" "$out/saved-folded-light.png"
+echo "wrote $out/saved-{dark,light,export-light,folded-light}.png"

@@ -1,11 +1,14 @@
 #include "equipment_benchmarks.h"
 
 #include "backup_files.h"
+#include "connection_attempt.h"
+#include "equipment_storage_datasource.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "my_equipments_controller.h"
 #include "services.h"
 #include "stall_meter.h"
+#include "stored_records.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,6 +61,18 @@ quint16 closedPort() {
     const quint16 port = listenOnLoopback(fd, 1);
     ::close(fd);
     return port;
+}
+
+// Accepts and closes what is waiting on a listening socket, so that it meets the next pass as
+// it met the first one.
+void drain(int listener) {
+    ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
+    for (;;) {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        ::close(connection);
+    }
 }
 
 int openFiles() {
@@ -109,6 +125,21 @@ backup_files::Contents largeList(int count, int groupCount, int tag) {
     return contents;
 }
 
+// A controller that has loaded these lists from the store, once the pass that loading starts
+// is over.
+std::unique_ptr<MyEquipmentsController>
+loadedController(const std::shared_ptr<FakePreferencesStore> &store,
+                 const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments) {
+    store->values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
+    store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
+    Services::setPreferences(store);
+    auto controller = std::make_unique<MyEquipmentsController>();
+    QCoro::waitFor(controller->loadData());
+    while (!controller->findChildren<ConnectionAttempt *>().isEmpty())
+        runEventLoopFor(10);
+    return controller;
+}
+
 double milliseconds(const QElapsedTimer &timer) {
     return timer.nsecsElapsed() / 1e6;
 }
@@ -135,13 +166,15 @@ void connectionPass() {
     int listener = -1;
     const QString listening = QString::number(listenOnLoopback(listener, 4096));
     const QString refused = QString::number(closedPort());
-    MyEquipmentsController controller;
     QList<SavedEquipment> list;
     for (int i = 0; i < 1000; ++i)
         list.append(equipment(QString::number(i), QStringLiteral("---"),
                               QStringLiteral("127.0.0.1"), i % 2 ? refused : listening,
                               QStringLiteral("g")));
-    controller.equipments.assign(list);
+    const auto loaded = loadedController(std::make_shared<FakePreferencesStore>(),
+                                         {EquipmentGroup("g", "Geral")}, list);
+    MyEquipmentsController &controller = *loaded;
+    drain(listener);
 
     StallMeter stalls;
     QElapsedTimer timer;
@@ -151,7 +184,7 @@ void connectionPass() {
     const double elapsed = milliseconds(timer);
     const double processor = cpu.elapsedMilliseconds();
     int online = 0;
-    for (const SavedEquipment &checked : controller.equipments.peek())
+    for (const SavedEquipment &checked : controller.equipments())
         online += checked.isOnline() ? 1 : 0;
     std::printf("connection pass, 1000 equipment on loopback (500 listening, 500 refused): "
                 "%.1f ms (processor %.1f ms), longest event-loop stall %.1f ms, %d online, "
@@ -167,13 +200,19 @@ void hangingConnections() {
     const int filler = connectTo(port);
     const int before = openFiles();
     {
-        MyEquipmentsController controller;
+        auto store = std::make_shared<FakePreferencesStore>();
+        store->values.insert(EquipmentStorageDatasource::groupsKey,
+                             storedText(QList<EquipmentGroup>{EquipmentGroup("g", "Geral")}));
         QList<SavedEquipment> list;
         for (int i = 0; i < 300; ++i)
             list.append(equipment(QString::number(i), QStringLiteral("---"),
                                   QStringLiteral("127.0.0.1"), QString::number(port),
                                   QStringLiteral("g")));
-        controller.equipments.assign(list);
+        store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(list));
+        Services::setPreferences(store);
+        // Loading starts the first of the passes; its attempts hang like the others.
+        MyEquipmentsController controller;
+        QCoro::waitFor(controller.loadData());
         int most = 0;
         for (int pass = 0; pass < 10; ++pass) {
             controller.checkAllConnections();
@@ -190,10 +229,9 @@ void hangingConnections() {
 
 void storing() {
     auto store = std::make_shared<FakePreferencesStore>();
-    Services::setPreferences(store);
-    MyEquipmentsController controller;
     const backup_files::Contents contents = largeList(20000, 500, 1);
-    controller.equipments.assign(contents.equipments);
+    const auto loaded = loadedController(store, contents.groups, contents.equipments);
+    MyEquipmentsController &controller = *loaded;
 
     QElapsedTimer timer;
     timer.start();
@@ -208,7 +246,6 @@ void storing() {
 }
 
 void importing() {
-    Services::setPreferences(std::make_shared<FakePreferencesStore>());
     auto dialogs = std::make_shared<FakeFileDialogService>();
     Services::setFileDialogs(dialogs);
     QTemporaryDir dir;
@@ -219,10 +256,10 @@ void importing() {
         backup_files::encode(incoming.groups, incoming.equipments, PreciseDateTime::now(), false));
     dialogs->openPath = path;
 
-    MyEquipmentsController controller;
     const backup_files::Contents local = largeList(20000, 500, 1);
-    controller.groups.assign(local.groups);
-    controller.equipments.assign(local.equipments);
+    const auto loaded =
+        loadedController(std::make_shared<FakePreferencesStore>(), local.groups, local.equipments);
+    MyEquipmentsController &controller = *loaded;
 
     QElapsedTimer timer;
     timer.start();
@@ -232,8 +269,8 @@ void importing() {
     const double processor = cpu.elapsedMilliseconds();
     std::printf("importing 20000 equipment in 500 groups into a list of 20000: %.1f ms (processor "
                 "%.1f ms), %lld groups and %lld equipment afterwards\n",
-                elapsed, processor, qlonglong(controller.groups.peek().size()),
-                qlonglong(controller.equipments.peek().size()));
+                elapsed, processor, qlonglong(controller.groups().size()),
+                qlonglong(controller.equipments().size()));
 }
 
 } // namespace equipment_benchmarks

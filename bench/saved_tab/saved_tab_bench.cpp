@@ -4,10 +4,11 @@
 //  - the longest stall of the event loop during full connection passes whose results all
 //    arrive within one second: half the devices going offline, coming back online, a pass that
 //    changes nothing, and the same pass with the tab not shown as the baseline; with the number
-//    of repaints of the counters each pass caused;
+//    of rows each pass changed and of repaints of the counters it caused;
 //  - the memory that the tab added.
 // Usage: saved-tab-bench [DEVICES] [GROUPS]
 #include "app_theme.h"
+#include "connection_attempt.h"
 #include "device_binding.h"
 #include "equipment_storage_datasource.h"
 #include "group_card_list.h"
@@ -16,6 +17,7 @@
 #include "memory_preferences_store.h"
 #include "my_equipments_controller.h"
 #include "registry.h"
+#include "saved_equipment_list_model.h"
 #include "services.h"
 #include "theme_controller.h"
 #include "turn_gap_meter.h"
@@ -23,7 +25,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -112,19 +113,12 @@ void leaveSavedTab() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-int onlineCount(const MyEquipmentsController &controller) {
-    int online = 0;
-    for (const SavedEquipment &equipment : controller.equipments.peek())
-        online += equipment.isOnline() ? 1 : 0;
-    return online;
-}
-
-// Counts the repaints of the counters' value labels.
+// Counts the repaints of the counters.
 class RepaintCounter : public QObject {
 public:
     explicit RepaintCounter(MainScreen &screen) {
-        for (auto *value : screen.findChildren<QLabel *>(QStringLiteral("statValue")))
-            value->installEventFilter(this);
+        for (auto *counter : screen.findChildren<QWidget *>(QStringLiteral("counterCard")))
+            counter->installEventFilter(this);
     }
     int count = 0;
 
@@ -136,43 +130,65 @@ protected:
     }
 };
 
-// Counts finished checks: each one replaces its record.
+// Counts the rows that results changed, and waits for a pass to end: every connection attempt
+// deletes itself once its result is in.
 class ResultCounter {
 public:
-    explicit ResultCounter(MyEquipmentsController &controller) {
-        QObject::connect(&controller.equipments, &state::ObservableBase::replaced,
-                         &controller.equipments, [this](qsizetype) { ++count; });
+    explicit ResultCounter(MyEquipmentsController &controller) : m_controller(controller) {
+        QObject::connect(controller.equipmentModel(), &QAbstractItemModel::dataChanged, &controller,
+                         [this] { ++changedRows; });
     }
-    bool waitFor(int total) {
+    // A pass started elsewhere (loading, showing the tab): over when no attempt is left.
+    bool waitForPass() {
+        return waitUntil(
+            [this] { return m_controller.findChildren<ConnectionAttempt *>().isEmpty(); });
+    }
+    bool waitFor(const QCoro::Task<> &pass) {
+        return waitUntil([&pass] { return pass.isReady(); });
+    }
+    template <typename Done> static bool waitUntil(Done done) {
         QElapsedTimer clock;
         clock.start();
-        while (count < total && clock.elapsed() < arrivalTimeoutMs)
+        while (!done() && clock.elapsed() < arrivalTimeoutMs)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return count >= total;
+        return done();
     }
-    int count = 0;
+    int changedRows = 0;
+
+private:
+    MyEquipmentsController &m_controller;
 };
 
 void measurePass(const char *title, MainScreen &screen, MyEquipmentsController &controller,
                  ResultCounter &results, int devices) {
     TurnGapMeter meter;
     RepaintCounter repaints(screen);
-    results.count = 0;
+    results.changedRows = 0;
     QElapsedTimer clock;
     meter.start();
     clock.start();
-    controller.checkAllConnections();
-    const bool complete = results.waitFor(devices);
+    const QCoro::Task<> pass = controller.checkAllConnections();
+    const bool complete = results.waitFor(pass);
     const double arrivalMs = clock.nsecsElapsed() / 1e6;
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents(); // the repaint that follows the last result
     meter.stop();
-    std::printf("  %-40s results %d/%d in %6.1f ms, longest stall %5.1f ms (p99 %4.1f ms), "
-                "counter repaints %d, online %d\n",
-                title, results.count, devices, arrivalMs, meter.longestMs(),
-                meter.percentileMs(0.99), repaints.count, onlineCount(controller));
+    std::printf("  %-40s %d results in %6.1f ms, %4d rows changed, longest stall %5.1f ms "
+                "(p99 %4.1f ms), counter repaints %d, online %d\n",
+                title, devices, arrivalMs, results.changedRows, meter.longestMs(),
+                meter.percentileMs(0.99), repaints.count, controller.onlineCount());
     if (!complete)
         std::printf("  (not every result arrived within %lld ms)\n", arrivalTimeoutMs);
+}
+
+// Every record's flag flipped in the controller's model, as results do.
+void flipEveryOnlineFlag(MyEquipmentsController &controller) {
+    // The benchmark plays the controller here: its model, not a view, takes the change.
+    auto *model = qobject_cast<SavedEquipmentListModel *>(controller.equipmentModel());
+    for (qsizetype i = 0; i < model->peek().size(); ++i) {
+        const SavedEquipment &equipment = model->peek().at(i);
+        model->replace(i, equipment.copyWith({.isOnline = !equipment.isOnline()}));
+    }
 }
 
 // The view's share of a pass: every record's result lands in one turn of the event loop,
@@ -180,18 +196,12 @@ void measurePass(const char *title, MainScreen &screen, MyEquipmentsController &
 void measureResultsInOneTurn(MyEquipmentsController &controller, int devices) {
     QElapsedTimer clock;
     clock.start();
-    for (qsizetype i = 0; i < controller.equipments.peek().size(); ++i) {
-        const SavedEquipment &equipment = controller.equipments.peek().at(i);
-        controller.equipments.replace(i, equipment.copyWith({.isOnline = !equipment.isOnline()}));
-    }
+    flipEveryOnlineFlag(controller);
     const double resultsMs = clock.nsecsElapsed() / 1e6;
     clock.restart();
     QApplication::processEvents();
     const double repaintMs = clock.nsecsElapsed() / 1e6;
-    for (qsizetype i = 0; i < controller.equipments.peek().size(); ++i) { // and back
-        const SavedEquipment &equipment = controller.equipments.peek().at(i);
-        controller.equipments.replace(i, equipment.copyWith({.isOnline = !equipment.isOnline()}));
-    }
+    flipEveryOnlineFlag(controller); // and back
     QApplication::processEvents();
     std::printf("  %d results in one turn, no sockets: handled in %.1f ms, counters and repaint "
                 "in the next turn %.1f ms\n",
@@ -234,7 +244,7 @@ int main(int argc, char **argv) {
     const double firstShowMs = showSavedTab(screen, groups);
     auto &controller = registry.find<MyEquipmentsController>();
     ResultCounter results(controller);
-    results.waitFor(devices); // the pass that loading starts
+    results.waitForPass(); // the pass that loading starts
     const double rssShown = residentMegabytes();
     const double heapShown = heapMegabytes();
     std::printf("  show, first visit (loads the lists)  %6.1f ms   (target < 200 ms)\n",
@@ -252,9 +262,8 @@ int main(int argc, char **argv) {
     measurePass("baseline: same pass, tab not shown", screen, controller, results, devices);
     std::printf("  (target: longest stall < 16 ms)\n");
 
-    results.count = 0;
     const double laterShowMs = showSavedTab(screen, groups);
-    results.waitFor(devices); // the pass that selecting the tab starts
+    results.waitForPass(); // the pass that selecting the tab starts
     std::printf("  show, later visit                    %6.1f ms   (target < 200 ms)\n",
                 laterShowMs);
     std::printf("  resident memory %.1f MB before the tab, %.1f MB with it shown (+%.1f MB)\n",

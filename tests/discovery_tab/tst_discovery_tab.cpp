@@ -246,9 +246,9 @@ private Q_SLOTS:
 
     void addingWithoutAnyGroupCreatesGeral() {
         MyEquipmentsController &equipments = tab->equipments();
-        QTRY_COMPARE(equipments.groups.peek().size(), 1); // loading creates "Geral"
-        task_test_support::finish(equipments.deleteGroup(equipments.groups.peek().first().id()));
-        QVERIFY(equipments.groups.peek().isEmpty());
+        QTRY_COMPARE(equipments.groups().size(), 1); // loading creates "Geral"
+        task_test_support::finish(equipments.deleteGroup(equipments.groups().first().id()));
+        QVERIFY(equipments.groups().isEmpty());
 
         tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
         QTRY_COMPARE(tab->tableHosts().size(), 1);
@@ -259,13 +259,13 @@ private Q_SLOTS:
         const QPointer<ModalLayer> layer = tab->dialog();
         QTest::mouseClick(tab->button(u"Cancelar"_s), Qt::LeftButton);
         QTRY_VERIFY(!layer);
-        QCOMPARE(equipments.groups.peek().size(), 1);
-        QCOMPARE(equipments.groups.peek().first().name(), u"Geral"_s);
-        QVERIFY(equipments.equipments.peek().isEmpty());
+        QCOMPARE(equipments.groups().size(), 1);
+        QCOMPARE(equipments.groups().first().name(), u"Geral"_s);
+        QVERIFY(equipments.equipments().isEmpty());
     }
 
     void anEmptiedNameSavesTheHostName() {
-        QTRY_COMPARE(tab->equipments().groups.peek().size(), 1);
+        QTRY_COMPARE(tab->equipments().groups().size(), 1);
         tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
         QTRY_COMPARE(tab->tableHosts().size(), 1);
         openAddDialogFor(0);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
 
         QTRY_VERIFY(!layer || !layer->isVisible());
-        const auto &saved = tab->equipments().equipments.peek();
+        const auto &saved = tab->equipments().equipments();
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.first().customName(), u"pdu-rack"_s);
         QCOMPARE(tab->env->notifier->shown.size(), 1);
@@ -286,7 +286,7 @@ private Q_SLOTS:
     }
 
     void savingASavedDeviceKeepsTheDialogOpen() {
-        QTRY_COMPARE(tab->equipments().groups.peek().size(), 1);
+        QTRY_COMPARE(tab->equipments().groups().size(), 1);
         const Device known = device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s);
         task_test_support::finish([](Device known) -> QCoro::Task<> {
             co_await state::Registry::global()
@@ -303,14 +303,14 @@ private Q_SLOTS:
         QCOMPARE(tab->env->notifier->shown.first().title, u"Atenção"_s);
         QVERIFY(tab->dialog());
         QCOMPARE(nameField()->text(), u"Outro nome"_s);
-        QCOMPARE(tab->equipments().equipments.peek().size(), 1);
+        QCOMPARE(tab->equipments().equipments().size(), 1);
     }
 
     void aDoubleClickOnSalvarSavesOnce() {
         // Writes that wait for the store keep the first save running during the second click.
         auto store = std::make_shared<HeldPreferencesStore>();
         Services::setPreferences(store);
-        QTRY_COMPARE(tab->equipments().groups.peek().size(), 1);
+        QTRY_COMPARE(tab->equipments().groups().size(), 1);
         tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
         QTRY_COMPARE(tab->tableHosts().size(), 1);
         openAddDialogFor(0);
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!layer || !layer->isVisible());
         QTRY_COMPARE(tab->env->notifier->shown.size(), 1);
         QCOMPARE(tab->env->notifier->shown.first().title, u"Adicionado!"_s);
-        QCOMPARE(tab->equipments().equipments.peek().size(), 1);
+        QCOMPARE(tab->equipments().equipments().size(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(tab->env->notifier->shown.size(), 1); // and no "Atenção" after it
     }

@@ -43,7 +43,7 @@ void writeAll(const QString &path, const QByteArray &bytes) {
 struct Snapshot {
     QList<EquipmentGroup> groups;
     QList<SavedEquipment> equipments;
-    QList<QString> expandedKeys;
+    QList<bool> expanded; // of each group, in order
     QHash<QString, QVariant> stored;
     bool operator==(const Snapshot &) const = default;
 };
@@ -63,12 +63,16 @@ class TestEquipmentBackups : public QObject {
         store(*env->preferences, {{"g1", "Geral"}, {"g2", "Sala Técnica"}},
               {equipment("e1", "AA:01", closedPort, "g1"), equipment("e2", "---", "8081", "g2"),
                equipment("e3", "AA:03", closedPort, "g2")});
-        return startController();
+        auto &controller = startController();
+        controller.setGroupExpanded(QStringLiteral("g2"), false);
+        return controller;
     }
 
     Snapshot snapshot(MyEquipmentsController &controller) {
-        return {controller.groups.peek(), controller.equipments.peek(),
-                controller.expandedGroups.keys(), env->preferences->values};
+        QList<bool> expanded;
+        for (const EquipmentGroup &group : controller.groups())
+            expanded.append(controller.isGroupExpanded(group.id()));
+        return {controller.groups(), controller.equipments(), expanded, env->preferences->values};
     }
 
     void expectNotification(const QString &title, const QString &message, bool isError) {
@@ -103,16 +107,15 @@ private Q_SLOTS:
         const Json backup = Json::parse(text.toStdString());
         QVERIFY(!backup.contains("isPartialExport"));
         QCOMPARE(backup.at("groups").size(), size_t(2));
-        QCOMPARE(backup.at("equipments").dump(),
-                 storedText(controller.equipments.peek()).toStdString());
+        QCOMPARE(backup.at("equipments").dump(), storedText(controller.equipments()).toStdString());
 
         const Snapshot before = snapshot(controller);
         env->fileDialogs->openPath = path("backup.json");
         QCoro::waitFor(controller.importBackup());
         expectNotification("Backup Importado", "0 grupo(s) e 0 dispositivo(s) novos adicionados!",
                            false);
-        QCOMPARE(controller.groups.peek(), before.groups);
-        QCOMPARE(controller.equipments.peek().size(), 3);
+        QCOMPARE(controller.groups(), before.groups);
+        QCOMPARE(controller.equipments().size(), 3);
     }
 
     void fullBackupWithoutEquipmentWritesAnEmptyArray() {
@@ -141,7 +144,7 @@ private Q_SLOTS:
         auto &controller = startController();
         QVERIFY(QCoro::waitFor(controller.addGroup(groupName)));
         env->fileDialogs->savePath.reset(); // the user cancels
-        QCoro::waitFor(controller.exportSpecificGroup(controller.groups.peek().last().id(), {}));
+        QCoro::waitFor(controller.exportSpecificGroup(controller.groups().last().id(), {}));
         QCOMPARE(env->fileDialogs->suggestedNames,
                  QList<QString>{prefix + "_" + today() + ".json"});
         QVERIFY(shown().isEmpty());
@@ -218,7 +221,7 @@ private Q_SLOTS:
         expectNotification("Backup Importado", "2 grupo(s) e 4 dispositivo(s) novos adicionados!",
                            false);
 
-        const auto &groups = controller.groups.peek();
+        const auto &groups = controller.groups();
         QCOMPARE(groups.size(), 4);
         const EquipmentGroup moved = groups.at(2);
         QCOMPARE(moved.name(), QStringLiteral("Outro Prédio"));
@@ -228,10 +231,11 @@ private Q_SLOTS:
         for (const EquipmentGroup &group : groups)
             groupIds.insert(group.id());
         QCOMPARE(groupIds.size(), groups.size());
-        QCOMPARE(controller.expandedGroups.value(moved.id()), std::optional<bool>(true));
-        QCOMPARE(controller.expandedGroups.value("x3"), std::optional<bool>(true));
+        QVERIFY(controller.isGroupExpanded(moved.id()));
+        QVERIFY(controller.isGroupExpanded("x3"));
+        QVERIFY(!controller.isGroupExpanded("g2")); // folded before the import, still folded
 
-        const auto &equipments = controller.equipments.peek();
+        const auto &equipments = controller.equipments();
         QCOMPARE(equipments.size(), 7);
         const QList<std::optional<QString>> expectedGroups{"g1", moved.id(), "g1", "x3"};
         for (int i = 0; i < 4; ++i) {
@@ -255,7 +259,7 @@ private Q_SLOTS:
 
     void importIntoAnEmptyGroupListCreatesGeral() {
         auto &controller = startController();
-        QCoro::waitFor(controller.deleteGroup(controller.groups.peek().first().id()));
+        QCoro::waitFor(controller.deleteGroup(controller.groups().first().id()));
         const Json file = {{"groups", Json::array()},
                            {"equipments", {equipment("i1", "BB:01", closedPort, "x").toJson()}}};
         writeAll(path("b.json"), QByteArray::fromStdString(file.dump()));
@@ -263,10 +267,10 @@ private Q_SLOTS:
         QCoro::waitFor(controller.importBackup());
         expectNotification("Backup Importado", "0 grupo(s) e 1 dispositivo(s) novos adicionados!",
                            false);
-        QCOMPARE(controller.groups.peek().size(), 1);
-        QCOMPARE(controller.groups.peek().first().name(), QStringLiteral("Geral"));
-        QCOMPARE(controller.equipments.peek().first().groupId(),
-                 std::optional<QString>(controller.groups.peek().first().id()));
+        QCOMPARE(controller.groups().size(), 1);
+        QCOMPARE(controller.groups().first().name(), QStringLiteral("Geral"));
+        QCOMPARE(controller.equipments().first().groupId(),
+                 std::optional<QString>(controller.groups().first().id()));
     }
 
     // Whatever is wrong in the file, nothing changes: not the lists, not the open cards, not
@@ -380,9 +384,10 @@ private Q_SLOTS:
         QList<SavedEquipment> equipments;
         for (int i = 0; i < localEquipments; ++i)
             equipments.append(equipment(QStringLiteral("e%1").arg(i),
-                                        QStringLiteral("AA:%1").arg(i), closedPort, "g0"));
-        controller.groups.assign(groups);
-        controller.equipments.assign(equipments);
+                                        QStringLiteral("AA:%1").arg(i), QStringLiteral("0"), "g0"));
+        // Seeded through the store; a port of 0 shows offline without a connection attempt.
+        store(*env->preferences, groups, equipments);
+        QCoro::waitFor(controller.loadData());
 
         Json file = {{"groups", Json::array()}, {"equipments", Json::array()}};
         for (int i = 0; i < newGroups; ++i)
@@ -401,8 +406,8 @@ private Q_SLOTS:
         expectNotification(refused ? QStringLiteral("Erro") : QStringLiteral("Backup Importado"),
                            message, refused);
         if (refused) {
-            QCOMPARE(controller.groups.peek().size(), localGroups);
-            QCOMPARE(controller.equipments.peek().size(), localEquipments);
+            QCOMPARE(controller.groups().size(), localGroups);
+            QCOMPARE(controller.equipments().size(), localEquipments);
             QVERIFY(env->preferences->writtenKeys.isEmpty());
         }
     }

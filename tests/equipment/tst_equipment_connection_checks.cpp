@@ -1,11 +1,11 @@
 #include "connection_attempt.h"
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
-#include "main_screen.h"
 #include "my_equipments_controller.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -46,11 +46,10 @@ class TestEquipmentConnectionChecks : public QObject {
     std::unique_ptr<TestEnvironment> env;
 
     std::optional<bool> onlineFlagOf(MyEquipmentsController &controller, const QString &id) {
-        const qsizetype index = controller.equipments.indexWhere(
-            [&id](const SavedEquipment &equipment) { return equipment.id() == id; });
-        if (index < 0)
+        const std::optional<SavedEquipment> equipment = controller.equipmentWithId(id);
+        if (!equipment)
             return std::nullopt;
-        return controller.equipments.peek().at(index).isOnline();
+        return equipment->isOnline();
     }
 
     int pendingAttempts(MyEquipmentsController &controller) {
@@ -104,15 +103,14 @@ private Q_SLOTS:
         CountingListener listener;
         if (porta.isEmpty())
             porta = listening ? listener.port() : QString::number(closedPort());
-        auto &controller = startController();
         SavedEquipment::Fields fields = equipment("e1", "AA", porta).fields();
         fields.ip = ip;
-        fields.isOnline = !online;
-        controller.equipments.assign({SavedEquipment(fields)});
+        store(*env->preferences, {{"g1", "Geral"}}, {SavedEquipment(fields)});
         const PreciseDateTime before = PreciseDateTime::now();
+        auto &controller = startController();
 
-        QCoro::waitFor(controller.checkConnection(controller.equipments.peek().first()));
-        const SavedEquipment checked = controller.equipments.peek().first();
+        QCoro::waitFor(controller.checkConnection(controller.equipments().first()));
+        const SavedEquipment checked = controller.equipments().first();
         QCOMPARE(checked.isOnline(), online);
         QCOMPARE(checked.ip(), ip);
         QVERIFY(checked.updatedAt() >= before);
@@ -123,21 +121,21 @@ private Q_SLOTS:
         QTcpServer server;
         if (!server.listen(QHostAddress::LocalHost, 80))
             QSKIP("port 80 of loopback cannot be opened here");
+        store(*env->preferences, {{"g1", "Geral"}}, {equipment("e1", "AA", QStringLiteral("web"))});
         auto &controller = startController();
-        controller.equipments.assign({equipment("e1", "AA", QStringLiteral("web"))});
         QCoro::waitFor(controller.checkAllConnections());
         QCOMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(true));
     }
 
     void removedWhileItsAttemptIsPendingStaysRemoved() {
         CountingListener listener;
+        store(*env->preferences, {{"g1", "Geral"}},
+              {equipment("e1", "AA", listener.port()), equipment("e2", "BB", listener.port())});
         auto &controller = startController();
-        controller.equipments.assign(
-            {equipment("e1", "AA", listener.port()), equipment("e2", "BB", listener.port())});
         QCoro::Task<> pass = controller.checkAllConnections();
         QCoro::waitFor(controller.removeEquipment(QStringLiteral("e1")));
         QCoro::waitFor(pass);
-        QCOMPARE(controller.equipments.peek().size(), 1);
+        QCOMPARE(controller.equipments().size(), 1);
         QCOMPARE(onlineFlagOf(controller, "e2"), std::optional<bool>(true));
     }
 
@@ -145,43 +143,70 @@ private Q_SLOTS:
         HangingListener hanging;
         QVERIFY(hanging.isReady());
         const QString port = QString::number(hanging.port());
+        store(*env->preferences, {{"g1", "Geral"}},
+              {equipment("e1", "AA", port), equipment("e2", "BB", port)});
         auto &controller = startController();
-        controller.equipments.assign({equipment("e1", "AA", port), equipment("e2", "BB", port)});
         for (int pass = 0; pass < 5; ++pass)
             controller.checkAllConnections();
         QCoreApplication::processEvents();
         QCOMPARE(pendingAttempts(controller), 2);
 
         // A changed address is a new attempt; the old one still runs to its end.
-        controller.equipments.replace(
-            0, controller.equipments.peek().first().copyWith({.ip = QStringLiteral("127.0.0.1 ")}));
-        controller.checkConnection(controller.equipments.peek().first());
+        const QString name = controller.equipments().first().customName();
+        QCoro::waitFor(controller.editEquipment("e1", name, QStringLiteral("127.0.0.1 "), port));
         QCOMPARE(pendingAttempts(controller), 2);
-        controller.equipments.replace(0, controller.equipments.peek().first().copyWith(
-                                             {.porta = QString::number(closedPort())}));
-        QCoro::waitFor(controller.checkConnection(controller.equipments.peek().first()));
+        QCoro::waitFor(controller.editEquipment("e1", name, QStringLiteral("127.0.0.1 "),
+                                                QString::number(closedPort())));
+        QCoro::waitFor(controller.checkConnection(*controller.equipmentWithId("e1")));
         QCOMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(false));
         QCOMPARE(pendingAttempts(controller), 2);
     }
 
-    // The first selection of the tab comes before the controller exists: loading runs the only
-    // pass and no timer. Later selections run a pass at once and start the timer.
-    void savedDevicesTabRunsPassesAndTheTimer() {
+    // A result changes the row of its equipment alone, and the counts with it.
+    void resultChangesOneRowAndTheCounts() {
+        CountingListener listener;
+        store(*env->preferences, {{"g1", "Geral"}},
+              {equipment("e1", "AA", listener.port()), equipment("e2", "BB", listener.port()),
+               equipment("e3", "CC", QString::number(closedPort()))});
+        auto &controller = startController();
+        QTRY_COMPARE(controller.property("onlineCount").toInt(), 2);
+        QCOMPARE(controller.property("offlineCount").toInt(), 1);
+        QCOMPARE(controller.property("totalCount").toInt(), 3);
+
+        QSignalSpy changed(controller.equipmentModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy counts(&controller, &MyEquipmentsController::countsChanged);
+        const QString name = controller.equipments().at(1).customName();
+        QCoro::waitFor(controller.editEquipment("e2", name, QStringLiteral("127.0.0.1"),
+                                                QString::number(closedPort())));
+        QTRY_COMPARE(controller.onlineCount(), 1);
+        QCOMPARE(controller.offlineCount(), 2);
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(changed.size(), 2); // the edit, then the result
+        for (const QList<QVariant> &change : std::as_const(changed)) {
+            QCOMPARE(change.at(0).toModelIndex().row(), 1);
+            QCOMPARE(change.at(1).toModelIndex().row(), 1);
+        }
+        QCOMPARE(changed.last().at(2).value<QList<int>>(),
+                 QList<int>{SavedEquipmentListModel::OnlineRole});
+    }
+
+    // Loading runs one pass and starts no timer. Monitoring (the saved devices page shown) runs
+    // a pass at once and starts the timer; stopping it cancels the timer.
+    void monitoringRunsPassesAndTheTimer() {
         CountingListener listener;
         store(*env->preferences, {{"g1", "Geral"}}, {equipment("e1", "AA", listener.port())});
-        MainScreen::activeTab().set(1);
         auto &controller = startController(std::chrono::milliseconds(20));
         QTRY_COMPARE(listener.connections, 1);
         QTRY_COMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(true));
         QVERIFY(!controller.isAutoPingActive());
 
-        MainScreen::activeTab().set(0);
+        controller.setMonitoring(false);
         QVERIFY(!controller.isAutoPingActive());
-        MainScreen::activeTab().set(1);
+        controller.setMonitoring(true);
         QVERIFY(controller.isAutoPingActive());
         QTRY_VERIFY(listener.connections >= 4);
 
-        MainScreen::activeTab().set(0);
+        controller.setMonitoring(false);
         QVERIFY(!controller.isAutoPingActive());
     }
 };

@@ -5,8 +5,10 @@
 #include "recording_notifier.h"
 #include "test_environment.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
@@ -30,6 +32,27 @@ QList<EquipmentGroup> readGroups(FakePreferencesStore &preferences) {
     for (const auto &element : array)
         groups.append(EquipmentGroup::fromJson(element));
     return groups;
+}
+
+template <typename Record> QStringList idsOf(const QList<Record> &records) {
+    QStringList ids;
+    for (const Record &record : records)
+        ids << record.id();
+    return ids;
+}
+
+QStringList idsInModel(QAbstractItemModel *model, int idRole) {
+    QStringList ids;
+    for (int row = 0; row < model->rowCount(); ++row)
+        ids << model->index(row, 0).data(idRole).toString();
+    return ids;
+}
+
+QStringList idsInModel(QAbstractItemModel *model, const QModelIndex &parent, int idRole) {
+    QStringList ids;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        ids << model->index(row, 0, parent).data(idRole).toString();
+    return ids;
 }
 
 QStringList storedEquipmentIds(FakePreferencesStore &preferences) {
@@ -59,13 +82,13 @@ private Q_SLOTS:
 
     void firstStartCreatesAndSavesGeral() {
         auto &controller = startController();
-        QCOMPARE(controller.groups.peek().size(), 1);
-        const EquipmentGroup geral = controller.groups.peek().first();
+        QCOMPARE(controller.groups().size(), 1);
+        const EquipmentGroup geral = controller.groups().first();
         QCOMPARE(geral.name(), QStringLiteral("Geral"));
         QVERIFY(!geral.id().isEmpty() && geral.id().toLongLong() > 0);
         QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>{geral});
-        QCOMPARE(controller.expandedGroups.value(geral.id()), std::optional<bool>(true));
-        QVERIFY(controller.equipments.peek().isEmpty());
+        QVERIFY(controller.isGroupExpanded(geral.id()));
+        QVERIFY(controller.equipments().isEmpty());
         QCOMPARE(writesOf(EquipmentStorageDatasource::equipmentsKey), 0);
         QVERIFY(shown().isEmpty());
     }
@@ -78,23 +101,23 @@ private Q_SLOTS:
                equipment("e3", "CC", closedPort, "gone")});
         auto &controller = startController();
 
-        const auto &loaded = controller.equipments.peek();
+        const auto &loaded = controller.equipments();
         QCOMPARE(loaded.at(0).groupId(), std::optional<QString>("g2"));
         QCOMPARE(loaded.at(1).groupId(), std::optional<QString>("g1"));
         QCOMPARE(loaded.at(2).groupId(), std::optional<QString>("g1"));
         QVERIFY(loaded.at(1).updatedAt() >= before);
         QCOMPARE(writesOf(EquipmentStorageDatasource::equipmentsKey), 1);
         QCOMPARE(writesOf(EquipmentStorageDatasource::groupsKey), 0);
-        QCOMPARE(controller.expandedGroups.keys(), QList<QString>({"g1", "g2"}));
+        QVERIFY(controller.isGroupExpanded("g1") && controller.isGroupExpanded("g2"));
     }
 
     void groupNamesAreTrimmedAndUniqueWithoutRegardToCase() {
         auto &controller = startController();
         QVERIFY(QCoro::waitFor(controller.addGroup(QStringLiteral("  Rack A  "))));
-        const EquipmentGroup rack = controller.groups.peek().last();
+        const EquipmentGroup rack = controller.groups().last();
         QCOMPARE(rack.name(), QStringLiteral("Rack A"));
         QCOMPARE(readGroups(preferences()).last(), rack);
-        QCOMPARE(controller.expandedGroups.value(rack.id()), std::optional<bool>(true));
+        QVERIFY(controller.isGroupExpanded(rack.id()));
         QVERIFY(shown().isEmpty());
 
         QVERIFY(!QCoro::waitFor(controller.addGroup(QStringLiteral("rack a"))));
@@ -103,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(shown().last().message, QStringLiteral("Já existe um grupo com este nome"));
         QVERIFY(shown().last().isError);
 
-        const QString geralId = controller.groups.peek().first().id();
+        const QString geralId = controller.groups().first().id();
         QVERIFY(!QCoro::waitFor(controller.editGroupName(geralId, QStringLiteral(" RACK a"))));
         QCOMPARE(shown().size(), 2);
 
@@ -123,17 +146,19 @@ private Q_SLOTS:
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2"),
                equipment("e3", "CC", closedPort, "g2")});
         auto &controller = startController();
+        controller.setGroupExpanded(QStringLiteral("g2"), false);
 
         QCoro::waitFor(controller.deleteGroup(QStringLiteral("g2")));
         QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>({{"g1", "Geral"}}));
         QCOMPARE(storedEquipmentIds(preferences()), QStringList{"e1"});
-        QVERIFY(!controller.expandedGroups.contains(QStringLiteral("g2")));
+        // The folded state went with the group: a group of that id would start open.
+        QVERIFY(controller.isGroupExpanded(QStringLiteral("g2")));
 
         QCoro::waitFor(controller.deleteGroup(QStringLiteral("g1")));
-        QVERIFY(controller.groups.peek().isEmpty());
+        QVERIFY(controller.groups().isEmpty());
         const QString id = QCoro::waitFor(controller.ensureGroupForNewEquipment());
         QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>({{id, "Geral"}}));
-        QCOMPARE(controller.expandedGroups.value(id), std::optional<bool>(true));
+        QVERIFY(controller.isGroupExpanded(id));
     }
 
     void sameDeviceRule_data() {
@@ -190,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(controller.isDeviceAlreadySaved(found), alreadySaved);
         QCOMPARE(QCoro::waitFor(controller.addEquipmentFromDiscovered(found, "Nome", "g1")),
                  !alreadySaved);
-        QCOMPARE(controller.equipments.peek().size(), alreadySaved ? 1 : 2);
+        QCOMPARE(controller.equipments().size(), alreadySaved ? 1 : 2);
         if (alreadySaved) {
             QCOMPARE(shown().size(), 1);
             QCOMPARE(shown().last().title, QStringLiteral("Atenção"));
@@ -232,7 +257,7 @@ private Q_SLOTS:
                            QStringLiteral("3.1"), QStringLiteral("B"));
 
         QVERIFY(QCoro::waitFor(controller.addEquipmentFromDiscovered(found, customName, groupId)));
-        const SavedEquipment saved = controller.equipments.peek().last();
+        const SavedEquipment saved = controller.equipments().last();
         QCOMPARE(saved.customName(), savedName);
         QCOMPARE(saved.groupId(), std::optional<QString>(savedGroup));
         QCOMPARE((QStringList{saved.host(), saved.mac(), saved.ip(), saved.porta(), saved.zelkOs(),
@@ -246,10 +271,10 @@ private Q_SLOTS:
 
     void manualEquipmentIsSavedAsTyped() {
         auto &controller = startController();
-        const QString geral = controller.groups.peek().first().id();
+        const QString geral = controller.groups().first().id();
         QVERIFY(QCoro::waitFor(
             controller.addManualEquipment("Sensor", geral, "127.0.0.1", closedPort)));
-        const SavedEquipment saved = controller.equipments.peek().last();
+        const SavedEquipment saved = controller.equipments().last();
         QCOMPARE((QStringList{saved.host(), saved.mac(), saved.zelkOs(), saved.modelo()}),
                  (QStringList{"Manual", "---", "---", "---"}));
         QCOMPARE(saved.groupId(), std::optional<QString>(geral));
@@ -266,11 +291,99 @@ private Q_SLOTS:
         QVERIFY(preferences().writtenKeys.isEmpty());
 
         QCoro::waitFor(controller.updateEquipmentGroup(QStringLiteral("e2"), "g2"));
-        QCOMPARE(controller.equipments.peek().at(1).groupId(), std::optional<QString>("g2"));
+        QCOMPARE(controller.equipments().at(1).groupId(), std::optional<QString>("g2"));
         QCoro::waitFor(controller.removeEquipment(QStringLiteral("e1")));
         QCOMPARE(storedEquipmentIds(preferences()), QStringList{"e2"});
         QCOMPARE(preferences().writtenKeys,
                  QList<QString>(2, EquipmentStorageDatasource::equipmentsKey));
+    }
+
+    void editingKeepsThePlaceAndStores() {
+        store(preferences(), {{"g1", "Geral"}},
+              {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g1")});
+        auto &controller = startController();
+        preferences().writtenKeys.clear();
+
+        QVERIFY(!QCoro::waitFor(controller.editEquipment("nope", "x", "127.0.0.2", "81")));
+        QVERIFY(preferences().writtenKeys.isEmpty());
+
+        QVERIFY(QCoro::waitFor(controller.editEquipment("e1", "Fonte", "127.0.0.2", "81")));
+        const SavedEquipment edited = controller.equipments().first();
+        QCOMPARE((QStringList{edited.id(), edited.customName(), edited.ip(), edited.porta()}),
+                 (QStringList{"e1", "Fonte", "127.0.0.2", "81"}));
+        QCOMPARE(edited.groupId(), std::optional<QString>("g1"));
+        QCOMPARE(storedEquipmentIds(preferences()), (QStringList{"e1", "e2"}));
+        QVERIFY(preferences()
+                    .values.value(EquipmentStorageDatasource::equipmentsKey)
+                    .toString()
+                    .contains(QStringLiteral("127.0.0.2")));
+    }
+
+    // Views follow the two models; every operation leaves them equal to the lists, and the model
+    // tester finds nothing wrong on the way.
+    void modelsFollowEveryOperation() {
+        store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
+              {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2")});
+        auto &controller = startController();
+        QAbstractItemModel *equipments = controller.equipmentModel();
+        QAbstractItemModel *groups = controller.groupModel();
+        QAbstractItemModelTester equipmentTester(
+            equipments, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester groupTester(
+            groups, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModel *grouped = controller.groupedEquipmentModel();
+        QAbstractItemModelTester groupedTester(
+            grouped, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto devicesIn = [grouped](int groupRow) {
+            return idsInModel(grouped, grouped->index(groupRow, 0),
+                              SavedEquipmentListModel::IdRole);
+        };
+        QSignalSpy resets(equipments, &QAbstractItemModel::modelReset);
+        const auto same = [&] {
+            return idsInModel(equipments, SavedEquipmentListModel::IdRole) ==
+                       idsOf(controller.equipments()) &&
+                   idsInModel(groups, EquipmentGroupListModel::IdRole) ==
+                       idsOf(controller.groups());
+        };
+        QVERIFY(same());
+
+        QVERIFY(QCoro::waitFor(controller.addGroup("Bancada")));
+        const QString bancada = controller.groups().last().id();
+        QVERIFY(QCoro::waitFor(controller.editGroupName(bancada, "Bancada 2")));
+        QCOMPARE(groups->index(2, 0).data().toString(), QStringLiteral("Bancada 2"));
+        QVERIFY(
+            QCoro::waitFor(controller.addManualEquipment("x", bancada, "127.0.0.1", closedPort)));
+        QCoro::waitFor(controller.updateEquipmentGroup("e1", "g2"));
+        QCOMPARE(equipments->index(0, 0).data(SavedEquipmentListModel::GroupIdRole).toString(),
+                 QStringLiteral("g2"));
+        QVERIFY(QCoro::waitFor(controller.editEquipment("e2", "y", "127.0.0.1", closedPort)));
+        QCOMPARE(equipments->index(1, 0).data().toString(), QStringLiteral("y"));
+        QVERIFY(same());
+        QCOMPARE(devicesIn(0), QStringList{});
+        QCOMPARE(devicesIn(1), (QStringList{"e1", "e2"}));
+        QCOMPARE(devicesIn(2), QStringList{controller.equipments().last().id()});
+
+        controller.setGroupExpanded("g2", false);
+        QCOMPARE(groups->index(1, 0).data(EquipmentGroupListModel::ExpandedRole).toBool(), false);
+        QCoro::waitFor(controller.removeEquipment("e2"));
+        QCoro::waitFor(controller.deleteGroup("g2"));
+        QVERIFY(same());
+        QCOMPARE(idsOf(controller.groups()), (QStringList{"g1", bancada}));
+        QCOMPARE(grouped->rowCount(), 2);
+        QCOMPARE(devicesIn(1), QStringList{controller.equipments().first().id()});
+        QCOMPARE(controller.equipments().size(), 1);
+        QVERIFY(resets.isEmpty()); // changes arrive as rows, not as a new list
+    }
+
+    void monitoringIsAnnouncedOnChangesOnly() {
+        auto &controller = startController();
+        QSignalSpy changes(&controller, &MyEquipmentsController::monitoringChanged);
+        controller.setMonitoring(true);
+        controller.setMonitoring(true);
+        QVERIFY(controller.property("monitoring").toBool());
+        controller.setMonitoring(false);
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(!controller.isAutoPingActive());
     }
 
     // Many records made within one millisecond still get distinct identifiers.
@@ -281,13 +394,13 @@ private Q_SLOTS:
             QCoro::waitFor(controller.addManualEquipment("x", "g", "127.0.0.1", closedPort));
         }
         QSet<QString> groupIds;
-        for (const EquipmentGroup &group : controller.groups.peek()) {
+        for (const EquipmentGroup &group : controller.groups()) {
             QVERIFY(
                 QRegularExpression(QStringLiteral("^[1-9][0-9]*$")).match(group.id()).hasMatch());
             groupIds.insert(group.id());
         }
         QSet<QString> equipmentIds;
-        for (const SavedEquipment &equipment : controller.equipments.peek())
+        for (const SavedEquipment &equipment : controller.equipments())
             equipmentIds.insert(equipment.id());
         QCOMPARE(groupIds.size(), 201);
         QCOMPARE(equipmentIds.size(), 200);
@@ -326,12 +439,12 @@ private Q_SLOTS:
             QCOMPARE(preferences().values.value(copyKey), brokenValue);
 
         // Whatever could be read is there, and the next saves keep the copy.
-        QVERIFY(!controller.groups.peek().isEmpty());
+        QVERIFY(!controller.groups().isEmpty());
         if (brokenKey == EquipmentStorageDatasource::groupsKey)
-            QCOMPARE(controller.equipments.peek().first().groupId(),
-                     std::optional<QString>(controller.groups.peek().first().id()));
+            QCOMPARE(controller.equipments().first().groupId(),
+                     std::optional<QString>(controller.groups().first().id()));
         else
-            QCOMPARE(controller.groups.peek().first().name(), QStringLiteral("Rack"));
+            QCOMPARE(controller.groups().first().name(), QStringLiteral("Rack"));
         QVERIFY(QCoro::waitFor(controller.addGroup(QStringLiteral("Novo"))));
         QVERIFY(QCoro::waitFor(controller.addManualEquipment("x", "g1", "127.0.0.1", closedPort)));
         if (brokenValue.typeId() == QMetaType::QString)

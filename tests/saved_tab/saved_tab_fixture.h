@@ -8,12 +8,16 @@
 #include "modal_layer.h"
 #include "saved_equipment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -53,11 +57,27 @@ template <typename T> T *visibleNamed(QWidget *root, const QString &name) {
     return it == all.cend() ? nullptr : *it;
 }
 
+// The number of a counter, as a screen reader reads it: "<label>: <number>".
 inline QString counter(QWidget *root, const QString &label) {
-    for (QLabel *value : root->findChildren<QLabel *>(QStringLiteral("statValue")))
-        if (value->accessibleName() == label && value->isVisible())
-            return value->text();
+    const QString prefix = label + QStringLiteral(": ");
+    for (QWidget *widget : root->findChildren<QWidget *>())
+        if (widget->accessibleName().startsWith(prefix) && widget->isVisible())
+            return widget->accessibleName().mid(prefix.size());
     return {};
+}
+
+// The name a screen reader reads for a widget.
+inline QString spokenName(QWidget *widget) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The row of a device, named "<name>, <address line>, <state>".
+inline EquipmentRow *rowNamed(QWidget *root, const QString &name) {
+    for (EquipmentRow *row : root->findChildren<EquipmentRow *>())
+        if (row->isVisible() && spokenName(row).startsWith(name + QStringLiteral(", ")))
+            return row;
+    return nullptr;
 }
 
 inline GroupCard *cardOf(QWidget *widget) {
@@ -77,7 +97,7 @@ inline QStringList rowNames(GroupCard *card) {
               [](EquipmentRow *a, EquipmentRow *b) { return a->y() < b->y(); });
     QStringList names;
     for (EquipmentRow *row : rows)
-        names.append(row->accessibleName());
+        names.append(row->deviceName());
     return names;
 }
 
@@ -105,6 +125,40 @@ inline void retype(QLineEdit *field, const QString &text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
+}
+
+// The export dialog's pick of a device, by the name it shows.
+inline QModelIndex pickNamed(QListView *picks, const QString &name) {
+    const QModelIndexList found = picks->model()->match(picks->model()->index(0, 0),
+                                                        Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+inline bool isTicked(QListView *picks, const QString &name) {
+    const QModelIndex pick = pickNamed(picks, name);
+    return pick.isValid() && pick.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+}
+
+inline void clickPick(QListView *picks, const QString &name) {
+    const QModelIndex pick = pickNamed(picks, name);
+    QVERIFY(pick.isValid());
+    QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, picks->visualRect(pick).center());
+}
+
+// Whether every label under root that shows raw shows it as plain text; false when none does.
+inline bool showsAsPlainText(QWidget *root, const QString &raw) {
+    bool found = false;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisible() || !label->text().contains(raw))
+            continue;
+        found = true;
+        const bool plain =
+            label->textFormat() == Qt::PlainText ||
+            (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+        if (!plain)
+            return false;
+    }
+    return found;
 }
 
 // Clicks a menu button and then the entry with the given text in the menu that pops up.

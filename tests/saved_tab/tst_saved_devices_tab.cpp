@@ -3,6 +3,7 @@
 #include "fake_file_dialog_service.h"
 #include "fake_url_opener.h"
 #include "gated_preferences_store.h"
+#include "group_card_header.h"
 #include "main_screen.h"
 #include "my_equipments_controller.h"
 #include "recording_notifier.h"
@@ -13,10 +14,11 @@
 #include "status_dot.h"
 #include "test_environment.h"
 
-#include <QCheckBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,12 +46,17 @@ class TestSavedDevicesTab : public QObject {
 
     // Stores the lists, starts the application's wiring with a long check period and shows
     // the saved devices tab, as a user who opens it.
-    void openTab(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments) {
+    // With controllerFirst the controller exists before the tab is opened, as after the
+    // add-discovered dialog.
+    void openTab(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
+                 bool controllerFirst = false) {
         store->texts.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
         store->texts.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
         DeviceBinding::dependencies();
         state::Registry::global().lazyPut<MyEquipmentsController>(
             [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+        if (controllerFirst)
+            state::Registry::global().find<MyEquipmentsController>();
         screen = std::make_unique<MainScreen>();
         screen->resize(1200, 800);
         screen->show();
@@ -59,9 +66,7 @@ class TestSavedDevicesTab : public QObject {
         controller = &state::Registry::global().find<MyEquipmentsController>();
     }
 
-    EquipmentRow *row(const QString &name) {
-        return visibleNamed<EquipmentRow>(screen.get(), name);
-    }
+    EquipmentRow *row(const QString &name) { return rowNamed(screen.get(), name); }
     GroupCard *card(const QString &name) { return visibleNamed<GroupCard>(screen.get(), name); }
     QPushButton *button(const QString &name) {
         return visibleNamed<QPushButton>(screen.get(), name);
@@ -78,6 +83,15 @@ class TestSavedDevicesTab : public QObject {
                           : nullptr;
     }
     QList<RecordingNotifier::Shown> &shown() { return env->notifier->shown; }
+    QMenu *openMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+    void closeDialog() {
+        click(inDialog<QPushButton>(QStringLiteral("Cancelar")));
+        QTRY_VERIFY(!openDialog(screen.get()));
+    }
+    void activate() {
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    }
 
 private Q_SLOTS:
     void init() {
@@ -118,8 +132,10 @@ private Q_SLOTS:
     }
 
     void cardsListRecordsByTrimmedGroupIdAndClickOpensTheWebPage() {
-        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {record("e1", "Fonte", "g1")});
-        controller->equipments.append(record("e2", "Filtro", " g2 "));
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1"), record("e2", "Filtro", "g1")});
+        // Loading moves a record whose group id names no group exactly; a move does not check.
+        QCoro::waitFor(controller->updateEquipmentGroup("e2", " g2 "));
         QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Filtro"});
         QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("1 dispositivo(s)"));
 
@@ -172,12 +188,12 @@ private Q_SLOTS:
             QCOMPARE(shown().first().message, QStringLiteral("Informe o Endereço IP ou URL"));
             QVERIFY(shown().first().isError);
             QVERIFY(openDialog(screen.get()));
-            QVERIFY(controller->equipments.peek().isEmpty());
+            QVERIFY(controller->equipments().isEmpty());
             return;
         }
         QTRY_VERIFY(!openDialog(screen.get()));
-        QCOMPARE(controller->equipments.peek().size(), 1);
-        const SavedEquipment saved = controller->equipments.peek().first();
+        QCOMPARE(controller->equipments().size(), 1);
+        const SavedEquipment saved = controller->equipments().first();
         QCOMPARE(saved.customName(), storedName);
         QCOMPARE(saved.ip(), QStringLiteral("127.0.0.1"));
         QCOMPARE(saved.porta(), storedPort);
@@ -211,7 +227,7 @@ private Q_SLOTS:
         click(inDialog<QPushButton>(QStringLiteral("Salvar")));
 
         QTRY_VERIFY(!openDialog(screen.get()));
-        const SavedEquipment edited = controller->equipments.peek().at(1);
+        const SavedEquipment edited = controller->equipments().at(1);
         QCOMPARE(edited.id(), QStringLiteral("e2"));
         QCOMPARE(edited.customName(), QStringLiteral("127.0.0.2"));
         QCOMPARE(edited.ip(), QStringLiteral("127.0.0.2"));
@@ -250,9 +266,10 @@ private Q_SLOTS:
     }
 
     void moveWithoutPickUsesTheGroupShown() {
-        openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {record("e1", "Fonte", "g1")});
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1"), record("e2", "Filtro", "g1")});
         // Listed in "Rack" by its trimmed id, yet no group has exactly this id.
-        controller->equipments.append(record("e2", "Filtro", " g2 "));
+        QCoro::waitFor(controller->updateEquipmentGroup("e2", " g2 "));
         QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Filtro"});
 
         chooseFromMenu(rowMenu("Filtro"), QStringLiteral("Mover para"));
@@ -262,7 +279,7 @@ private Q_SLOTS:
         click(inDialog<QPushButton>(QStringLiteral("Mover")));
 
         QTRY_COMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "Filtro"}));
-        QCOMPARE(controller->equipments.peek().at(1).groupId(), std::optional<QString>("g1"));
+        QCOMPARE(controller->equipments().at(1).groupId(), std::optional<QString>("g1"));
     }
 
     void groupNamesAreComparedWithoutLetterCase() {
@@ -334,10 +351,10 @@ private Q_SLOTS:
 
         chooseFromMenu(groupMenu("Geral"), QStringLiteral("Exportar Grupo"));
         QTRY_VERIFY(openDialog(screen.get()));
-        auto ticked = [this](const QString &name) {
-            auto *box = inDialog<QCheckBox>(name);
-            return box && box->isChecked();
-        };
+        auto *picks =
+            openDialog(screen.get())->findChild<QListView *>(QStringLiteral("exportPicks"));
+        QVERIFY(picks);
+        auto ticked = [picks](const QString &name) { return isTicked(picks, name); };
         QVERIFY(ticked("Fonte") && ticked("Inversor"));
         click(inDialog<QPushButton>(QStringLiteral("Desmarcar Todos")));
         QTRY_VERIFY(!ticked("Fonte") && !ticked("Inversor"));
@@ -348,8 +365,7 @@ private Q_SLOTS:
 
         click(inDialog<QPushButton>(QStringLiteral("Selecionar Todos")));
         QTRY_VERIFY(ticked("Fonte") && ticked("Inversor"));
-        auto *fonte = inDialog<QCheckBox>(QStringLiteral("Fonte"));
-        QTest::mouseClick(fonte, Qt::LeftButton, {}, QPoint(8, fonte->height() / 2));
+        clickPick(picks, QStringLiteral("Fonte"));
         QTRY_VERIFY(!ticked("Fonte") && ticked("Inversor"));
         click(inDialog<QPushButton>(QStringLiteral("Exportar Selecionados")));
         QTRY_VERIFY(QFile::exists(path));
@@ -436,10 +452,176 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!openDialog(screen.get()));
         QCOMPARE(store->writtenKeys.size(), expectedWrites);
-        QCOMPARE(controller->groups.peek().size(), groupsAfter);
-        QCOMPARE(controller->equipments.peek().size(), equipmentsAfter);
+        QCOMPARE(controller->groups().size(), groupsAfter);
+        QCOMPARE(controller->equipments().size(), equipmentsAfter);
         for (const auto &notification : std::as_const(shown()))
             QVERIFY2(!notification.isError, qPrintable(notification.message));
+    }
+
+    // The showing of the page that creates the controller is not seen by it: no monitoring until
+    // the next visit. Every later showing monitors, and leaving the page stops it.
+    void monitoringFollowsThePage_data() {
+        QTest::addColumn<bool>("controllerFirst");
+        QTest::newRow("the page creates the controller") << false;
+        QTest::newRow("the controller was there before") << true;
+    }
+
+    void monitoringFollowsThePage() {
+        QFETCH(bool, controllerFirst);
+        openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1")}, controllerFirst);
+        QCOMPARE(controller->isAutoPingActive(), controllerFirst);
+
+        clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
+        QTRY_VERIFY(!card("Geral"));
+        QVERIFY(!controller->isAutoPingActive());
+        clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
+        QTRY_VERIFY(card("Geral"));
+        QVERIFY(controller->isAutoPingActive());
+        clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
+        QTRY_VERIFY(!controller->isAutoPingActive());
+    }
+
+    void groupFoldsFromTheKeyboard() {
+        openTab({{"g1", "Geral"}, {"g2", "Rack"}},
+                {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
+        activate();
+        GroupCardHeader *header = card("Geral")->header();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(header);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Geral"));
+        QVERIFY(accessible->state().expandable && accessible->state().expanded);
+        QVERIFY(visibleNamed<QLabel>(header, QStringLiteral("Recolher")));
+
+        header->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(header, Qt::Key_Space);
+        QTRY_VERIFY(!row("Fonte"));
+        QVERIFY(accessible->state().collapsed && !accessible->state().expanded);
+        QVERIFY(visibleNamed<QLabel>(header, QStringLiteral("Expandir")));
+        QVERIFY(!controller->isGroupExpanded("g1"));
+        QVERIFY(card("Rack")->isExpanded());
+
+        QTest::keyClick(header, Qt::Key_Return);
+        QTRY_VERIFY(row("Fonte"));
+        QTest::keyClick(header, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), row("Fonte"));
+        QTest::keyClick(row("Fonte"), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), row("Inversor"));
+        QTest::keyClick(row("Inversor"), Qt::Key_Up);
+        QTest::keyClick(row("Fonte"), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), header);
+    }
+
+    void rowsAreNamedAndWorkFromTheKeyboard() {
+        openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
+        activate();
+        QTRY_VERIFY(row("Fonte"));
+        QCOMPARE(spokenName(row("Fonte")), QStringLiteral("Fonte, 127.0.0.1 · Porta 1, Offline"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(row("Fonte"))->role(),
+                 QAccessible::ListItem);
+        QVERIFY(row("Fonte")->focusPolicy() & Qt::TabFocus);
+
+        row("Fonte")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row("Fonte"), Qt::Key_Return);
+        QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
+
+        for (const auto &[key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            QTest::keyClick(row("Fonte"), key, modifiers);
+            QTRY_VERIFY(openMenu());
+            QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
+            QTest::keyClick(openMenu(), Qt::Key_Escape);
+            QTRY_VERIFY(!openMenu());
+        }
+
+        // "Remover" from the keyboard; the focus goes to the row that takes its place.
+        QTest::keyClick(row("Fonte"), Qt::Key_Menu);
+        QTRY_VERIFY(openMenu());
+        QMenu *menu = openMenu();
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Remover"))
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!row("Fonte"));
+        QTRY_COMPARE(QApplication::focusWidget(), row("Inversor"));
+        QCOMPARE(controller->equipments().size(), 1);
+    }
+
+    // Names typed by the user or read from a backup are never markup: not on the card, the row,
+    // the menus, nor in the dialogs that name them.
+    void namesShowAsPlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold tag") << "<b>x</b>";
+        QTest::newRow("image tag") << "<img src=x>";
+    }
+
+    void namesShowAsPlainText() {
+        QFETCH(QString, name);
+        openTab({{"g1", name}, {"g2", "Rack"}}, {record("e1", name, "g1")});
+        QTRY_VERIFY(card(name) && row(name));
+        QVERIFY(showsAsPlainText(card(name), name));
+        QCOMPARE(row(name)->deviceName(), name);
+
+        click(groupMenu(name));
+        QTRY_VERIFY(openMenu());
+        QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Opções do grupo ") + name);
+        QTest::keyClick(openMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!openMenu());
+
+        for (const QString &entry : {QStringLiteral("Editar"), QStringLiteral("Mover para")}) {
+            chooseFromMenu(rowMenu(name), entry);
+            QTRY_VERIFY(openDialog(screen.get()));
+            QVERIFY2(showsAsPlainText(openDialog(screen.get()), name), qPrintable(entry));
+            closeDialog();
+        }
+        for (const QString &entry :
+             {QStringLiteral("Exportar Grupo"), QStringLiteral("Excluir Grupo")}) {
+            chooseFromMenu(groupMenu(name), entry);
+            QTRY_VERIFY(openDialog(screen.get()));
+            QVERIFY2(showsAsPlainText(openDialog(screen.get()), name), qPrintable(entry));
+            if (auto *picks = openDialog(screen.get())->findChild<QListView *>())
+                QVERIFY(pickNamed(picks, name).isValid());
+            closeDialog();
+        }
+        chooseFromMenu(rowMenu(name), QStringLiteral("Mover para"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QCOMPARE(inDialog<QComboBox>(QStringLiteral("Selecione o Grupo Destino"))->currentText(),
+                 name);
+        closeDialog();
+    }
+
+    // Ticking, unticking and the bulk buttons change the picks' check states in place.
+    void exportPicksToggleInPlace() {
+        openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
+        chooseFromMenu(groupMenu("Geral"), QStringLiteral("Exportar Grupo"));
+        QTRY_VERIFY(openDialog(screen.get()));
+        auto *picks =
+            openDialog(screen.get())->findChild<QListView *>(QStringLiteral("exportPicks"));
+        QVERIFY(picks);
+        QAbstractItemModel *model = picks->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        const QPersistentModelIndex fonte = pickNamed(picks, QStringLiteral("Fonte"));
+
+        clickPick(picks, QStringLiteral("Fonte"));
+        QVERIFY(!isTicked(picks, QStringLiteral("Fonte")));
+        picks->setFocus();
+        picks->setCurrentIndex(fonte);
+        QTest::keyClick(picks, Qt::Key_Space);
+        QVERIFY(isTicked(picks, QStringLiteral("Fonte")));
+        click(inDialog<QPushButton>(QStringLiteral("Desmarcar Todos")));
+        QVERIFY(!isTicked(picks, QStringLiteral("Fonte")) &&
+                !isTicked(picks, QStringLiteral("Inversor")));
+        click(inDialog<QPushButton>(QStringLiteral("Selecionar Todos")));
+        QVERIFY(isTicked(picks, QStringLiteral("Fonte")) &&
+                isTicked(picks, QStringLiteral("Inversor")));
+
+        QCOMPARE(resets.size() + inserted.size() + removed.size(), 0);
+        QCOMPARE(changed.size(), 6);
+        QVERIFY(fonte.isValid());
+        QCOMPARE(openDialog(screen.get())->findChild<QListView *>(QStringLiteral("exportPicks")),
+                 picks);
     }
 };
 

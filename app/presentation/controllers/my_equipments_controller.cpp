@@ -1,9 +1,9 @@
 #include "my_equipments_controller.h"
 
 #include "device.h"
-#include "main_screen.h"
 #include "notifier.h"
-#include "reaction.h"
+#include "preferences_store.h"
+#include "record_format_error.h"
 
 #include <QTimer>
 
@@ -13,7 +13,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int savedDevicesTab = 1;
 const QString absentText = QStringLiteral("---");
 const QString manualHost = QStringLiteral("Manual");
 const QString webProtocol = QStringLiteral("http");
@@ -39,18 +38,32 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_checkPeriod(checkPeriod) {
-    // The screen replaces records itself, so the index is rebuilt after any change.
-    connect(&equipments, &state::ObservableBase::changed, this,
-            [this]() { m_sameDeviceIndex.reset(); });
+    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod) {
+    _forgetSameDeviceIndexOnChange();
+    connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
+            &MyEquipmentsController::countsChanged);
 }
 
 MyEquipmentsController::~MyEquipmentsController() = default;
 
+// The index answers isDeviceAlreadySaved; it is built again after a change of what it holds.
+void MyEquipmentsController::_forgetSameDeviceIndexOnChange() {
+    const auto forget = [this] { m_sameDeviceIndex.reset(); };
+    connect(&m_equipments, &QAbstractItemModel::modelReset, this, forget);
+    connect(&m_equipments, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(&m_equipments, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(&m_equipments, &QAbstractItemModel::dataChanged, this,
+            [forget](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(SavedEquipmentListModel::MacRole) ||
+                    roles.contains(SavedEquipmentListModel::IpRole) ||
+                    roles.contains(SavedEquipmentListModel::PortaRole))
+                    forget();
+            });
+}
+
 void MyEquipmentsController::onInit() {
     state::Controller::onInit();
     loadData();
-    state::ever(MainScreen::activeTab(), this, [this](int tab) { _onActiveTabChanged(tab); });
 }
 
 void MyEquipmentsController::onClose() {
@@ -58,13 +71,31 @@ void MyEquipmentsController::onClose() {
     state::Controller::onClose();
 }
 
-void MyEquipmentsController::_onActiveTabChanged(int tab) {
-    if (tab == savedDevicesTab) {
+void MyEquipmentsController::setMonitoring(bool monitoring) {
+    if (monitoring == m_monitoring)
+        return;
+    m_monitoring = monitoring;
+    if (monitoring) {
         checkAllConnections();
         _startAutoPing();
     } else {
         _stopAutoPing();
     }
+    Q_EMIT monitoringChanged(monitoring);
+}
+
+std::optional<SavedEquipment>
+MyEquipmentsController::equipmentWithId(const QString &equipmentId) const {
+    const qsizetype row = m_equipments.rowOf(equipmentId);
+    return row < 0 ? std::nullopt : std::optional<SavedEquipment>(m_equipments.peek().at(row));
+}
+
+bool MyEquipmentsController::isGroupExpanded(const QString &groupId) const {
+    return m_groups.isExpanded(groupId);
+}
+
+void MyEquipmentsController::setGroupExpanded(const QString &groupId, bool expanded) {
+    m_groups.setExpanded(groupId, expanded);
 }
 
 // Loading: a stored list that does not read is set aside under a side key before anything is
@@ -76,42 +107,41 @@ QCoro::Task<> MyEquipmentsController::loadData() {
         co_await readable(m_storage.getGroups());
     if (!storedGroups)
         unreadableKeys << EquipmentStorageDatasource::groupsKey;
-    groups.assign(storedGroups.value_or(QList<EquipmentGroup>{}));
+    m_groups.assign(storedGroups.value_or(QList<EquipmentGroup>{}));
     const std::optional<QList<SavedEquipment>> storedEquipments =
         co_await readable(m_storage.getEquipments());
     if (!storedEquipments)
         unreadableKeys << EquipmentStorageDatasource::equipmentsKey;
-    equipments.assign(storedEquipments.value_or(QList<SavedEquipment>{}));
+    m_equipments.assign(storedEquipments.value_or(QList<SavedEquipment>{}));
 
     if (!unreadableKeys.isEmpty())
         co_await _keepUnreadableLists(unreadableKeys);
-    if (groups.peek().isEmpty()) {
-        groups.append(EquipmentGroup(_newGroupId(), defaultGroupName));
+    if (m_groups.peek().isEmpty()) {
+        m_groups.append(EquipmentGroup(_newGroupId(), defaultGroupName));
         co_await saveGroups();
     }
     if (_moveOrphansToFirstGroup())
         co_await saveEquipments();
-    for (const EquipmentGroup &group : groups.peek())
-        expandedGroups.set(group.id(), true);
+    for (const EquipmentGroup &group : m_groups.peek())
+        m_groups.setExpanded(group.id(), true);
     checkAllConnections();
 }
 
 bool MyEquipmentsController::_moveOrphansToFirstGroup() {
-    if (equipments.peek().isEmpty())
+    if (m_equipments.peek().isEmpty())
         return false;
-    const QString firstGroupId = groups.peek().first().id();
+    const QString firstGroupId = m_groups.peek().first().id();
     QSet<QString> groupIds;
-    for (const EquipmentGroup &group : groups.peek())
+    for (const EquipmentGroup &group : m_groups.peek())
         groupIds.insert(group.id());
     bool moved = false;
-    for (qsizetype i = 0; i < equipments.peek().size(); ++i) {
-        const SavedEquipment &equipment = equipments.peek().at(i);
+    for (qsizetype i = 0; i < m_equipments.peek().size(); ++i) {
+        const SavedEquipment &equipment = m_equipments.peek().at(i);
         if (!equipment.groupId() || !groupIds.contains(*equipment.groupId())) {
-            equipments.replace(i, equipment.copyWith({.groupId = firstGroupId}));
+            m_equipments.replace(i, equipment.copyWith({.groupId = firstGroupId}));
             moved = true;
         }
     }
-    equipments.refresh();
     return moved;
 }
 
@@ -129,33 +159,34 @@ QCoro::Task<> MyEquipmentsController::_keepUnreadableLists(QStringList keys) {
 }
 
 QCoro::Task<> MyEquipmentsController::saveEquipments() {
-    co_await m_storage.saveEquipments(equipments.peek());
+    co_await m_storage.saveEquipments(m_equipments.peek());
 }
 
 QCoro::Task<> MyEquipmentsController::saveGroups() {
-    co_await m_storage.saveGroups(groups.peek());
+    co_await m_storage.saveGroups(m_groups.peek());
 }
 
 QString MyEquipmentsController::_newGroupId() {
-    return m_ids.next([this](const QString &id) { return hasRecordWithId(groups.peek(), id); });
+    return m_ids.next([this](const QString &id) { return hasRecordWithId(m_groups.peek(), id); });
 }
 
 QString MyEquipmentsController::_newEquipmentId() {
-    return m_ids.next([this](const QString &id) { return hasRecordWithId(equipments.peek(), id); });
+    return m_ids.next(
+        [this](const QString &id) { return hasRecordWithId(m_equipments.peek(), id); });
 }
 
 bool MyEquipmentsController::_hasGroupNamed(const QString &trimmedName,
                                             const std::optional<QString> &exceptGroupId) const {
     const QString wanted = trimmedName.toLower();
-    for (const EquipmentGroup &group : groups.peek())
+    for (const EquipmentGroup &group : m_groups.peek())
         if (group.id() != exceptGroupId && group.name().toLower() == wanted)
             return true;
     return false;
 }
 
 void MyEquipmentsController::_appendGroup(const EquipmentGroup &group) {
-    groups.append(group);
-    expandedGroups.set(group.id(), true);
+    m_groups.append(group);
+    m_groups.setExpanded(group.id(), true);
 }
 
 QCoro::Task<bool> MyEquipmentsController::addGroup(QString name) {
@@ -181,31 +212,30 @@ QCoro::Task<bool> MyEquipmentsController::editGroupName(QString groupId, QString
                             QStringLiteral("Já existe um grupo com este nome"), true);
         co_return false;
     }
-    const qsizetype index = groups.indexWhere(
+    const qsizetype index = m_groups.indexWhere(
         [&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
     if (index < 0)
         co_return false;
-    groups.replace(index, EquipmentGroup(groupId, trimmed));
+    m_groups.replace(index, EquipmentGroup(groupId, trimmed));
     co_await saveGroups();
     co_return true;
 }
 
 QCoro::Task<> MyEquipmentsController::deleteGroup(QString groupId) {
-    groups.removeIf([&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
-    expandedGroups.remove(groupId);
-    equipments.removeIf(
+    m_groups.removeIf([&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
+    m_groups.forgetExpanded(groupId);
+    m_equipments.removeIf(
         [&groupId](const SavedEquipment &equipment) { return equipment.groupId() == groupId; });
     co_await saveGroups();
     co_await saveEquipments();
 }
 
 QCoro::Task<QString> MyEquipmentsController::ensureGroupForNewEquipment() {
-    if (!groups.peek().isEmpty())
-        co_return groups.peek().first().id();
+    if (!m_groups.peek().isEmpty())
+        co_return m_groups.peek().first().id();
     const QString id = _newGroupId();
     _appendGroup(EquipmentGroup(id, defaultGroupName));
     co_await saveGroups();
-    groups.refresh();
     co_return id;
 }
 
@@ -240,9 +270,10 @@ MyEquipmentsController::addEquipmentFromDiscovered(Device device, QString custom
             QStringLiteral("Este dispositivo já está cadastrado em Meus Equipamentos"), true);
         co_return false;
     }
-    const bool groupExists = groupId && groups.indexWhere([&groupId](const EquipmentGroup &group) {
-        return group.id() == *groupId;
-    }) >= 0;
+    const bool groupExists =
+        groupId && m_groups.indexWhere([&groupId](const EquipmentGroup &group) {
+            return group.id() == *groupId;
+        }) >= 0;
     QString targetGroupId;
     if (groupExists)
         targetGroupId = *groupId;
@@ -265,40 +296,49 @@ MyEquipmentsController::addEquipmentFromDiscovered(Device device, QString custom
         .updatedAt = now,
     });
     co_await _appendAndCheck(std::move(equipment));
-    groups.refresh();
     co_return true;
 }
 
 QCoro::Task<> MyEquipmentsController::_appendAndCheck(SavedEquipment equipment) {
-    equipments.append(equipment);
+    m_equipments.append(equipment);
     co_await saveEquipments();
-    equipments.refresh();
     checkConnection(equipment);
 }
 
 const SameDeviceIndex &MyEquipmentsController::_sameDeviceIndex() const {
     if (!m_sameDeviceIndex)
-        m_sameDeviceIndex = std::make_unique<SameDeviceIndex>(equipments.peek());
+        m_sameDeviceIndex = std::make_unique<SameDeviceIndex>(m_equipments.peek());
     return *m_sameDeviceIndex;
 }
 
 bool MyEquipmentsController::isDeviceAlreadySaved(const Device &device) const {
-    equipments.items(); // a reactive view that asks follows the list
     return _sameDeviceIndex().matches(device.mac(), device.ip(), device.porta());
 }
 
+QCoro::Task<bool> MyEquipmentsController::editEquipment(QString equipmentId, QString customName,
+                                                        QString ip, QString porta) {
+    const qsizetype index = m_equipments.rowOf(equipmentId);
+    if (index < 0)
+        co_return false;
+    m_equipments.replace(index, m_equipments.peek().at(index).copyWith(
+                                    {.customName = customName, .ip = ip, .porta = porta}));
+    co_await saveEquipments();
+    if (const std::optional<SavedEquipment> edited = equipmentWithId(equipmentId))
+        checkConnection(*edited);
+    co_return true;
+}
+
 QCoro::Task<> MyEquipmentsController::removeEquipment(QString equipmentId) {
-    equipments.removeIf(
+    m_equipments.removeIf(
         [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
     co_await saveEquipments();
 }
 
 QCoro::Task<> MyEquipmentsController::updateEquipmentGroup(QString equipmentId, QString groupId) {
-    const qsizetype index = equipments.indexWhere(
-        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         co_return;
-    equipments.replace(index, equipments.peek().at(index).copyWith({.groupId = groupId}));
+    m_equipments.replace(index, m_equipments.peek().at(index).copyWith({.groupId = groupId}));
     co_await saveEquipments();
 }
 

@@ -2,12 +2,13 @@
 
 #include "controller.h"
 #include "equipment_group.h"
+#include "equipment_group_list_model.h"
 #include "equipment_storage_datasource.h"
+#include "grouped_equipment_model.h"
 #include "id_generator.h"
-#include "observable_list.h"
-#include "observable_map.h"
 #include "same_device_index.h"
 #include "saved_equipment.h"
+#include "saved_equipment_list_model.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+class QAbstractItemModel;
 class QTimer;
 
 namespace zelk {
@@ -32,8 +34,16 @@ struct Contents;
 
 // The model behind "Meus Dispositivos": the saved equipment and groups, every change to them
 // (stored at once), the reachability checks and the backup files.
+//
+// The lists are read-only from outside: views follow them through the item models (one row per
+// group, one row per equipment, in stored order, and the two as a tree) and the count
+// properties, and change them only through the operations below.
 class MyEquipmentsController : public state::Controller {
     Q_OBJECT
+    Q_PROPERTY(int onlineCount READ onlineCount NOTIFY countsChanged)
+    Q_PROPERTY(int offlineCount READ offlineCount NOTIFY countsChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY countsChanged)
+    Q_PROPERTY(bool monitoring READ isMonitoring WRITE setMonitoring NOTIFY monitoringChanged)
 public:
     static constexpr std::chrono::milliseconds defaultCheckPeriod{10'000};
     static inline const QString defaultGroupName = QStringLiteral("Geral");
@@ -42,10 +52,29 @@ public:
                                     QObject *parent = nullptr);
     ~MyEquipmentsController() override;
 
-    state::ObservableList<SavedEquipment> equipments;
-    state::ObservableList<EquipmentGroup> groups;
-    // Whether a group's card is open; a missing entry counts as open.
-    state::ObservableMap<QString, bool> expandedGroups;
+    const QList<SavedEquipment> &equipments() const { return m_equipments.peek(); }
+    const QList<EquipmentGroup> &groups() const { return m_groups.peek(); }
+    std::optional<SavedEquipment> equipmentWithId(const QString &equipmentId) const;
+
+    // Rows of SavedEquipmentListModel and EquipmentGroupListModel, with their roles, and both
+    // as the page shows them: GroupedEquipmentModel, groups with their equipment as children.
+    QAbstractItemModel *equipmentModel() { return &m_equipments; }
+    QAbstractItemModel *groupModel() { return &m_groups; }
+    QAbstractItemModel *groupedEquipmentModel() { return &m_grouped; }
+
+    int onlineCount() const { return m_equipments.onlineCount(); }
+    int offlineCount() const { return totalCount() - onlineCount(); }
+    int totalCount() const { return int(m_equipments.peek().size()); }
+
+    // Whether a group's card is open; a group never folded is open.
+    bool isGroupExpanded(const QString &groupId) const;
+    void setGroupExpanded(const QString &groupId, bool expanded);
+
+    // While monitoring (the saved devices page is shown) every equipment is checked at once and
+    // then every check period; stopping cancels the periodic checks.
+    void setMonitoring(bool monitoring);
+    bool isMonitoring() const { return m_monitoring; }
+    bool isAutoPingActive() const;
 
     QCoro::Task<> loadData();
     QCoro::Task<> saveEquipments();
@@ -63,29 +92,36 @@ public:
     QCoro::Task<bool> addEquipmentFromDiscovered(Device device, QString customName,
                                                  std::optional<QString> groupId);
     bool isDeviceAlreadySaved(const Device &device) const;
+    // Gives the equipment the name, address and port as they are passed, stores the list and
+    // starts a check of the new address. False, with nothing stored, when the id is unknown.
+    QCoro::Task<bool> editEquipment(QString equipmentId, QString customName, QString ip,
+                                    QString porta);
     QCoro::Task<> removeEquipment(QString equipmentId);
     QCoro::Task<> updateEquipmentGroup(QString equipmentId, QString groupId);
 
     // Connection checks (TCP connect to the trimmed address and the web port).
     QCoro::Task<> checkConnection(SavedEquipment equipment);
     QCoro::Task<> checkAllConnections();
-    bool isAutoPingActive() const;
 
     // Backup files.
     QCoro::Task<> exportBackup();
     QCoro::Task<> exportSpecificGroup(QString groupId, QStringList selectedEquipmentIds);
     QCoro::Task<> importBackup();
 
+Q_SIGNALS:
+    void countsChanged();
+    void monitoringChanged(bool monitoring);
+
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
-    void _onActiveTabChanged(int tab);
     void _startAutoPing();
     void _stopAutoPing();
     void _updateEquipmentStatus(const QString &equipmentId, bool isOnline);
     ConnectionAttempt *_attemptFor(const QString &equipmentId, const QString &host, qint64 port);
+    void _forgetSameDeviceIndexOnChange();
 
     QCoro::Task<> _keepUnreadableLists(QStringList keys);
     // Repairs equipment whose group is missing or unknown; true when any was moved.
@@ -106,7 +142,11 @@ private:
 
     EquipmentStorageDatasource m_storage;
     IdGenerator m_ids;
+    SavedEquipmentListModel m_equipments;
+    EquipmentGroupListModel m_groups;
+    GroupedEquipmentModel m_grouped;
     std::chrono::milliseconds m_checkPeriod;
+    bool m_monitoring = false;
     QTimer *m_autoPingTimer = nullptr;
     QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
     mutable std::unique_ptr<SameDeviceIndex> m_sameDeviceIndex;

@@ -61,8 +61,8 @@ QCoro::Task<bool> MyEquipmentsController::_exportToChosenFile(QString text, QStr
 
 QCoro::Task<> MyEquipmentsController::exportBackup() {
     try {
-        const QString text =
-            backup_files::encode(groups.peek(), equipments.peek(), PreciseDateTime::now(), false);
+        const QString text = backup_files::encode(m_groups.peek(), m_equipments.peek(),
+                                                  PreciseDateTime::now(), false);
         const QString name = backup_files::fullBackupName(QDate::currentDate());
         const bool written = co_await _exportToChosenFile(text, name);
         if (written)
@@ -77,17 +77,17 @@ QCoro::Task<> MyEquipmentsController::exportBackup() {
 
 QCoro::Task<> MyEquipmentsController::exportSpecificGroup(QString groupId,
                                                           QStringList selectedEquipmentIds) {
-    const qsizetype groupIndex = groups.indexWhere(
+    const qsizetype groupIndex = m_groups.indexWhere(
         [&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
     if (groupIndex < 0) {
         showCompactSnackbar(errorTitle, QStringLiteral("Grupo não encontrado."), true);
         co_return;
     }
-    const EquipmentGroup group = groups.peek().at(groupIndex);
+    const EquipmentGroup group = m_groups.peek().at(groupIndex);
     try {
         const QSet<QString> selected(selectedEquipmentIds.cbegin(), selectedEquipmentIds.cend());
         QList<SavedEquipment> chosen;
-        for (const SavedEquipment &equipment : equipments.peek())
+        for (const SavedEquipment &equipment : m_equipments.peek())
             if (equipment.groupId() == groupId && selected.contains(equipment.id()))
                 chosen.append(equipment);
         const QString text = backup_files::encode({group}, chosen, PreciseDateTime::now(), true);
@@ -121,8 +121,6 @@ QCoro::Task<> MyEquipmentsController::importBackup() {
         }
         const std::pair<qsizetype, qsizetype> added = co_await _mergeBackup(std::move(*contents));
         checkAllConnections();
-        groups.refresh();
-        equipments.refresh();
         showCompactSnackbar(QStringLiteral("Backup Importado"),
                             QStringLiteral("%1 grupo(s) e %2 dispositivo(s) novos adicionados!")
                                 .arg(added.first)
@@ -138,8 +136,8 @@ QCoro::Task<> MyEquipmentsController::importBackup() {
 
 QCoro::Task<std::pair<qsizetype, qsizetype>>
 MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
-    const QList<EquipmentGroup> previousGroups = groups.peek();
-    const QList<SavedEquipment> previousEquipments = equipments.peek();
+    const QList<EquipmentGroup> previousGroups = m_groups.peek();
+    const QList<SavedEquipment> previousEquipments = m_equipments.peek();
 
     // Groups: new names only. A new name whose id is already taken here gets a fresh id, and
     // the file's equipment that point at that id follow it.
@@ -210,14 +208,15 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
     const qsizetype addedEquipments = mergedEquipments.size() - previousEquipments.size();
     requireWithinLimits(mergedGroups.size(), mergedEquipments.size());
 
-    // Applied in one step each, then stored; a failed store takes everything back.
+    // Applied as rows added after the present ones (the pages keep their place), then stored; a
+    // failed store takes everything back.
     QList<std::pair<QString, std::optional<bool>>> previousExpanded;
-    groups.assign(mergedGroups);
-    equipments.assign(std::move(mergedEquipments));
+    m_groups.append(mergedGroups.mid(previousGroups.size()));
+    m_equipments.append(mergedEquipments.mid(previousEquipments.size()));
     for (const EquipmentGroup &group : mergedGroups) {
-        if (addedGroupIds.contains(group.id()) || !expandedGroups.contains(group.id())) {
-            previousExpanded.append({group.id(), expandedGroups.value(group.id())});
-            expandedGroups.set(group.id(), true);
+        if (addedGroupIds.contains(group.id()) || !m_groups.expandedEntry(group.id())) {
+            previousExpanded.append({group.id(), m_groups.expandedEntry(group.id())});
+            m_groups.setExpanded(group.id(), true);
         }
     }
 
@@ -231,13 +230,13 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
         failure = std::current_exception();
     }
     if (failure) {
-        groups.assign(previousGroups);
-        equipments.assign(previousEquipments);
+        m_groups.assign(previousGroups);
+        m_equipments.assign(previousEquipments);
         for (const auto &[id, wasExpanded] : previousExpanded) {
             if (wasExpanded)
-                expandedGroups.set(id, *wasExpanded);
+                m_groups.setExpanded(id, *wasExpanded);
             else
-                expandedGroups.remove(id);
+                m_groups.forgetExpanded(id);
         }
         if (groupsStored) {
             try {

@@ -61,17 +61,16 @@ QCoro::Task<> MyEquipmentsController::checkConnection(SavedEquipment equipment) 
 }
 
 void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, bool isOnline) {
-    const qsizetype index = equipments.indexWhere(
-        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         return; // removed while the attempt was pending
-    equipments.replace(index, equipments.peek().at(index).copyWith({.isOnline = isOnline}));
+    m_equipments.replace(index, m_equipments.peek().at(index).copyWith({.isOnline = isOnline}));
 }
 
 // Every attempt is started at once, but a long list is started in slices of a few
 // milliseconds with a turn of the event loop in between, so the window stays responsive.
 QCoro::Task<> MyEquipmentsController::checkAllConnections() {
-    const QList<SavedEquipment> snapshot = equipments.peek();
+    const QList<SavedEquipment> snapshot = m_equipments.peek();
     std::vector<QCoro::Task<>> checks;
     checks.reserve(snapshot.size());
     const QPointer<MyEquipmentsController> alive(this);
@@ -99,7 +98,7 @@ void MyEquipmentsController::_startAutoPing() {
     m_autoPingTimer = new QTimer(this);
     m_autoPingTimer->setInterval(m_checkPeriod);
     connect(m_autoPingTimer, &QTimer::timeout, this, [this]() {
-        if (!equipments.peek().isEmpty())
+        if (!m_equipments.peek().isEmpty())
             checkAllConnections();
     });
     m_autoPingTimer->start();

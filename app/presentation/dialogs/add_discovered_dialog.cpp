@@ -50,7 +50,7 @@ AddDiscoveredDialog::AddDiscoveredDialog(const Device &device, const QString &de
                                          QWidget *parent)
     : QWidget(parent), m_device(device),
       m_name(FormInputs::lineEdit(QStringLiteral("Nome"), device.host())),
-      m_group(new GroupPicker(QStringLiteral("Grupo"), equipments().groups, defaultGroupId)) {
+      m_group(new GroupPicker(QStringLiteral("Grupo"), equipments().groupModel(), defaultGroupId)) {
     setObjectName(QStringLiteral("addDiscovered"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "app_bar.h"
 #include "app_theme.h"
+#include "discovery_page.h"
 #include "autorun.h"
 #include "buttons.h"
 #include "labels.h"
@@ -10,6 +11,7 @@
 #include "reaction.h"
 #include "reactive_region.h"
 #include "registry.h"
+#include "saved_devices_page.h"
 #include "services.h"
 #include "tab_switcher.h"
 #include "theme_controller.h"
@@ -66,9 +68,9 @@ void MainScreen::rebuildTabs() {
 void MainScreen::showTab(int tab) {
     m_appBar->tabSwitcher()->setCurrentIndex(tab);
     if (tab == 0 && !m_discoveryTab)
-        m_pages->addWidget(m_discoveryTab = _buildDiscoveryTab());
+        m_pages->addWidget(m_discoveryTab = new DiscoveryPage);
     if (tab == 1 && !m_savedDevicesTab)
-        m_pages->addWidget(m_savedDevicesTab = _buildSavedDevicesTab());
+        m_pages->addWidget(m_savedDevicesTab = new SavedDevicesPage);
     m_pages->setCurrentWidget(tab == 0 ? m_discoveryTab : m_savedDevicesTab);
 }
 

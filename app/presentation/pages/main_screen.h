@@ -54,47 +54,6 @@ private:
     QStackedWidget *const m_pages;
     QWidget *m_discoveryTab = nullptr;
     QWidget *m_savedDevicesTab = nullptr;
-
-    // ---- Discovery tab: control bar, device table, device dialogs ----
-    // (Types named "class X" here are zelk types declared in their own headers.)
-    QWidget *_buildDiscoveryTab();
-    // ---- end of discovery tab ----
-
-    // ---- Saved devices tab: view, group cards, equipment and group dialogs ----
-    QWidget *_buildSavedDevicesTab();
-    QWidget *_buildMyEquipmentsView(const QColor &cardColor, const QColor &dividerColor,
-                                    const QColor &textColor, const QColor &secondaryTextColor);
-    QWidget *_buildSavedCounters(class MyEquipmentsController *controller, const QColor &cardColor,
-                                 const QColor &dividerColor, const QColor &textColor,
-                                 const QColor &secondaryTextColor);
-    QWidget *_buildSavedActions(QWidget *context, class MyEquipmentsController *controller,
-                                const QColor &dividerColor, const QColor &textColor);
-    QWidget *_buildSavedEmptyState(const QColor &textColor, const QColor &secondaryTextColor);
-    class GroupCard *_buildGroupCard(QWidget *context, class MyEquipmentsController *controller,
-                                     const QString &groupId, const QString &groupName,
-                                     const QList<class SavedEquipment> &equipments,
-                                     const QColor &cardColor, const QColor &dividerColor,
-                                     const QColor &textColor, const QColor &secondaryTextColor);
-    void _showGroupOptions(QWidget *context, class MyEquipmentsController *controller,
-                           class GroupCard *card, QWidget *anchor, const QColor &textColor);
-    void _showEquipmentActions(class MyEquipmentsController *controller, class EquipmentRow *row,
-                               QWidget *anchor, const QColor &textColor);
-
-    QCoro::Task<> _showManualAddDialog(QPointer<QWidget> context,
-                                       class MyEquipmentsController *controller);
-    void _showEditEquipmentModal(QWidget *context, class MyEquipmentsController *controller,
-                                 const class SavedEquipment &equipment);
-    void _showMoveGroupModal(QWidget *context, class MyEquipmentsController *controller,
-                             const class SavedEquipment &equipment);
-
-    void _showAddGroupModal(QWidget *context, class MyEquipmentsController *controller);
-    void _showEditGroupModal(QWidget *context, class MyEquipmentsController *controller,
-                             const QString &groupId, const QString &groupName);
-    void _confirmDeleteGroup(QWidget *context, class MyEquipmentsController *controller,
-                             const QString &groupId, const QString &groupName);
-    void _showExportGroupModal(QWidget *context, class MyEquipmentsController *controller,
-                               const QString &groupId, const QString &groupName);
-    // ---- end of saved devices tab ----
 };
 
 } // namespace zelk

@@ -1,11 +1,21 @@
 #include "equipment_row.h"
 
 #include "app_theme.h"
-#include "material_icon.h"
+#include "equipment_form_dialog.h"
+#include "main_screen.h"
+#include "menu_glyph_button.h"
+#include "move_equipment_dialog.h"
+#include "my_equipments_controller.h"
+#include "popup_menu.h"
+#include "saved_equipment_list_model.h"
 #include "status_dot.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 namespace zelk {
@@ -18,8 +28,10 @@ constexpr int rightPadding = 8;
 constexpr int gap = 12;
 constexpr int namePixelSize = 14;
 constexpr int addressPixelSize = 12;
-constexpr int menuIconSize = 20;
 constexpr int menuButtonSize = 32;
+constexpr qreal focusRingWidth = 2;
+
+using Role = SavedEquipmentListModel::Role;
 
 const QFont &nameFont() {
     static const QFont font = [] {
@@ -41,58 +53,111 @@ const QFont &addressFont() {
     return font;
 }
 
-// The menu icon is the same for every row of a colour: drawn once.
-QIcon menuIcon(const QColor &color) {
-    static QColor cachedColor;
-    static QIcon cached;
-    if (cached.isNull() || cachedColor != color) {
-        cached = MaterialIcon::icon(QStringLiteral("more_vert"), menuIconSize, color);
-        cachedColor = color;
+// A row is a list item that a screen reader can press (open the page) and ask for its menu.
+class AccessibleEquipmentRow : public QAccessibleWidget {
+public:
+    explicit AccessibleEquipmentRow(EquipmentRow *row)
+        : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    // Made when asked: hundreds of rows keep no text for a screen reader that may never come.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<EquipmentRow *>(widget())->spokenName();
+        return QAccessibleWidget::text(t);
     }
-    return cached;
+
+    QStringList actionNames() const override {
+        return {pressAction(), showMenuAction(), setFocusAction()};
+    }
+    void doAction(const QString &actionName) override {
+        auto *row = static_cast<EquipmentRow *>(widget());
+        if (actionName == pressAction())
+            row->openWebPage();
+        else if (actionName == showMenuAction())
+            row->openMenu();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *accessibleRow(const QString &, QObject *object) {
+    if (auto *row = qobject_cast<EquipmentRow *>(object))
+        return new AccessibleEquipmentRow(row);
+    return nullptr;
+}
+
+bool opensMenu(const QKeyEvent *event) {
+    return event->key() == Qt::Key_Menu ||
+           (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
 }
 
 } // namespace
 
-EquipmentRow::EquipmentRow(const SavedEquipment &equipment, const Colors &colors, QWidget *parent)
-    : QWidget(parent), m_equipment(equipment), m_colors(colors),
-      m_dot(new StatusDot(equipment.isOnline(), this)), m_menuButton(new QToolButton(this)) {
+EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex &record,
+                           QWidget *parent)
+    : QWidget(parent), m_controller(controller),
+      m_dot(new StatusDot(record.data(Role::OnlineRole).toBool(), this)),
+      m_menuButton(new MenuGlyphButton(QStringLiteral("more_vert"), QStringLiteral("Mais Ações"),
+                                       menuButtonSize, this)) {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleRow), true);
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("equipmentRow"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(rowHeight);
-    setAccessibleName(equipment.customName());
-    setAccessibleDescription(addressLine(equipment));
 
-    m_menuButton->setIcon(menuIcon(colors.secondaryText));
-    m_menuButton->setIconSize(QSize(menuIconSize, menuIconSize));
-    m_menuButton->setFixedSize(menuButtonSize, menuButtonSize);
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setToolTip(QStringLiteral("Mais Ações"));
-    m_menuButton->setAccessibleName(QStringLiteral("Mais Ações"));
-    m_menuButton->setCursor(Qt::PointingHandCursor);
-    connect(m_menuButton, &QToolButton::clicked, this,
-            [this] { Q_EMIT menuRequested(m_menuButton); });
+    // The row itself opens the menu from the keyboard; one tab stop per row is enough.
+    m_menuButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_menuButton, &QToolButton::clicked, this, &EquipmentRow::openMenu);
+    showRecord(record);
 }
 
-QString EquipmentRow::addressLine(const SavedEquipment &equipment) {
-    return equipment.ip() + QStringLiteral(" · Porta ") + equipment.porta();
+bool EquipmentRow::isOnline() const {
+    return m_dot->isOnline();
+}
+
+QString EquipmentRow::addressLine(const QString &ip, const QString &porta) {
+    return ip + QStringLiteral(" · Porta ") + porta;
 }
 
 QSize EquipmentRow::sizeHint() const {
     return {leftPadding + m_dot->width() + gap + 200 + menuButtonSize + rightPadding, rowHeight};
 }
 
-void EquipmentRow::setEquipment(const SavedEquipment &equipment) {
-    const bool textsChanged = equipment.customName() != m_equipment.customName() ||
-                              equipment.ip() != m_equipment.ip() ||
-                              equipment.porta() != m_equipment.porta();
-    m_dot->setOnline(equipment.isOnline());
-    m_equipment = equipment;
-    if (textsChanged) {
-        setAccessibleName(equipment.customName());
-        setAccessibleDescription(addressLine(equipment));
+void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &changedRoles) {
+    if (changedRoles == QList<int>{Role::OnlineRole}) { // a connection result
+        m_dot->setOnline(record.data(Role::OnlineRole).toBool());
+        announceName();
+        return;
+    }
+    m_id = record.data(Role::IdRole).toString();
+    m_webUrl = record.data(Role::WebUrlRole).toString();
+    const QString name = record.data(Role::NameRole).toString();
+    const QString ip = record.data(Role::IpRole).toString();
+    const QString porta = record.data(Role::PortaRole).toString();
+    const bool online = record.data(Role::OnlineRole).toBool();
+    const bool textsChanged = name != m_name || ip != m_ip || porta != m_porta;
+    const bool stateChanged = online != m_dot->isOnline();
+    m_name = name;
+    m_ip = ip;
+    m_porta = porta;
+    m_dot->setOnline(online);
+    if (textsChanged)
         update(textRect());
+    if (textsChanged || stateChanged)
+        announceName();
+}
+
+QString EquipmentRow::spokenName() const {
+    return m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) + QStringLiteral(", ") +
+           (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+void EquipmentRow::announceName() {
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -101,6 +166,25 @@ void EquipmentRow::setSeparatorAbove(bool separator) {
         return;
     m_separatorAbove = separator;
     update(0, 0, width(), 1);
+}
+
+void EquipmentRow::openMenu() {
+    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + m_name, m_menuButton);
+    const QString id = m_id;
+    connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered,
+            this, [this, id] { EquipmentFormDialog::openEdit(this, m_controller, id); });
+    connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
+            &QAction::triggered, this,
+            [this, id] { MoveEquipmentDialog::open(this, m_controller, id); });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, m_controller,
+            [controller = m_controller, id] { controller->removeEquipment(id); });
+    menu->popUpUnder(m_menuButton);
+}
+
+void EquipmentRow::openWebPage() {
+    MainScreen::_openWebPage(this, m_webUrl, m_ip);
 }
 
 QRect EquipmentRow::textRect() const {
@@ -115,11 +199,12 @@ void EquipmentRow::resizeEvent(QResizeEvent *) {
 }
 
 void EquipmentRow::paintEvent(QPaintEvent *) {
+    const AppTheme &theme = AppTheme::current();
     QPainter painter(this);
     if (underMouse())
         painter.fillRect(rect(), AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
     if (m_separatorAbove)
-        painter.fillRect(QRect(0, 0, width(), 1), AppTheme::withOpacity(m_colors.divider, 0.5));
+        painter.fillRect(QRect(0, 0, width(), 1), AppTheme::withOpacity(theme.divider, 0.5));
 
     const QRect texts = textRect();
     const QFontMetrics nameMetrics(nameFont());
@@ -128,17 +213,24 @@ void EquipmentRow::paintEvent(QPaintEvent *) {
     const int top = (height() - linesHeight) / 2;
 
     painter.setFont(nameFont());
-    painter.setPen(m_colors.text);
-    painter.drawText(
-        QRect(texts.left(), top, texts.width(), nameMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(m_equipment.customName(), Qt::ElideRight, texts.width()));
+    painter.setPen(theme.text);
+    painter.drawText(QRect(texts.left(), top, texts.width(), nameMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     nameMetrics.elidedText(m_name, Qt::ElideRight, texts.width()));
     painter.setFont(addressFont());
-    painter.setPen(m_colors.secondaryText);
+    painter.setPen(theme.secondaryText);
     painter.drawText(
         QRect(texts.left(), top + nameMetrics.height() + 2, texts.width(), addressMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
-        addressMetrics.elidedText(addressLine(m_equipment), Qt::ElideRight, texts.width()));
+        addressMetrics.elidedText(addressLine(m_ip, m_porta), Qt::ElideRight, texts.width()));
+
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme.focusRing(), focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = focusRingWidth / 2 + 1;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 6, 6);
+    }
 }
 
 void EquipmentRow::enterEvent(QEnterEvent *event) {
@@ -151,6 +243,16 @@ void EquipmentRow::leaveEvent(QEvent *event) {
     QWidget::leaveEvent(event);
 }
 
+void EquipmentRow::focusInEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void EquipmentRow::focusOutEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void EquipmentRow::mousePressEvent(QMouseEvent *event) {
     m_pressed = event->button() == Qt::LeftButton;
     event->accept();
@@ -161,7 +263,21 @@ void EquipmentRow::mouseReleaseEvent(QMouseEvent *event) {
                        rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        Q_EMIT clicked();
+        openWebPage();
+}
+
+void EquipmentRow::keyPressEvent(QKeyEvent *event) {
+    if (opensMenu(event)) {
+        openMenu();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openWebPage();
+    } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        Q_EMIT stepRequested(event->key() == Qt::Key_Up ? -1 : 1);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 } // namespace zelk

@@ -1,44 +1,46 @@
 #pragma once
 
-#include "saved_equipment.h"
-
-#include <QColor>
-#include <QFont>
+#include <QModelIndex>
 #include <QWidget>
 
 class QToolButton;
 
 namespace zelk {
 
+class MyEquipmentsController;
 class StatusDot;
 
 // One saved device in a group card: status dot, name, "ip · Porta porta" and the "Mais Ações"
-// button. A click anywhere else on the row asks to open the device's web page.
+// button. A click anywhere else on the row, or Enter, opens the device's web page; the Menu key
+// and Shift+F10 open its menu ("Ações de <name>"); Up and Down ask the card for the neighbour
+// row. The row is focusable and named with the device's name, address and state.
 //
 // A card may hold hundreds of rows, so a row draws its texts itself and places its two children
 // by hand: no labels, no layouts to build and measure.
 class EquipmentRow : public QWidget {
     Q_OBJECT
 public:
-    struct Colors {
-        QColor divider;
-        QColor text;
-        QColor secondaryText;
-    };
+    EquipmentRow(MyEquipmentsController *controller, const QModelIndex &record,
+                 QWidget *parent = nullptr);
 
-    EquipmentRow(const SavedEquipment &equipment, const Colors &colors, QWidget *parent = nullptr);
-
-    const SavedEquipment &equipment() const { return m_equipment; }
-    // Shows the record, repainting only what changed.
-    void setEquipment(const SavedEquipment &equipment);
+    const QString &equipmentId() const { return m_id; }
+    const QString &deviceName() const { return m_name; }
+    bool isOnline() const;
+    // What a screen reader says: "<name>, <ip> · Porta <porta>, Online|Offline".
+    QString spokenName() const;
+    // Shows the record of that row of the equipment model, repainting only what changed; when
+    // the model said which roles changed, only those are read.
+    void showRecord(const QModelIndex &record, const QList<int> &changedRoles = {});
     void setSeparatorAbove(bool separator);
+    void openMenu();
+    void openWebPage();
 
-    static QString addressLine(const SavedEquipment &equipment);
+    static QString addressLine(const QString &ip, const QString &porta);
     QSize sizeHint() const override;
 
 Q_SIGNALS:
-    void clicked();
-    void menuRequested(QWidget *anchor);
+    // The card moves the focus to the row above (-1) or below (+1).
+    void stepRequested(int step);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,14 +49,22 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QRect textRect() const;
+    void announceName();
 
-    SavedEquipment m_equipment;
-    Colors m_colors;
+    MyEquipmentsController *const m_controller;
     StatusDot *const m_dot;
     QToolButton *const m_menuButton;
+    QString m_id;
+    QString m_name;
+    QString m_ip;
+    QString m_porta;
+    QString m_webUrl;
     bool m_separatorAbove = false;
     bool m_pressed = false;
 };

@@ -61,4 +61,12 @@ QWidget *FormInputs::labelled(const QString &label, QWidget *input) {
     return box;
 }
 
+QWidget *FormInputs::labelledFor(const QString &label, QWidget *input, QWidget *buddy) {
+    QWidget *box = labelled(label, input);
+    if (auto *text = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        text->setBuddy(buddy);
+    buddy->setAccessibleName(label);
+    return box;
+}
+
 } // namespace zelk

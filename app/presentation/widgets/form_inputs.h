@@ -18,6 +18,9 @@ public:
     static QWidget *comboBoxField(QComboBox *comboBox);
     // The label above the input.
     static QWidget *labelled(const QString &label, QWidget *input);
+    // The label above the input, linked to buddy (the input itself, or the field inside it) so
+    // that a screen reader reads it as the field's label and its mnemonic focuses the field.
+    static QWidget *labelledFor(const QString &label, QWidget *input, QWidget *buddy);
 };
 
 } // namespace zelk

@@ -1,12 +1,18 @@
 #include "group_card.h"
 
 #include "app_theme.h"
+#include "delete_group_dialog.h"
+#include "divider.h"
+#include "equipment_group_list_model.h"
 #include "equipment_row.h"
-#include "material_icon.h"
+#include "export_group_dialog.h"
+#include "group_card_header.h"
+#include "group_name_dialog.h"
+#include "my_equipments_controller.h"
+#include "popup_menu.h"
+#include "theme_follower.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -17,214 +23,186 @@ namespace zelk {
 namespace {
 
 constexpr int cornerRadius = 12;
-constexpr int chevronSize = 24;
-constexpr int optionsIconSize = 20;
+using GroupRole = EquipmentGroupListModel::Role;
 
-QLabel *plainLabel(const QString &text, int pixelSize, bool bold, const QColor &color) {
-    auto *label = new QLabel(text);
+QLabel *emptyText() {
+    auto *label = new QLabel(QStringLiteral("Nenhum dispositivo neste grupo."));
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
+    font.setPixelSize(13);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(16, 16, 16, 10);
+    followTheme(label, [label] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, AppTheme::current().secondaryText);
+        label->setPalette(palette);
+    });
     return label;
-}
-
-QWidget *line(const QColor &color) {
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, color);
-    line->setPalette(palette);
-    return line;
 }
 
 } // namespace
 
-GroupCard::GroupCard(const QString &groupId, const QString &name, const Colors &colors,
+GroupCard::GroupCard(MyEquipmentsController *controller, const QPersistentModelIndex &group,
                      QWidget *parent)
-    : QWidget(parent), m_groupId(groupId), m_name(name), m_colors(colors) {
+    : QWidget(parent), m_controller(controller), m_group(group), m_header(new GroupCardHeader),
+      m_body(new QWidget), m_emptyText(emptyText()), m_rowsLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("groupCard"));
-    setAccessibleName(name);
+
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 6);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(new Divider);
+    bodyLayout->addWidget(m_emptyText);
+    m_rowsLayout->setSpacing(0);
+    bodyLayout->addLayout(m_rowsLayout);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    layout->addWidget(buildHeader());
-    layout->addWidget(buildBody());
-    refreshCount();
+    layout->addWidget(m_header);
+    layout->addWidget(m_body);
+
+    connect(m_header, &GroupCardHeader::toggleRequested, this,
+            [this] { m_controller->setGroupExpanded(groupId(), !isExpanded()); });
+    connect(m_header, &GroupCardHeader::optionsRequested, this, &GroupCard::openOptions);
+    connect(m_header, &GroupCardHeader::stepRequested, this, [this](int step) {
+        if (step > 0 && isExpanded() && !m_rows.isEmpty())
+            m_rows.first()->setFocus(Qt::OtherFocusReason);
+    });
+
+    refresh();
+    rebuildRows();
 }
 
-QWidget *GroupCard::buildHeader() {
-    m_header = new QWidget;
-    m_header->setObjectName(QStringLiteral("groupHeader"));
-    m_header->setCursor(Qt::PointingHandCursor);
-    m_header->installEventFilter(this);
-
-    m_chevron = new QLabel;
-    m_chevron->setFixedSize(chevronSize, chevronSize);
-    m_chevron->setPixmap(
-        MaterialIcon::pixmap(QStringLiteral("expand_more"), chevronSize, m_colors.secondaryText));
-
-    m_nameLabel = plainLabel(m_name, 15, true, m_colors.text);
-    m_countLabel = plainLabel(QString(), 12, false, m_colors.secondaryText);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(m_nameLabel);
-    titles->addWidget(m_countLabel);
-
-    m_optionsButton = new QToolButton;
-    m_optionsButton->setIcon(
-        MaterialIcon::icon(QStringLiteral("more_horiz"), optionsIconSize, m_colors.secondaryText));
-    m_optionsButton->setIconSize(QSize(optionsIconSize, optionsIconSize));
-    m_optionsButton->setAutoRaise(true);
-    m_optionsButton->setToolTip(QStringLiteral("Opções do Grupo"));
-    m_optionsButton->setAccessibleName(QStringLiteral("Opções do Grupo"));
-    m_optionsButton->setCursor(Qt::PointingHandCursor);
-    connect(m_optionsButton, &QToolButton::clicked, this,
-            [this] { Q_EMIT optionsRequested(m_optionsButton); });
-
-    auto *layout = new QHBoxLayout(m_header);
-    layout->setContentsMargins(16, 12, 8, 12);
-    layout->setSpacing(12);
-    layout->addWidget(m_chevron);
-    layout->addLayout(titles, 1);
-    layout->addWidget(m_optionsButton);
-    return m_header;
+QString GroupCard::groupId() const {
+    return m_group.data(GroupRole::IdRole).toString();
 }
 
-QWidget *GroupCard::buildBody() {
-    m_body = new QWidget;
-    auto *layout = new QVBoxLayout(m_body);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setSpacing(0);
-    layout->addWidget(line(m_colors.divider));
-
-    m_emptyText = plainLabel(QStringLiteral("Nenhum dispositivo neste grupo."), 13, false,
-                             m_colors.secondaryText);
-    m_emptyText->setContentsMargins(16, 16, 16, 10);
-    layout->addWidget(m_emptyText);
-
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setSpacing(0);
-    layout->addLayout(m_rowsLayout);
-    return m_body;
+QString GroupCard::name() const {
+    return m_header->name();
 }
 
-void GroupCard::setName(const QString &name) {
-    if (name == m_name)
+bool GroupCard::isExpanded() const {
+    return m_header->isExpanded();
+}
+
+void GroupCard::refresh() {
+    if (!m_group.isValid())
         return;
-    m_name = name;
-    m_nameLabel->setText(name);
+    const QString name = m_group.data(GroupRole::NameRole).toString();
+    m_header->setName(name);
     setAccessibleName(name);
+    const bool expanded = m_group.data(GroupRole::ExpandedRole).toBool();
+    m_header->setExpanded(expanded);
+    m_body->setVisible(expanded);
 }
 
-void GroupCard::setOpen(bool open) {
-    if (open == m_open)
-        return;
-    m_open = open;
-    m_chevron->setPixmap(
-        MaterialIcon::pixmap(open ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
-                             chevronSize, m_colors.secondaryText));
-    m_body->setVisible(open);
+void GroupCard::openOptions() {
+    auto *anchor = m_header->optionsButton();
+    auto *menu = new PopupMenu(QStringLiteral("Opções do grupo ") + name(), anchor);
+    const QString id = groupId();
+    const QString groupName = name();
+    connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar Nome")),
+            &QAction::triggered, this, [this, id, groupName] {
+                GroupNameDialog::openRename(this, m_controller, id, groupName);
+            });
+    connect(menu->addItem(QStringLiteral("download"), QStringLiteral("Exportar Grupo")),
+            &QAction::triggered, this,
+            [this, id, groupName] { ExportGroupDialog::open(this, m_controller, id, groupName); });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Excluir Grupo"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, this,
+            [this, id, groupName] { DeleteGroupDialog::open(this, m_controller, id, groupName); });
+    menu->popUpUnder(anchor);
 }
 
-EquipmentRow *GroupCard::createRow(const SavedEquipment &equipment) {
-    auto *row =
-        new EquipmentRow(equipment, {m_colors.divider, m_colors.text, m_colors.secondaryText});
-    connect(row, &EquipmentRow::clicked, this, [this, row] { Q_EMIT equipmentClicked(row); });
-    connect(row, &EquipmentRow::menuRequested, this,
-            [this, row](QWidget *anchor) { Q_EMIT equipmentMenuRequested(row, anchor); });
-    return row;
+QModelIndex GroupCard::recordAt(int row) const {
+    return m_group.model()->index(row, 0, m_group);
 }
 
-// A row may be the sender of the signal that led here (its own "Remover"), so it goes later.
+EquipmentRow *GroupCard::createRow(int row) {
+    auto *equipmentRow = new EquipmentRow(m_controller, recordAt(row));
+    connect(equipmentRow, &EquipmentRow::stepRequested, this,
+            [this, equipmentRow](int step) { stepFrom(equipmentRow, step); });
+    return equipmentRow;
+}
+
+void GroupCard::insertRows(int first, int last) {
+    for (int at = first; at <= last; ++at) {
+        EquipmentRow *row = createRow(at);
+        m_rows.insert(at, row);
+        m_rowsLayout->insertWidget(at, row);
+    }
+    placeSeparators();
+    showCount();
+}
+
+// A row may be the sender of the signal that led here (its own "Remover"), so it goes later;
+// when it had the focus, the focus goes to its neighbour, or to the header.
 void GroupCard::discardRow(EquipmentRow *row) {
+    const bool hadFocus = row->hasFocus() || window()->focusWidget() == row;
+    const qsizetype at = m_rows.indexOf(row);
+    m_rows.removeAt(at);
     m_rowsLayout->removeWidget(row);
     row->hide();
     row->deleteLater();
+    if (!hadFocus)
+        return;
+    if (m_rows.isEmpty())
+        m_header->setFocus(Qt::OtherFocusReason);
+    else
+        m_rows.at(std::min(at, m_rows.size() - 1))->setFocus(Qt::OtherFocusReason);
 }
 
-void GroupCard::setEquipments(const QList<SavedEquipment> &equipments) {
-    QList<EquipmentRow *> ordered;
-    QHash<QString, EquipmentRow *> byId;
-    ordered.reserve(equipments.size());
-    for (const SavedEquipment &equipment : equipments) {
-        EquipmentRow *row = m_rowById.take(equipment.id());
-        if (row)
-            row->setEquipment(equipment);
-        else
-            row = createRow(equipment);
-        ordered.append(row);
-        byId.insert(equipment.id(), row);
-    }
-    for (EquipmentRow *leftover : std::as_const(m_rowById))
-        discardRow(leftover);
-    m_rowById = std::move(byId);
-    placeRows(ordered);
-    refreshCount();
+void GroupCard::removeRows(int first, int last) {
+    for (int at = last; at >= first; --at)
+        discardRow(m_rows.at(at));
+    placeSeparators();
+    showCount();
 }
 
-void GroupCard::placeRows(const QList<EquipmentRow *> &ordered) {
-    const bool sameOrder = ordered == m_rows;
-    m_rows = ordered;
-    if (!sameOrder) {
-        for (EquipmentRow *row : ordered)
-            m_rowsLayout->removeWidget(row);
-        for (EquipmentRow *row : ordered)
-            m_rowsLayout->addWidget(row);
-    }
+void GroupCard::refreshRows(int first, int last, const QList<int> &roles) {
+    for (int at = first; at <= last && at < m_rows.size(); ++at)
+        m_rows.at(at)->showRecord(recordAt(at), roles);
+}
+
+void GroupCard::rebuildRows() {
+    while (!m_rows.isEmpty())
+        discardRow(m_rows.last());
+    const int count = m_group.isValid() ? m_group.model()->rowCount(m_group) : 0;
+    if (count > 0)
+        insertRows(0, count - 1);
+    else
+        showCount();
+}
+
+void GroupCard::stepFrom(EquipmentRow *row, int step) {
+    const qsizetype target = m_rows.indexOf(row) + step;
+    if (target < 0)
+        m_header->setFocus(Qt::OtherFocusReason);
+    else if (target < m_rows.size())
+        m_rows.at(target)->setFocus(Qt::OtherFocusReason);
+}
+
+void GroupCard::placeSeparators() {
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setSeparatorAbove(i > 0);
 }
 
-bool GroupCard::updateEquipment(const SavedEquipment &equipment) {
-    EquipmentRow *row = m_rowById.value(equipment.id());
-    if (!row)
-        return false;
-    row->setEquipment(equipment);
-    return true;
-}
-
-void GroupCard::removeEquipment(const QString &equipmentId) {
-    EquipmentRow *row = m_rowById.take(equipmentId);
-    if (!row)
-        return;
-    m_rows.removeOne(row);
-    discardRow(row);
-    if (!m_rows.isEmpty())
-        m_rows.first()->setSeparatorAbove(false);
-    refreshCount();
-}
-
-void GroupCard::refreshCount() {
-    m_countLabel->setText(QString::number(m_rows.size()) + QStringLiteral(" dispositivo(s)"));
-    m_emptyText->setVisible(m_rows.isEmpty());
+void GroupCard::showCount() {
+    const int count = int(m_rows.size());
+    m_header->setCount(count);
+    m_emptyText->setVisible(count == 0);
 }
 
 void GroupCard::paintEvent(QPaintEvent *) {
+    const AppTheme &theme = AppTheme::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, m_colors.card);
-    painter.setPen(QPen(m_colors.divider, 1));
+    painter.fillPath(shape, theme.card);
+    painter.setPen(QPen(theme.divider, 1));
     painter.drawPath(shape);
-}
-
-bool GroupCard::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_header && event->type() == QEvent::MouseButtonPress)
-        return true; // the header takes the press, so the release comes back to it
-    if (watched == m_header && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            m_header->rect().contains(mouse->position().toPoint()))
-            Q_EMIT headerClicked();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zelk

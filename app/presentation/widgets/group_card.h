@@ -1,83 +1,64 @@
 #pragma once
 
-#include "saved_equipment.h"
-
-#include <QColor>
-#include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QWidget>
 
+class QAbstractItemModel;
 class QLabel;
-class QToolButton;
 class QVBoxLayout;
 
 namespace zelk {
 
 class EquipmentRow;
+class GroupCardHeader;
+class MyEquipmentsController;
 
-// One group of saved devices: a header with the fold chevron, the name, the device count and
-// the "Opções do Grupo" button, and while open one row per device. Rows are kept between
-// updates, so a changed record repaints only its own row.
+// One group of saved devices: the header, and while open one row per device of the group, or
+// "Nenhum dispositivo neste grupo.". The card shows its group's row of the controller's grouped
+// equipment model (name, open state) and that row's children (its devices); the card list hands
+// it the model's changes under its group: a connection result repaints one row, a moved or
+// removed device leaves, a new one arrives in its place.
 class GroupCard : public QWidget {
     Q_OBJECT
 public:
-    struct Colors {
-        QColor card;
-        QColor divider;
-        QColor text;
-        QColor secondaryText;
-    };
-
-    GroupCard(const QString &groupId, const QString &name, const Colors &colors,
+    GroupCard(MyEquipmentsController *controller, const QPersistentModelIndex &group,
               QWidget *parent = nullptr);
 
-    const QString &groupId() const { return m_groupId; }
-    const QString &name() const { return m_name; }
-    void setName(const QString &name);
-    bool isOpen() const { return m_open; }
-    void setOpen(bool open);
+    QString groupId() const;
+    QString name() const;
+    bool isExpanded() const;
+    GroupCardHeader *header() const { return m_header; }
+    const QList<EquipmentRow *> &rows() const { return m_rows; }
 
-    // Shows exactly these records in this order, reusing the rows of records already shown.
-    void setEquipments(const QList<SavedEquipment> &equipments);
-    // Refreshes the row of the record; false when the record has no row here.
-    bool updateEquipment(const SavedEquipment &equipment);
-    void removeEquipment(const QString &equipmentId);
-    qsizetype equipmentCount() const { return m_rows.size(); }
+    // Reads the group's row again (name, open state).
+    void refresh();
+    void openOptions();
 
-Q_SIGNALS:
-    void headerClicked();
-    void optionsRequested(QWidget *anchor);
-    void equipmentClicked(EquipmentRow *row);
-    void equipmentMenuRequested(EquipmentRow *row, QWidget *anchor);
+    // Changes of the group's children, as the model announced them.
+    void insertRows(int first, int last);
+    void removeRows(int first, int last);
+    void refreshRows(int first, int last, const QList<int> &roles);
+    void rebuildRows();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildHeader();
-    QWidget *buildBody();
-    EquipmentRow *createRow(const SavedEquipment &equipment);
+    QModelIndex recordAt(int row) const;
+    EquipmentRow *createRow(int row);
     void discardRow(EquipmentRow *row);
-    void placeRows(const QList<EquipmentRow *> &ordered);
-    void refreshCount();
+    void stepFrom(EquipmentRow *row, int step);
+    void placeSeparators();
+    void showCount();
 
-    QString m_groupId;
-    QString m_name;
-    Colors m_colors;
-    bool m_open = true;
-
-    QWidget *m_header = nullptr;
-    QLabel *m_chevron = nullptr;
-    QLabel *m_nameLabel = nullptr;
-    QLabel *m_countLabel = nullptr;
-    QToolButton *m_optionsButton = nullptr;
-    QWidget *m_body = nullptr;
-    QLabel *m_emptyText = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-
+    MyEquipmentsController *const m_controller;
+    const QPersistentModelIndex m_group;
+    GroupCardHeader *const m_header;
+    QWidget *const m_body;
+    QLabel *const m_emptyText;
+    QVBoxLayout *const m_rowsLayout;
     QList<EquipmentRow *> m_rows;
-    QHash<QString, EquipmentRow *> m_rowById;
 };
 
 } // namespace zelk

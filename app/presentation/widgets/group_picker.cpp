@@ -1,46 +1,59 @@
 #include "group_picker.h"
 
+#include "equipment_group_list_model.h"
 #include "form_inputs.h"
-#include "reactive_region.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
 
 namespace zelk {
 
-GroupPicker::GroupPicker(const QString &label, const state::ObservableList<EquipmentGroup> &groups,
+namespace {
+constexpr int idRole = EquipmentGroupListModel::IdRole;
+}
+
+GroupPicker::GroupPicker(const QString &label, QAbstractItemModel *groups,
                          std::optional<QString> pendingGroupId, QWidget *parent)
-    : QWidget(parent), m_label(label), m_groups(groups),
+    : QWidget(parent), m_groups(groups), m_comboBox(new QComboBox),
       m_pendingGroupId(std::move(pendingGroupId)) {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        FormInputs::labelled(label, new state::ReactiveRegion([this] { return buildComboBox(); })));
-}
-
-std::optional<QString> GroupPicker::shownGroupId() const {
-    const QList<EquipmentGroup> &groups = m_groups.peek();
-    if (groups.isEmpty())
-        return std::nullopt;
-    for (const EquipmentGroup &group : groups)
-        if (m_pendingGroupId && group.id() == *m_pendingGroupId)
-            return group.id();
-    return groups.first().id();
-}
-
-QWidget *GroupPicker::buildComboBox() {
-    auto *comboBox = new QComboBox;
-    comboBox->setAccessibleName(m_label);
-    for (const EquipmentGroup &group : m_groups.items())
-        comboBox->addItem(group.name(), group.id());
-    if (const std::optional<QString> shown = shownGroupId())
-        comboBox->setCurrentIndex(comboBox->findData(*shown));
-    connect(comboBox, &QComboBox::activated, this, [this, comboBox](int index) {
-        const QVariant id = comboBox->itemData(index);
+    m_comboBox->setAccessibleName(label);
+    m_comboBox->setModel(groups);
+    showPendingGroup();
+    connect(m_comboBox, &QComboBox::activated, this, [this](int row) {
+        const QVariant id = m_comboBox->itemData(row, idRole);
         if (id.isValid())
             m_pendingGroupId = id.toString();
     });
-    return FormInputs::comboBoxField(comboBox);
+    // The drop-down keeps its own current row across changes; what it shows is the pending group.
+    connect(groups, &QAbstractItemModel::modelReset, this, &GroupPicker::showPendingGroup);
+    connect(groups, &QAbstractItemModel::layoutChanged, this, &GroupPicker::showPendingGroup);
+    connect(groups, &QAbstractItemModel::rowsInserted, this, &GroupPicker::showPendingGroup);
+    connect(groups, &QAbstractItemModel::rowsRemoved, this, &GroupPicker::showPendingGroup);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        FormInputs::labelledFor(label, FormInputs::comboBoxField(m_comboBox), m_comboBox));
+}
+
+int GroupPicker::rowOf(const QString &groupId) const {
+    for (int row = 0; row < m_groups->rowCount(); ++row)
+        if (m_groups->index(row, 0).data(idRole).toString() == groupId)
+            return row;
+    return -1;
+}
+
+std::optional<QString> GroupPicker::shownGroupId() const {
+    if (m_groups->rowCount() == 0)
+        return std::nullopt;
+    if (m_pendingGroupId && rowOf(*m_pendingGroupId) >= 0)
+        return m_pendingGroupId;
+    return m_groups->index(0, 0).data(idRole).toString();
+}
+
+void GroupPicker::showPendingGroup() {
+    const std::optional<QString> shown = shownGroupId();
+    m_comboBox->setCurrentIndex(shown ? rowOf(*shown) : -1);
 }
 
 } // namespace zelk

@@ -1,0 +1,14 @@
+#include "plain_dialog_title.h"
+
+#include "dialog_card.h"
+
+#include <QLabel>
+
+namespace zelk {
+
+void showTitleAsPlainText(DialogCard *card) {
+    if (auto *title = card->findChild<QLabel *>(QStringLiteral("dialogTitle")))
+        title->setTextFormat(Qt::PlainText);
+}
+
+} // namespace zelk

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "saved_equipment.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace zelk {
+
+// The saved equipment as a list model: one row per record, in stored order. The model holds the
+// list itself; MyEquipmentsController, which owns it, is the only one that changes it, and every
+// change is announced: a replaced record as dataChanged with the roles that differ (nothing when
+// none does), insertions in one batch, removals in contiguous runs.
+class SavedEquipmentListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole, // customName, also the display role
+        IpRole,
+        PortaRole,
+        MacRole,
+        GroupIdRole, // no value when the record has no group id
+        OnlineRole,
+        WebUrlRole,
+    };
+
+    explicit SavedEquipmentListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<SavedEquipment> &peek() const { return m_records; }
+    template <typename Pred> qsizetype indexWhere(Pred pred) const {
+        const auto it = std::find_if(peek().cbegin(), peek().cend(), pred);
+        return it == peek().cend() ? -1 : it - peek().cbegin();
+    }
+    // The row of the first record with that id, or -1; a hash look-up, since every connection
+    // result asks it.
+    qsizetype rowOf(const QString &id) const;
+    int onlineCount() const { return m_onlineCount; }
+
+    void assign(QList<SavedEquipment> records);
+    void append(SavedEquipment record);
+    void append(const QList<SavedEquipment> &records);
+    void replace(qsizetype row, SavedEquipment record);
+    qsizetype removeIf(const std::function<bool(const SavedEquipment &)> &pred);
+
+Q_SIGNALS:
+    // The number of records or of online records changed.
+    void countsChanged();
+    // The record of that row now has another group id; sent before its dataChanged.
+    void groupIdChanged(int row, const std::optional<QString> &previous);
+
+private:
+    void recount();
+    void forgetRows() { m_rowById.reset(); }
+
+    QList<SavedEquipment> m_records;
+    int m_onlineCount = 0;
+    // Built at the first look-up after a change of the rows or of an id.
+    mutable std::optional<QHash<QString, qsizetype>> m_rowById;
+};
+
+} // namespace zelk

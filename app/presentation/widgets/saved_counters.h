@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zelk {
+
+class CounterCard;
+class MyEquipmentsController;
+
+// The counters of the saved devices page: online and offline equipment over the whole list.
+// They follow the controller's counts as each connection result arrives.
+class SavedCounters : public QWidget {
+    Q_OBJECT
+public:
+    explicit SavedCounters(MyEquipmentsController *controller, QWidget *parent = nullptr);
+
+    CounterCard *online() const { return m_online; }
+    CounterCard *offline() const { return m_offline; }
+
+private:
+    void showCounts();
+
+    MyEquipmentsController *const m_controller;
+    CounterCard *const m_online;
+    CounterCard *const m_offline;
+};
+
+} // namespace zelk
