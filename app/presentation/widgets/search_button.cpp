@@ -41,4 +41,9 @@ QColor SearchButton::fill() const {
     return isEnabled() ? green : AppTheme::withOpacity(green, 0.6);
 }
 
+// White stands out on the green fill.
+QColor SearchButton::innerFocusLine() const {
+    return Qt::white;
+}
+
 } // namespace zelk
