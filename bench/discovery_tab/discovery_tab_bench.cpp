@@ -120,7 +120,8 @@ int main(int argc, char **argv) {
 
     // Streaming.
     int insertions = 0;
-    QObject::connect(registry.find<DeviceController>().devices(), &QAbstractItemModel::rowsInserted,
+    QAbstractItemModel *devices = registry.find<DeviceController>().devices();
+    QObject::connect(devices, &QAbstractItemModel::rowsInserted, devices,
                      [&insertions] { ++insertions; });
     StallMeter stalls;
     QElapsedTimer streaming;

@@ -1,8 +1,10 @@
+#include "app_theme.h"
 #include "category_filter_button.h"
 #include "device_controller.h"
 #include "device_list_model.h"
 #include "device_row_delegate.h"
 #include "device_table_view.h"
+#include "discovery_page.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
@@ -21,8 +23,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -327,6 +331,41 @@ private Q_SLOTS:
         QCOMPARE(tab->equipments().equipments().size(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(tab->env->notifier->shown.size(), 1); // and no "Atenção" after it
+    }
+
+    void aThemeSwitchRestylesInPlace() {
+        // The page on its own: the frame around it is not part of this test.
+        QApplication::setPalette(AppTheme::dark().palette());
+        DiscoveryPage page(tab->controller());
+        page.resize(960, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QList<Device> devices;
+        for (int i = 0; i < 30; ++i)
+            devices.append(device(u"host-%1"_s.arg(i), u"M-%1"_s.arg(i), u"10.0.1.%1"_s.arg(i)));
+        tab->receive(devices);
+        DeviceTableView *view = page.findChild<DeviceTableView *>();
+        view->verticalScrollBar()->setValue(200);
+        QLabel *value = page.findChild<QLabel *>(u"statValue"_s);
+        const auto drawnIn = [](QWidget *widget, const QColor &colour) {
+            const QImage image = widget->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).rgb() == colour.rgb())
+                        return true;
+            return false;
+        };
+        QVERIFY(drawnIn(value, AppTheme::dark().text));
+
+        // The application switches the theme by its palette.
+        AppTheme::setCurrent(ThemeMode::Light);
+        QApplication::setPalette(AppTheme::light().palette());
+        QCoreApplication::processEvents();
+        QVERIFY(drawnIn(value, AppTheme::light().text));
+        QCOMPARE(page.findChild<DeviceTableView *>(), view);
+        QCOMPARE(view->verticalScrollBar()->value(), 200);
+        AppTheme::setCurrent(ThemeMode::Dark);
+        QApplication::setPalette(AppTheme::dark().palette());
     }
 
     void warningChipsExplainThemselves_data() {

@@ -105,6 +105,9 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Tab);
         QTRY_VERIFY(!view->hasFocus());
         QCOMPARE(QApplication::focusWidget()->accessibleName(), u"Limpar Tabela"_s);
+        // Enter presses it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(tab->controller().foundCount(), 0);
     }
 
     void enterAndSpaceOpenTheDevicePage_data() {
@@ -214,22 +217,25 @@ private Q_SLOTS:
     }
 
     void startingASearchKeepsTheFocusSensible_data() {
+        QTest::addColumn<int>("key");
         QTest::addColumn<bool>("devicesAnswer");
         QTest::addColumn<bool>("rowChosen");
         QTest::addColumn<QString>("focusAfter");
-        QTest::newRow("nothing found") << false << false << u"search"_s;
-        QTest::newRow("found, not looked at") << true << false << u"search"_s;
-        QTest::newRow("found, a row chosen") << true << true << u"table"_s;
+        QTest::newRow("nothing found") << int(Qt::Key_Space) << false << false << u"search"_s;
+        QTest::newRow("found, not looked at")
+            << int(Qt::Key_Return) << true << false << u"search"_s;
+        QTest::newRow("found, a row chosen") << int(Qt::Key_Enter) << true << true << u"table"_s;
     }
 
     void startingASearchKeepsTheFocusSensible() {
+        QFETCH(int, key);
         QFETCH(bool, devicesAnswer);
         QFETCH(bool, rowChosen);
         QFETCH(QString, focusAfter);
         SearchButton *search = tab->controlBar()->searchButton();
         search->setFocus(Qt::TabFocusReason);
         tab->repository->holdBroadcast = true;
-        QTest::keyClick(search, Qt::Key_Space);
+        QTest::keyClick(search, Qt::Key(key));
         QVERIFY(tab->controller().isScanning());
         QVERIFY(!search->isEnabled());
         // The button is disabled during the run; the focus waits where the results come.

@@ -7,6 +7,7 @@
 #include "product_catalogue.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoroTimer>
 
@@ -29,9 +30,6 @@ DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepos
       m_replyWindow(replyWindow), m_devices(new DeviceListModel(*this, this)),
       m_shownDevices(new DeviceFilterProxyModel(this)) {
     m_shownDevices->setSourceModel(m_devices);
-    m_mergeTimer.setSingleShot(true);
-    m_mergeTimer.setInterval(0);
-    connect(&m_mergeTimer, &QTimer::timeout, this, &DeviceController::_mergePendingReplies);
 }
 
 void DeviceController::onInit() {
@@ -47,96 +45,91 @@ int DeviceController::foundCount() const {
     return m_devices->rowCount();
 }
 
+// A known MAC address replaces its row in place at once (or the waiting fresh device); a new
+// one waits for the insertion, which is queued behind the deliveries already queued with it.
 void DeviceController::_onDeviceDiscovered(const Device &device) {
-    m_pendingReplies.append(device);
-    if (!m_mergeTimer.isActive())
-        m_mergeTimer.start();
+    const bool identified = identifiesDevice(device.mac());
+    const auto known = identified ? m_rowByMac.constFind(device.mac()) : m_rowByMac.cend();
+    if (known != m_rowByMac.cend()) {
+        _replaceKnown(known.value(), device);
+        return;
+    }
+    if (identified)
+        m_rowByMac.insert(device.mac(), foundCount() + int(m_freshDevices.size()));
+    m_freshDevices.push_back(device);
+    if (m_insertionQueued)
+        return;
+    m_insertionQueued = true;
+    QMetaObject::invokeMethod(this, &DeviceController::_insertFreshDevices, Qt::QueuedConnection);
 }
 
-// Every reply of the turn, in arrival order: a known MAC address replaces its row in place
-// (also a row added earlier in the same turn), a new one is appended. The new rows go into
-// the list in one insertion.
-void DeviceController::_mergePendingReplies() {
-    m_mergeTimer.stop();
-    if (m_pendingReplies.isEmpty())
+void DeviceController::_replaceKnown(int row, const Device &device) {
+    const int listed = foundCount();
+    if (row >= listed) {
+        m_freshDevices[std::size_t(row - listed)] = device;
         return;
-    const Counts before = _counts();
-    const int listed = m_devices->rowCount();
-    QList<Device> fresh;
-    QHash<int, Device> replaced;
-    const auto current = [&](int row) -> const Device & {
-        if (row >= listed)
-            return fresh.at(row - listed);
-        const auto found = replaced.constFind(row);
-        return found != replaced.cend() ? found.value() : m_devices->deviceAt(row);
-    };
-
-    for (const Device &device : std::exchange(m_pendingReplies, {})) {
-        const bool identified = identifiesDevice(device.mac());
-        const auto known = identified ? m_rowByMac.constFind(device.mac()) : m_rowByMac.cend();
-        if (known != m_rowByMac.cend()) {
-            const int row = known.value();
-            _uncountIp(current(row).ip(), row);
-            _countIp(device.ip(), row);
-            if (row >= listed)
-                fresh[row - listed] = device;
-            else
-                replaced.insert(row, device);
-            continue;
-        }
-        const int row = listed + int(fresh.size());
-        if (identified)
-            m_rowByMac.insert(device.mac(), row);
-        _countIp(device.ip(), row);
-        fresh.append(device);
     }
-
-    m_devices->appendDevices(fresh);
-    for (int row = listed; row < m_devices->rowCount(); ++row)
-        m_zeroMacCount += m_devices->hasZeroMacAt(row);
-    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
-        _replaceListed(it.key(), it.value());
+    const Device &old = m_devices->deviceAt(row);
+    if (old == device)
+        return; // the same answer again changes nothing
+    const Counts before = _counts();
+    if (old.ip() != device.ip()) {
+        _uncountIp(old.ip());
+        _countIp(device.ip());
+    }
+    m_zeroMacCount -= m_devices->hasZeroMacAt(row);
+    m_devices->replaceDevice(row, device);
+    m_zeroMacCount += m_devices->hasZeroMacAt(row);
     _announceIpConflictChanges(listed);
     _announceCounts(before);
 }
 
-void DeviceController::_replaceListed(int row, const Device &device) {
-    m_zeroMacCount -= m_devices->hasZeroMacAt(row);
-    m_devices->replaceDevice(row, device);
-    m_zeroMacCount += m_devices->hasZeroMacAt(row);
-}
-
-void DeviceController::_countIp(const QString &ip, int row) {
-    QList<int> &rows = m_rowsByIp[ip];
-    rows.append(row);
-    if (rows.size() == 2) {
-        ++m_conflictingIps;
-        if (!m_flippedIps.remove(ip))
-            m_flippedIps.insert(ip);
-    }
-}
-
-void DeviceController::_uncountIp(const QString &ip, int row) {
-    const auto it = m_rowsByIp.find(ip);
-    if (it == m_rowsByIp.end())
+void DeviceController::_insertFreshDevices() {
+    m_insertionQueued = false;
+    if (m_freshDevices.empty())
         return;
-    it->removeOne(row);
-    if (it->size() == 1) {
+    const Counts before = _counts();
+    const int listed = foundCount();
+    for (const Device &device : m_freshDevices)
+        _countIp(device.ip());
+    m_devices->appendDevices(m_freshDevices);
+    m_freshDevices.clear();
+    for (int row = listed; row < foundCount(); ++row)
+        m_zeroMacCount += m_devices->hasZeroMacAt(row);
+    _announceIpConflictChanges(listed);
+    _announceCounts(before);
+}
+
+void DeviceController::_countIp(const QString &ip) {
+    if (++m_entriesByIp[ip] != 2)
+        return;
+    ++m_conflictingIps;
+    if (!m_flippedIps.remove(ip))
+        m_flippedIps.insert(ip);
+}
+
+void DeviceController::_uncountIp(const QString &ip) {
+    const auto it = m_entriesByIp.find(ip);
+    if (it == m_entriesByIp.end())
+        return;
+    if (--it.value() == 1) {
         --m_conflictingIps;
         if (!m_flippedIps.remove(ip))
             m_flippedIps.insert(ip);
     }
-    if (it->isEmpty())
-        m_rowsByIp.erase(it);
+    if (it.value() == 0)
+        m_entriesByIp.erase(it);
 }
 
 // Rows that were listed before this merge and whose address came into or out of conflict.
+// Conflicts are rare, so looking through the rows when one comes or goes costs little.
 void DeviceController::_announceIpConflictChanges(int listedRows) {
+    if (m_flippedIps.isEmpty())
+        return;
     QList<int> rows;
-    for (const QString &ip : std::as_const(m_flippedIps))
-        for (const int row : m_rowsByIp.value(ip))
-            if (row < listedRows)
-                rows.append(row);
+    for (int row = 0; row < listedRows; ++row)
+        if (m_flippedIps.contains(m_devices->deviceAt(row).ip()))
+            rows.append(row);
     m_flippedIps.clear();
     m_devices->announceIpConflictChanged(rows);
 }
@@ -156,10 +149,9 @@ void DeviceController::_announceCounts(const Counts &before) {
 
 void DeviceController::_emptyDevices() {
     const Counts before = _counts();
-    m_mergeTimer.stop();
-    m_pendingReplies.clear();
+    m_freshDevices.clear();
     m_rowByMac.clear();
-    m_rowsByIp.clear();
+    m_entriesByIp.clear();
     m_flippedIps.clear();
     m_conflictingIps = 0;
     m_zeroMacCount = 0;
@@ -225,8 +217,7 @@ void DeviceController::_setSelectedCategories(QStringList categories) {
 }
 
 bool DeviceController::hasIpConflict(const QString &ip) const {
-    const auto it = m_rowsByIp.constFind(ip);
-    return it != m_rowsByIp.cend() && it->size() >= 2;
+    return m_entriesByIp.value(ip) >= 2;
 }
 
 } // namespace zelk

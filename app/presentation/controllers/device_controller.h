@@ -7,11 +7,11 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <vector>
 
 namespace zelk {
 
@@ -67,9 +67,9 @@ public:
     // True when two or more devices share this IP address.
     bool hasIpConflict(const QString &ip) const;
 
-    // Replies are merged into the list once per turn of the event loop, so that a burst of
-    // them becomes one insertion; true while some wait for that turn.
-    bool hasPendingReplies() const { return !m_pendingReplies.isEmpty(); }
+    // New devices go into the list together, right after the deliveries already queued with
+    // them, so that a burst becomes one insertion; true while some wait for that.
+    bool hasPendingReplies() const { return !m_freshDevices.empty(); }
 
 Q_SIGNALS:
     void isScanningChanged(bool isScanning);
@@ -91,13 +91,13 @@ private:
     };
 
     void _onDeviceDiscovered(const Device &device);
-    void _mergePendingReplies();
-    void _replaceListed(int row, const Device &device);
+    void _replaceKnown(int row, const Device &device);
+    void _insertFreshDevices();
     void _emptyDevices();
     void _setScanning(bool scanning);
     void _setSelectedCategories(QStringList categories);
-    void _countIp(const QString &ip, int row);
-    void _uncountIp(const QString &ip, int row);
+    void _countIp(const QString &ip);
+    void _uncountIp(const QString &ip);
     void _announceIpConflictChanges(int listedRows);
     Counts _counts() const;
     void _announceCounts(const Counts &before);
@@ -112,15 +112,18 @@ private:
     bool m_isScanning = false;
     QStringList m_selectedCategories;
 
-    QList<Device> m_pendingReplies;
-    QTimer m_mergeTimer;
+    // Devices seen for the first time, waiting for their insertion.
+    std::vector<Device> m_freshDevices;
+    bool m_insertionQueued = false;
 
-    // Kept in step with the list, so that a reply is merged and counted without a scan.
+    // Kept in step with the list, so that a reply is merged and counted without a scan. The
+    // rows of the MAC addresses include those of the waiting fresh devices; the other indexes
+    // describe the listed rows only.
     QHash<QString, int> m_rowByMac;
-    QHash<QString, QList<int>> m_rowsByIp;
+    QHash<QString, int> m_entriesByIp;
     int m_conflictingIps = 0;
     int m_zeroMacCount = 0;
-    // Addresses whose conflict came or went during the current merge.
+    // Addresses whose conflict came or went during the current change.
     QSet<QString> m_flippedIps;
 };
 

@@ -60,10 +60,10 @@ QWidget *DeviceInfoDialog::infoRow(const QString &label, const QString &value) {
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, rowSpacing, 0, rowSpacing);
     layout->setSpacing(0);
-    auto *caption = new ThemedLabel(label, 12, QFont::Medium, &ThemedLabel::secondaryText);
+    auto *caption = new ThemedLabel(label, 12, QFont::Medium, &ThemedLabel::secondaryTextColour);
     caption->setFixedWidth(labelColumnWidth);
     layout->addWidget(caption, 0, Qt::AlignTop);
-    auto *valueText = new ThemedLabel(value, 13, QFont::DemiBold, &ThemedLabel::text);
+    auto *valueText = new ThemedLabel(value, 13, QFont::DemiBold, &ThemedLabel::textColour);
     valueText->setObjectName(QStringLiteral("infoValue"));
     valueText->setAccessibleName(label + QStringLiteral(": ") + value);
     valueText->setWordWrap(true);

@@ -28,7 +28,7 @@ int DeviceListModel::columnCount(const QModelIndex &parent) const {
 QVariant DeviceListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &row = m_rows.at(index.row());
+    const Row &row = m_rows.at(std::size_t(index.row()));
     switch (role) {
     case Qt::DisplayRole:
         return cellText(row, index.column());
@@ -131,28 +131,35 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const {
     return names;
 }
 
-DeviceListModel::Row DeviceListModel::rowOf(const Device &device) {
-    return {device, device.nomeModelo(), device.hasZeroMac()};
+DeviceListModel::Row DeviceListModel::rowOf(Device device) {
+    QString modelName = device.nomeModelo();
+    const bool zeroMac = device.hasZeroMac();
+    return {std::move(device), std::move(modelName), zeroMac};
 }
 
-void DeviceListModel::appendDevices(const QList<Device> &devices) {
-    if (devices.isEmpty())
+void DeviceListModel::appendDevices(std::vector<Device> &devices) {
+    if (devices.empty())
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + int(devices.size()) - 1);
-    m_rows.reserve(m_rows.size() + devices.size());
-    for (const Device &device : devices)
-        m_rows.append(rowOf(device));
+    for (Device &device : devices)
+        m_rows.push_back(rowOf(std::move(device)));
     endInsertRows();
 }
 
 void DeviceListModel::replaceDevice(int row, const Device &device) {
-    m_rows[row] = rowOf(device);
+    Row &entry = m_rows[std::size_t(row)];
+    // The model name is worked out again only when the model changed.
+    if (device.modelo() != entry.device.modelo())
+        entry.modelName = device.nomeModelo();
+    if (device.mac() != entry.device.mac())
+        entry.zeroMac = device.hasZeroMac();
+    entry.device = device;
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void DeviceListModel::clear() {
-    if (m_rows.isEmpty())
+    if (m_rows.empty())
         return;
     beginResetModel();
     m_rows.clear();

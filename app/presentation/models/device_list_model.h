@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <vector>
+
 namespace zelk {
 
 class DeviceController;
@@ -57,8 +59,8 @@ public:
                         int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const Device &deviceAt(int row) const { return m_rows.at(row).device; }
-    bool hasZeroMacAt(int row) const { return m_rows.at(row).zeroMac; }
+    const Device &deviceAt(int row) const { return m_rows.at(std::size_t(row)).device; }
+    bool hasZeroMacAt(int row) const { return m_rows.at(std::size_t(row)).zeroMac; }
 
 private:
     friend class DeviceController;
@@ -70,20 +72,22 @@ private:
         bool zeroMac = false;
     };
 
-    static Row rowOf(const Device &device);
+    static Row rowOf(Device device);
     QVariant rowData(const Row &row, int role) const;
     QVariant cellText(const Row &row, int column) const;
     QVariant accessibleText(const Row &row, int column) const;
     QVariant accessibleDescription(const Row &row, int column) const;
 
-    void appendDevices(const QList<Device> &devices);
+    // Takes the devices out of the given list.
+    void appendDevices(std::vector<Device> &devices);
     void replaceDevice(int row, const Device &device);
     void clear();
     // The IP warning of these rows has come or gone.
     void announceIpConflictChanged(const QList<int> &rows);
 
     const DeviceController &m_controller;
-    QList<Row> m_rows;
+    // A std::vector moves its rows when it grows (a QList would copy every field).
+    std::vector<Row> m_rows;
 };
 
 } // namespace zelk

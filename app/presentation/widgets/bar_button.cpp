@@ -44,8 +44,16 @@ void BarButton::paintEvent(QPaintEvent *) {
         painter.setPen(QPen(border(), borderWidth()));
         painter.drawPath(shape);
     }
-    if (hasFocus())
+    if (hasFocus()) {
         FocusRing::paint(painter, rect(), cornerRadius);
+        const qreal gap = FocusRing::width + 1;
+        FocusRing::paint(painter, QRectF(rect()).adjusted(gap, gap, -gap, -gap), cornerRadius - gap,
+                         innerFocusLine());
+    }
+}
+
+QColor BarButton::innerFocusLine() const {
+    return AppTheme::current().focusRing();
 }
 
 void BarButton::keyPressEvent(QKeyEvent *event) {

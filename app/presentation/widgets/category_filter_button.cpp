@@ -27,8 +27,9 @@ QString accessibleNameFor(int count) {
 
 CategoryFilterButton::CategoryFilterButton(QWidget *parent)
     : BarButton(parent),
-      m_funnel(new ThemedIcon(QStringLiteral("filter_alt"), 18, &ThemedLabel::text)),
-      m_label(new ThemedLabel(label, 13, QFont::Normal, &ThemedLabel::text)), m_badge(new QLabel) {
+      m_funnel(new ThemedIcon(QStringLiteral("filter_alt"), 18, &ThemedLabel::textColour)),
+      m_label(new ThemedLabel(label, 13, QFont::Normal, &ThemedLabel::textColour)),
+      m_badge(new QLabel) {
     setObjectName(QStringLiteral("filterButton"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 0);
@@ -56,7 +57,7 @@ void CategoryFilterButton::setSelectedCount(int count) {
     if (count == m_selectedCount)
         return;
     m_selectedCount = count;
-    m_funnel->setColourRole(isActive() ? activeFunnel : &ThemedLabel::text);
+    m_funnel->setColourRole(isActive() ? activeFunnel : &ThemedLabel::textColour);
     m_label->setVisible(!isActive());
     m_badge->setText(QString::number(count));
     m_badge->setVisible(isActive());

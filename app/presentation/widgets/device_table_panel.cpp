@@ -1,7 +1,7 @@
 #include "device_table_panel.h"
 
 #include "add_discovered_dialog.h"
-#include "app_theme.h"
+#include "clear_table_button.h"
 #include "clipped_card.h"
 #include "device_controller.h"
 #include "device_filter_proxy_model.h"
@@ -9,12 +9,8 @@
 #include "device_table_view.h"
 #include "device_web_address.h"
 #include "discovery_empty_state.h"
-#include "focus_ring.h"
-#include "labels.h"
 #include "main_screen.h"
-#include "material_icon.h"
 #include "popup_menu.h"
-#include "theme_follower.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,13 +22,12 @@ namespace zelk {
 
 namespace {
 constexpr int spaceAroundClearLine = 10;
-constexpr int clearIconSize = 18;
 } // namespace
 
 DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_card(new ClippedCard),
       m_table(new DeviceTableView), m_emptyState(new DiscoveryEmptyState),
-      m_pages(new QStackedLayout), m_clear(buildClearButton()) {
+      m_pages(new QStackedLayout), m_clear(new ClearTableButton) {
     setObjectName(QStringLiteral("deviceTablePanel"));
     m_card->setObjectName(QStringLiteral("deviceTableCard"));
     m_table->setModel(controller.shownDevices());
@@ -69,32 +64,6 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
     connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller.clearDevices(); });
     updateShownPage();
-}
-
-QPushButton *DeviceTablePanel::buildClearButton() {
-    const QString label = QStringLiteral("Limpar Tabela");
-    auto *button = new QPushButton(label);
-    button->setObjectName(QStringLiteral("clearTableButton"));
-    button->setAccessibleName(label);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFlat(true);
-    button->setAutoDefault(true); // Enter presses it like Space
-    button->setIconSize(QSize(clearIconSize, clearIconSize));
-    followTheme(button, [button] {
-        const AppTheme &theme = AppTheme::current();
-        button->setIcon(MaterialIcon::icon(QStringLiteral("delete_outline"), clearIconSize,
-                                           theme.secondaryText));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
-                           " border-radius: 8px; padding: 8px 12px; font-size: 12px; }"
-                           "QPushButton:hover { background: %2; }"
-                           "QPushButton:focus { border: %4px solid %3; padding: 6px 10px; }")
-                .arg(Labels::css(theme.secondaryText),
-                     Labels::css(AppTheme::withOpacity(theme.secondaryText, 0.08)),
-                     Labels::css(theme.focusRing()))
-                .arg(int(FocusRing::width)));
-    });
-    return button;
 }
 
 void DeviceTablePanel::updateShownPage() {

@@ -37,7 +37,6 @@ Q_SIGNALS:
 private:
     void updateShownPage();
     void showRowMenu(const Device &device, const QPoint &globalPos);
-    QPushButton *buildClearButton();
     static QCoro::Task<> openDevicePage(QPointer<QWidget> context, Device device);
 
     DeviceController &m_controller;

@@ -10,7 +10,7 @@ namespace zelk {
 
 DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
     : QWidget(parent),
-      m_message(new ThemedLabel(nothingOnTheNetwork, 14, QFont::Medium, &ThemedLabel::text)) {
+      m_message(new ThemedLabel(nothingOnTheNetwork, 14, QFont::Medium, &ThemedLabel::textColour)) {
     setObjectName(QStringLiteral("emptyState"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -21,8 +21,8 @@ DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
     layout->addSpacing(12);
     layout->addWidget(m_message, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-    layout->addWidget(new ThemedLabel(hint, 12, QFont::Normal, &ThemedLabel::secondaryText), 0,
-                      Qt::AlignHCenter);
+    layout->addWidget(new ThemedLabel(hint, 12, QFont::Normal, &ThemedLabel::secondaryTextColour),
+                      0, Qt::AlignHCenter);
     layout->addStretch(1);
 }
 

@@ -8,13 +8,18 @@
 namespace zelk {
 
 void FocusRing::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius) {
+    paint(painter, rect, cornerRadius, AppTheme::current().focusRing());
+}
+
+void FocusRing::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius,
+                      const QColor &colour) {
     const qreal inset = width / 2;
     QPainterPath shape;
     shape.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(AppTheme::current().focusRing(), width));
+    painter.setPen(QPen(colour, width));
     painter.drawPath(shape);
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 
 class QPainter;
@@ -13,6 +14,9 @@ public:
     static constexpr qreal width = 2;
 
     static void paint(QPainter &painter, const QRectF &rect, qreal cornerRadius);
+    // The same outline in another colour (a second, inner line on filled controls).
+    static void paint(QPainter &painter, const QRectF &rect, qreal cornerRadius,
+                      const QColor &colour);
 };
 
 } // namespace zelk

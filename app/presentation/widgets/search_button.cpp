@@ -12,7 +12,7 @@ namespace zelk {
 SearchButton::SearchButton(QWidget *parent)
     : BarButton(parent), m_magnifier(MaterialIcon::label(QStringLiteral("search"), 20, Qt::white)),
       m_spinner(new ProgressSpinner(18, 2, Qt::white)),
-      m_label(new ThemedLabel(idleLabel, 13, QFont::Bold, &ThemedLabel::white)) {
+      m_label(new ThemedLabel(idleLabel, 13, QFont::Bold, &ThemedLabel::whiteColour)) {
     setObjectName(QStringLiteral("searchButton"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);
@@ -39,6 +39,11 @@ void SearchButton::setScanning(bool scanning) {
 QColor SearchButton::fill() const {
     const QColor green = AppTheme::accentGreen();
     return isEnabled() ? green : AppTheme::withOpacity(green, 0.6);
+}
+
+// White stands out on the green fill.
+QColor SearchButton::innerFocusLine() const {
+    return Qt::white;
 }
 
 } // namespace zelk

@@ -22,6 +22,7 @@ public:
 
 protected:
     QColor fill() const override;
+    QColor innerFocusLine() const override;
 
 private:
     QLabel *const m_magnifier;

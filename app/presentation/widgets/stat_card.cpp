@@ -21,7 +21,7 @@ constexpr qreal cornerRadius = 10;
 StatCard::StatCard(const QString &iconName, const QColor &accent, const QString &label,
                    QWidget *parent)
     : QWidget(parent), m_label(label),
-      m_value(new ThemedLabel(QString(), 16, QFont::Bold, &ThemedLabel::text)) {
+      m_value(new ThemedLabel(QString(), 16, QFont::Bold, &ThemedLabel::textColour)) {
     setObjectName(QStringLiteral("statCard"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 16, 10);
@@ -37,7 +37,7 @@ StatCard::StatCard(const QString &iconName, const QColor &accent, const QString 
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(new ThemedLabel(label, 11, QFont::Normal, &ThemedLabel::secondaryText));
+    lines->addWidget(new ThemedLabel(label, 11, QFont::Normal, &ThemedLabel::secondaryTextColour));
     m_value->setObjectName(QStringLiteral("statValue"));
     lines->addWidget(m_value);
     layout->addLayout(lines);

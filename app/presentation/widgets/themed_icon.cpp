@@ -2,26 +2,30 @@
 
 #include "app_theme.h"
 #include "material_icon.h"
-#include "theme_follower.h"
+
+#include <QPainter>
 
 namespace zelk {
 
 ThemedIcon::ThemedIcon(const QString &name, int pixelSize, ThemedLabel::ColourRole colour,
                        QWidget *parent)
-    : QLabel(parent), m_name(name), m_pixelSize(pixelSize), m_colour(std::move(colour)) {
+    : QWidget(parent), m_name(name), m_pixelSize(pixelSize), m_colour(std::move(colour)) {
     setFixedSize(pixelSize, pixelSize);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    followTheme(this, [this] { draw(); });
 }
 
 void ThemedIcon::setColourRole(ThemedLabel::ColourRole colour) {
     m_colour = std::move(colour);
-    draw();
+    update();
 }
 
-void ThemedIcon::draw() {
-    setPixmap(MaterialIcon::pixmap(m_name, m_pixelSize, m_colour(AppTheme::current())));
+void ThemedIcon::paintEvent(QPaintEvent *) {
+    const QColor colour = m_colour(AppTheme::current());
+    if (m_pixmap.isNull() || colour != m_pixmapColour) {
+        m_pixmap = MaterialIcon::pixmap(m_name, m_pixelSize, colour);
+        m_pixmapColour = colour;
+    }
+    QPainter(this).drawPixmap(rect(), m_pixmap);
 }
 
 } // namespace zelk

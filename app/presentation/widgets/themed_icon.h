@@ -2,13 +2,14 @@
 
 #include "themed_label.h"
 
-#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
 
 namespace zelk {
 
-// A Material icon whose colour is a role of the current theme; it is drawn again in place when
-// the theme switches or the role changes.
-class ThemedIcon : public QLabel {
+// A Material icon whose colour is a role of the current theme, drawn at every paint in the
+// colour of the theme in force (see ThemedLabel).
+class ThemedIcon : public QWidget {
     Q_OBJECT
 public:
     ThemedIcon(const QString &name, int pixelSize, ThemedLabel::ColourRole colour,
@@ -16,12 +17,15 @@ public:
 
     void setColourRole(ThemedLabel::ColourRole colour);
 
-private:
-    void draw();
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
+private:
     QString m_name;
     int m_pixelSize;
     ThemedLabel::ColourRole m_colour;
+    QPixmap m_pixmap;
+    QColor m_pixmapColour;
 };
 
 } // namespace zelk

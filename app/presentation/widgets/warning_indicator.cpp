@@ -22,7 +22,7 @@ WarningIndicator::WarningIndicator(const QString &iconName, const QColor &accent
                                    ThemedLabel::ColourRole titleColour, const QString &title,
                                    const QString &countSuffix, QWidget *parent)
     : QWidget(parent), m_accent(accent), m_title(title), m_countSuffix(countSuffix),
-      m_message(new ThemedLabel(QString(), 13, QFont::Bold, &ThemedLabel::text)) {
+      m_message(new ThemedLabel(QString(), 13, QFont::Bold, &ThemedLabel::textColour)) {
     setObjectName(QStringLiteral("warningIndicator"));
     setFixedHeight(boxHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
