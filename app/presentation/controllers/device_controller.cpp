@@ -121,7 +121,7 @@ void DeviceController::_uncountIp(const QString &ip) {
         m_entriesByIp.erase(it);
 }
 
-// Rows that were listed before this merge and whose address came into or out of conflict.
+// Rows that were listed before this change and whose address came into or out of conflict.
 // Conflicts are rare, so looking through the rows when one comes or goes costs little.
 void DeviceController::_announceIpConflictChanges(int listedRows) {
     if (m_flippedIps.isEmpty())
