@@ -14,9 +14,9 @@ using Role = SavedEquipmentListModel::Role;
 namespace {
 
 // "e1:g1,e2:,e3: g1 " gives e1 in g1, e2 without a group and e3 in " g1 ".
-QList<SavedEquipment> recordsIn(const QString &spec) {
+QList<SavedEquipment> recordsIn(const QString &layout) {
     QList<SavedEquipment> records;
-    for (const QString &entry : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString &entry : layout.split(u',', Qt::SkipEmptyParts)) {
         const QString id = entry.section(u':', 0, 0);
         const bool hasGroup = entry.contains(u':') && !entry.section(u':', 1).isEmpty();
         records.append(
@@ -191,10 +191,10 @@ private Q_SLOTS:
     void scatteredRemovalIsOneReset() {
         Tree model;
         model.groups.assign({{"a", "A"}, {"b", "B"}});
-        QStringList spec;
+        QStringList layout;
         for (int i = 0; i < 100; ++i)
-            spec << QStringLiteral("e%1:%2").arg(i).arg(i % 2 ? "b" : "a");
-        model.equipments.assign(recordsIn(spec.join(u',')));
+            layout << QStringLiteral("e%1:%2").arg(i).arg(i % 2 ? "b" : "a");
+        model.equipments.assign(recordsIn(layout.join(u',')));
         QSignalSpy resets(&model.equipments, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&model.equipments, &QAbstractItemModel::rowsRemoved);
         QSignalSpy counts(&model.equipments, &SavedEquipmentListModel::countsChanged);
