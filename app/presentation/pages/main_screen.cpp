@@ -3,13 +3,9 @@
 #include "app_bar.h"
 #include "app_theme.h"
 #include "discovery_page.h"
-#include "autorun.h"
 #include "buttons.h"
-#include "labels.h"
-#include "material_icon.h"
 #include "notifier.h"
 #include "reaction.h"
-#include "reactive_region.h"
 #include "registry.h"
 #include "saved_devices_page.h"
 #include "services.h"
@@ -27,7 +23,6 @@
 
 namespace zelk {
 
-using state::ReactiveRegion;
 using state::Registry;
 
 namespace {
@@ -105,42 +100,6 @@ QCoro::Task<> MainScreen::_openWebPage(QPointer<QWidget> context, QString addres
     if (isStillShown(context))
         showCompactSnackbar(QStringLiteral("Erro ao Abrir"),
                             QStringLiteral("Não foi possível navegar para ") + address, true);
-}
-
-QWidget *MainScreen::_buildStatCard(const QColor &borderColor, const QColor &backgroundColor,
-                                    const QString &iconName, const QColor &accentColor,
-                                    const QColor &labelColor, const QColor &valueColor,
-                                    const QString &label, std::function<QString()> valueText) {
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("statCard"));
-    card->setAccessibleName(label);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#statCard { background: %1; border: 1px solid %2; "
-                                       "border-radius: 10px; }")
-                            .arg(Labels::css(backgroundColor), Labels::css(borderColor)));
-    auto *layout = new QHBoxLayout(card);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
-
-    auto *iconBox = new QLabel;
-    iconBox->setPixmap(MaterialIcon::pixmap(iconName, 20, accentColor));
-    iconBox->setFixedSize(32, 32);
-    iconBox->setAlignment(Qt::AlignCenter);
-    iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                               .arg(Labels::css(AppTheme::withOpacity(accentColor, 0.12))));
-    layout->addWidget(iconBox);
-
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(0);
-    lines->addWidget(Labels::text(label, 11, QFont::Normal, labelColor));
-    // Only the value follows what valueText reads; its text changes in place.
-    auto *value = Labels::text(QString(), 16, QFont::Bold, valueColor);
-    value->setObjectName(QStringLiteral("statValue"));
-    value->setAccessibleName(label);
-    new state::Autorun([value, valueText] { value->setText(valueText()); }, value);
-    lines->addWidget(value);
-    layout->addLayout(lines);
-    return card;
 }
 
 } // namespace zelk

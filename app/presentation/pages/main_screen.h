@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class QStackedWidget;
 
 namespace zelk {
@@ -33,12 +31,6 @@ public:
     // widget that asked (context) is still shown. An address that is not a plain web address
     // of expectedHost (WebAddress) is not handed over.
     static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address, QString expectedHost);
-
-    // A counter card: icon square, label and a value that follows what valueText reads.
-    QWidget *_buildStatCard(const QColor &borderColor, const QColor &backgroundColor,
-                            const QString &iconName, const QColor &accentColor,
-                            const QColor &labelColor, const QColor &valueColor,
-                            const QString &label, std::function<QString()> valueText);
 
     // Whether the part of the screen that context stands for is still shown.
     static bool isStillShown(const QPointer<QWidget> &context);
