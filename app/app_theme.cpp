@@ -1,5 +1,7 @@
 #include "app_theme.h"
 
+#include "presentation/widgets/kit/theme_changes.h"
+
 namespace zelk {
 
 namespace {
@@ -111,7 +113,10 @@ const AppTheme &AppTheme::current() {
 }
 
 void AppTheme::setCurrent(ThemeMode mode) {
+    if (mode == currentMode)
+        return;
     currentMode = mode;
+    Q_EMIT ThemeChanges::instance().switched();
 }
 
 QColor AppTheme::withOpacity(QColor color, double opacity) {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "presentation/controllers/theme_mode.h"
+
 #include <QColor>
 #include <QPalette>
 
 namespace zelk {
 
-enum class ThemeMode { Light, Dark };
-
 // The colour roles of one of the application's two themes. Views take their colours from
 // AppTheme::current(), which the application root sets before it changes the application palette;
-// widgets restyle themselves when the palette changes (see followTheme).
+// widgets restyle themselves when it switches (see followTheme).
 struct AppTheme {
     ThemeMode mode;
     QColor background;

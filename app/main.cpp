@@ -1,12 +1,12 @@
 #include "main.h"
 
-#include "material_icon.h"
 #include "my_app.h"
-#include "registry.h"
-#include "services.h"
-#include "theme_controller.h"
-#include "toolkit_translation.h"
-#include "window_manager.h"
+#include "platform/desktop/window_manager.h"
+#include "presentation/controllers/theme_controller.h"
+#include "presentation/widgets/kit/material_icon.h"
+#include "services/services.h"
+#include "services/toolkit_translation.h"
+#include "state/registry.h"
 #include "window_preparation.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "my_app.h"
 
 #include "app_theme.h"
-#include "device_binding.h"
-#include "main_screen.h"
-#include "notifier.h"
-#include "preferences_notice.h"
-#include "registry.h"
-#include "snackbar_queue.h"
-#include "theme_controller.h"
+#include "presentation/bindings/device_binding.h"
+#include "presentation/controllers/theme_controller.h"
+#include "presentation/notifications/notifier.h"
+#include "presentation/notifications/preferences_notice.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/shell/snackbar_queue.h"
+#include "state/registry.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -40,9 +40,10 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
 
 void MyApp::applyTheme(bool isDarkMode) {
     snapshotOldLook();
-    AppTheme::setCurrent(isDarkMode ? ThemeMode::Dark : ThemeMode::Light);
-    // Every widget gets a palette change and restyles itself; nothing is rebuilt.
-    qApp->setPalette(AppTheme::current().palette());
+    const ThemeMode mode = isDarkMode ? ThemeMode::Dark : ThemeMode::Light;
+    qApp->setPalette(AppTheme::forMode(mode).palette());
+    // Every widget repaints or restyles itself in place; nothing is rebuilt.
+    AppTheme::setCurrent(mode);
     fadeOutSnapshot();
 }
 

@@ -1,7 +1,7 @@
 #include "window_preparation.h"
 
-#include "screen_info_service.h"
-#include "window_manager.h"
+#include "platform/desktop/window_manager.h"
+#include "platform/screen_info_service.h"
 
 namespace zelk {
 

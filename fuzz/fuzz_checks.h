@@ -1,8 +1,8 @@
 #pragma once
 
-#include "precise_date_time.h"
-#include "saved_equipment.h"
-#include "zone_offsets.h"
+#include "domain/entities/precise_date_time.h"
+#include "domain/entities/saved_equipment.h"
+#include "domain/entities/zone_offsets.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

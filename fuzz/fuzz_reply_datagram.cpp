@@ -1,7 +1,7 @@
 // Reply datagrams through the repository: whatever arrives, every device it publishes, sent
 // again as a reply in the six-line form, is published as the same device.
-#include "device_repository_impl.h"
-#include "device_udp_datasource.h"
+#include "data/datasources/device_udp_datasource.h"
+#include "data/repositories/device_repository_impl.h"
 #include "fuzz_checks.h"
 
 #include <QStringList>

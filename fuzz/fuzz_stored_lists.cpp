@@ -1,8 +1,8 @@
 // The saved lists as the preferences store holds them: a text that reads as a list is written
 // back, and what was written reads as the same list and writes the same text again.
+#include "data/datasources/record_list_text.h"
+#include "domain/entities/record_format_error.h"
 #include "fuzz_checks.h"
-#include "record_format_error.h"
-#include "record_list_text.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "file_dialog_service.h"
+#include "platform/file_dialog_service.h"
 
 namespace zelk::platform {
 

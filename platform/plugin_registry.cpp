@@ -1,4 +1,4 @@
-#include "plugin_registry.h"
+#include "platform/plugin_registry.h"
 
 namespace zelk::platform {
 

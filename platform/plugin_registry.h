@@ -24,8 +24,7 @@ public:
 
     void registerPlugin(const QString &name, std::shared_ptr<void> plugin);
 
-    template <typename T>
-    std::shared_ptr<T> find(const QString &name) const {
+    template <typename T> std::shared_ptr<T> find(const QString &name) const {
         return std::static_pointer_cast<T>(findRaw(name));
     }
 

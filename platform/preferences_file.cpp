@@ -1,7 +1,7 @@
-#include "preferences_file.h"
+#include "platform/preferences_file.h"
 
-#include "atomic_file.h"
-#include "preferences_store.h"
+#include "platform/atomic_file.h"
+#include "platform/preferences_store.h"
 
 #include <QBuffer>
 #include <QDateTime>

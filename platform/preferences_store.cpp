@@ -1,4 +1,4 @@
-#include "preferences_store.h"
+#include "platform/preferences_store.h"
 
 namespace zelk::platform {
 

@@ -1,4 +1,4 @@
-#include "qt_preferences_store.h"
+#include "platform/qt_preferences_store.h"
 
 #include <QStandardPaths>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preferences_file.h"
-#include "preferences_store.h"
+#include "platform/preferences_file.h"
+#include "platform/preferences_store.h"
 
 namespace zelk::platform {
 

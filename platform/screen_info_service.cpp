@@ -1,4 +1,4 @@
-#include "screen_info_service.h"
+#include "platform/screen_info_service.h"
 
 namespace zelk::platform {
 

@@ -1,4 +1,4 @@
-#include "controller.h"
+#include "state/controller.h"
 
 namespace zelk::state {
 

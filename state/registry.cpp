@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "state/registry.h"
 
 namespace zelk::state {
 

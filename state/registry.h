@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller.h"
+#include "state/controller.h"
 
 #include <functional>
 #include <memory>

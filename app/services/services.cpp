@@ -1,11 +1,9 @@
-#include "services.h"
+#include "services/services.h"
 
-#include "file_dialog_service.h"
-#include "plugin_registry.h"
-#include "preferences_store.h"
-#include "screen_info_service.h"
-#include "url_opener.h"
-#include "window_manager.h"
+#include "platform/file_dialog_service.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences_store.h"
+#include "platform/url_opener.h"
 
 #include <QDebug>
 
@@ -30,8 +28,7 @@ Attached &attached() {
     return services;
 }
 
-template <typename T>
-void attach(std::shared_ptr<T> &slot, const QString &name) {
+template <typename T> void attach(std::shared_ptr<T> &slot, const QString &name) {
     slot = PluginRegistry::instance().find<T>(name);
     if (!slot)
         qWarning().noquote() << QStringLiteral("Could not attach the platform service \"%1\": "
@@ -39,8 +36,7 @@ void attach(std::shared_ptr<T> &slot, const QString &name) {
                                     .arg(name);
 }
 
-template <typename T>
-T &require(const std::shared_ptr<T> &slot, const char *name) {
+template <typename T> T &require(const std::shared_ptr<T> &slot, const char *name) {
     if (!slot)
         throw std::runtime_error(std::string("platform service not available: ") + name);
     return *slot;

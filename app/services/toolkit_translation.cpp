@@ -1,4 +1,4 @@
-#include "toolkit_translation.h"
+#include "services/toolkit_translation.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bench_clock.h"
-#include "device_controller.h"
-#include "device_repository_impl.h"
-#include "device_udp_datasource_impl.h"
-#include "discover_devices.h"
+#include "data/datasources/device_udp_datasource_impl.h"
+#include "data/repositories/device_repository_impl.h"
+#include "domain/usecases/discover_devices.h"
+#include "presentation/controllers/device_controller.h"
 
 // The application's side of a benchmark run: the real transport (bound on a free port, sending
 // its probes to 127.0.0.1), repository and controller, with the moments that matter recorded.

@@ -7,13 +7,13 @@
 //  - the resident memory that the 2,000 rows added.
 // Usage: discovery-tab-bench [DEVICES]
 #include "bench_device_source.h"
-#include "device_controller.h"
-#include "device_list_model.h"
-#include "device_table_view.h"
-#include "discover_devices.h"
-#include "main_screen.h"
-#include "registry.h"
-#include "theme_controller.h"
+#include "domain/usecases/discover_devices.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/theme_controller.h"
+#include "presentation/models/device_list_model.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/discovery/device_table_view.h"
+#include "state/registry.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "equipment_benchmarks.h"
 
-#include "backup_files.h"
-#include "connection_attempt.h"
-#include "equipment_storage_datasource.h"
+#include "data/datasources/equipment_storage_datasource.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "my_equipments_controller.h"
-#include "services.h"
+#include "presentation/controllers/backup_files.h"
+#include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "services/services.h"
 #include "stall_meter.h"
 #include "stored_records.h"
 

@@ -1,10 +1,10 @@
 #include "store_benchmarks.h"
 
-#include "equipment_storage_datasource.h"
+#include "data/datasources/equipment_storage_datasource.h"
+#include "domain/entities/record_limits.h"
 #include "interrupted_saves.h"
-#include "qt_preferences_store.h"
-#include "record_limits.h"
-#include "services.h"
+#include "platform/qt_preferences_store.h"
+#include "services/services.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -99,8 +99,7 @@ QList<SavedEquipment> load(const QString &path) {
     Services::setPreferences(std::make_shared<platform::QtPreferencesStore>(path));
     const QString openingFigures = opening.figures();
     const Step reading;
-    QList<SavedEquipment> equipments =
-        QCoro::waitFor(EquipmentStorageDatasource().getEquipments());
+    QList<SavedEquipment> equipments = QCoro::waitFor(EquipmentStorageDatasource().getEquipments());
     std::printf("    opening the file %s, reading the list %s\n", qPrintable(openingFigures),
                 qPrintable(reading.figures()));
     return equipments;

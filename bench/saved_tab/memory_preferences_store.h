@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preferences_store.h"
+#include "platform/preferences_store.h"
 
 #include <QHash>
 

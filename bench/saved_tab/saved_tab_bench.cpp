@@ -8,18 +8,18 @@
 //  - the memory that the tab added.
 // Usage: saved-tab-bench [DEVICES] [GROUPS]
 #include "app_theme.h"
-#include "connection_attempt.h"
-#include "device_binding.h"
-#include "equipment_storage_datasource.h"
-#include "group_card_list.h"
+#include "data/datasources/equipment_storage_datasource.h"
 #include "loopback_listener.h"
-#include "main_screen.h"
 #include "memory_preferences_store.h"
-#include "my_equipments_controller.h"
-#include "registry.h"
-#include "saved_equipment_list_model.h"
-#include "services.h"
-#include "theme_controller.h"
+#include "presentation/bindings/device_binding.h"
+#include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/controllers/theme_controller.h"
+#include "presentation/models/saved_equipment_list_model.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/saved/group_card_list.h"
+#include "services/services.h"
+#include "state/registry.h"
 #include "turn_gap_meter.h"
 
 #include <QApplication>
@@ -95,7 +95,7 @@ void seed(MemoryPreferencesStore &store, int devices, int groups, quint16 listen
 double showSavedTab(MainScreen &screen, int groups) {
     QElapsedTimer clock;
     clock.start();
-    MainScreen::activeTab().set(1);
+    screen.showTab(MainScreen::SavedDevicesTab);
     for (;;) {
         QApplication::processEvents();
         auto *list = screen.findChild<GroupCardList *>();
@@ -106,8 +106,8 @@ double showSavedTab(MainScreen &screen, int groups) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-void leaveSavedTab() {
-    MainScreen::activeTab().set(0);
+void leaveSavedTab(MainScreen &screen) {
+    screen.showTab(MainScreen::DiscoveryTab);
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -257,7 +257,7 @@ int main(int argc, char **argv) {
     measurePass("pass, nothing changes", screen, controller, results, devices);
     measureResultsInOneTurn(controller, devices);
 
-    leaveSavedTab();
+    leaveSavedTab(screen);
     const double heapAway = heapMegabytes();
     measurePass("baseline: same pass, tab not shown", screen, controller, results, devices);
     std::printf("  (target: longest stall < 16 ms)\n");

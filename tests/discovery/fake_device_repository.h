@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_repository.h"
+#include "domain/repositories/device_repository.h"
 
 #include <exception>
 

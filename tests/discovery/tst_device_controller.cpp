@@ -1,8 +1,8 @@
-#include "device_controller.h"
-#include "device_filter_proxy_model.h"
-#include "device_list_model.h"
-#include "discover_devices.h"
+#include "domain/usecases/discover_devices.h"
 #include "fake_device_repository.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/models/device_filter_proxy_model.h"
+#include "presentation/models/device_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

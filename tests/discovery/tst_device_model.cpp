@@ -1,4 +1,4 @@
-#include "device_model.h"
+#include "data/models/device_model.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "device_udp_datasource_impl.h"
+#include "data/datasources/device_udp_datasource_impl.h"
 #include "stamping_receiver.h"
 #include "task_test_support.h"
 #include "udp_test_support.h"

@@ -1,10 +1,10 @@
-#include "device_controller.h"
-#include "device_list_model.h"
-#include "device_repository_impl.h"
-#include "device_udp_datasource_impl.h"
-#include "discover_devices.h"
+#include "data/datasources/device_udp_datasource_impl.h"
+#include "data/repositories/device_repository_impl.h"
+#include "domain/usecases/discover_devices.h"
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/models/device_list_model.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "device.h"
-#include "product_catalogue.h"
+#include "data/catalogue/product_catalogue.h"
+#include "domain/entities/device.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,16 +1,16 @@
 #include "discovery_tab_fixture.h"
 
-#include "category_filter_button.h"
-#include "device_controller.h"
-#include "device_table_view.h"
-#include "discover_devices.h"
-#include "discovery_control_bar.h"
+#include "domain/usecases/discover_devices.h"
 #include "fake_device_repository.h"
-#include "main_screen.h"
-#include "modal_layer.h"
-#include "my_equipments_controller.h"
-#include "registry.h"
-#include "stat_card.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/discovery/category_filter_button.h"
+#include "presentation/widgets/discovery/device_table_view.h"
+#include "presentation/widgets/discovery/discovery_control_bar.h"
+#include "presentation/widgets/kit/counter_card.h"
+#include "presentation/widgets/kit/modal_layer.h"
+#include "state/registry.h"
 #include "test_environment.h"
 
 #include <QAbstractButton>
@@ -99,9 +99,9 @@ bool DiscoveryTabFixture::showsText(const QString &text) const {
 }
 
 QString DiscoveryTabFixture::statValue() const {
-    for (const StatCard *card : m_screen->findChildren<StatCard *>())
-        if (card->label() == QStringLiteral("Dispositivos Encontrados") && card->isVisible())
-            return card->value();
+    for (const CounterCard *card : m_screen->findChildren<CounterCard *>())
+        if (card->caption() == QStringLiteral("Dispositivos Encontrados") && card->isVisible())
+            return QString::number(card->value());
     return {};
 }
 

@@ -1,21 +1,22 @@
 #include "app_theme.h"
-#include "category_filter_button.h"
-#include "device_controller.h"
-#include "device_list_model.h"
-#include "device_row_delegate.h"
-#include "device_table_view.h"
-#include "discovery_page.h"
+#include "data/catalogue/product_catalogue.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
-#include "held_preferences_store.h"
-#include "main_screen.h"
-#include "modal_layer.h"
-#include "my_equipments_controller.h"
-#include "product_catalogue.h"
+#include "fake_preferences_store.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/models/device_list_model.h"
+#include "presentation/pages/discovery_page.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/discovery/category_filter_button.h"
+#include "presentation/widgets/discovery/device_row_delegate.h"
+#include "presentation/widgets/discovery/device_table_view.h"
+#include "presentation/widgets/kit/counter_card.h"
+#include "presentation/widgets/kit/modal_layer.h"
 #include "recording_notifier.h"
-#include "registry.h"
-#include "services.h"
+#include "services/services.h"
+#include "state/registry.h"
 #include "task_test_support.h"
 #include "test_environment.h"
 
@@ -312,7 +313,7 @@ private Q_SLOTS:
 
     void aDoubleClickOnSalvarSavesOnce() {
         // Writes that wait for the store keep the first save running during the second click.
-        auto store = std::make_shared<HeldPreferencesStore>();
+        auto store = std::make_shared<FakePreferencesStore>();
         Services::setPreferences(store);
         QTRY_COMPARE(tab->equipments().groups().size(), 1);
         tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
@@ -320,10 +321,10 @@ private Q_SLOTS:
         openAddDialogFor(0);
         const QPointer<ModalLayer> layer = tab->dialog();
 
-        store->hold();
+        store->holdWrites();
         QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
         QTest::mouseClick(tab->button(u"Salvar"_s), Qt::LeftButton);
-        store->release();
+        store->releaseWrites();
 
         QTRY_VERIFY(!layer || !layer->isVisible());
         QTRY_COMPARE(tab->env->notifier->shown.size(), 1);
@@ -346,7 +347,7 @@ private Q_SLOTS:
         tab->receive(devices);
         DeviceTableView *view = page.findChild<DeviceTableView *>();
         view->verticalScrollBar()->setValue(200);
-        QLabel *value = page.findChild<QLabel *>(u"statValue"_s);
+        auto *value = page.findChild<CounterCard *>();
         const auto drawnIn = [](QWidget *widget, const QColor &colour) {
             const QImage image = widget->grab().toImage();
             for (int y = 0; y < image.height(); ++y)

@@ -1,20 +1,20 @@
 #include "app_theme.h"
-#include "category_filter_button.h"
-#include "device_controller.h"
-#include "device_list_model.h"
-#include "device_table_panel.h"
-#include "device_table_view.h"
-#include "discovery_control_bar.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
-#include "main_screen.h"
-#include "modal_layer.h"
-#include "popup_menu.h"
-#include "search_button.h"
-#include "stat_card.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/models/device_list_model.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/discovery/category_filter_button.h"
+#include "presentation/widgets/discovery/device_table_panel.h"
+#include "presentation/widgets/discovery/device_table_view.h"
+#include "presentation/widgets/discovery/discovery_control_bar.h"
+#include "presentation/widgets/discovery/search_button.h"
+#include "presentation/widgets/kit/counter_card.h"
+#include "presentation/widgets/discovery/warning_indicator.h"
+#include "presentation/widgets/kit/modal_layer.h"
+#include "presentation/widgets/kit/popup_menu.h"
 #include "test_environment.h"
-#include "warning_indicator.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -201,7 +201,7 @@ private Q_SLOTS:
         const auto nameOf = [](QWidget *widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
-        QCOMPARE(nameOf(tab->screen()->findChild<StatCard *>()), u"Dispositivos Encontrados: 2"_s);
+        QCOMPARE(nameOf(tab->screen()->findChild<CounterCard *>()), u"Dispositivos Encontrados: 2"_s);
         QStringList warnings;
         for (WarningIndicator *warning : tab->screen()->findChildren<WarningIndicator *>())
             warnings.append(nameOf(warning));
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
 
         DiscoveryControlBar *bar = tab->controlBar();
-        const QList<QWidget *> others{tab->screen()->findChild<StatCard *>(), tab->filterButton(),
+        const QList<QWidget *> others{tab->screen()->findChild<CounterCard *>(), tab->filterButton(),
                                       bar->searchButton()};
         const QList<WarningIndicator *> warnings = bar->findChildren<WarningIndicator *>();
         QCOMPARE(warnings.size(), 2);

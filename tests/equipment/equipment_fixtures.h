@@ -2,12 +2,12 @@
 
 #include "stored_records.h"
 
-#include "equipment_group.h"
-#include "equipment_storage_datasource.h"
+#include "data/datasources/equipment_storage_datasource.h"
+#include "domain/entities/equipment_group.h"
+#include "domain/entities/saved_equipment.h"
 #include "fake_preferences_store.h"
-#include "my_equipments_controller.h"
-#include "registry.h"
-#include "saved_equipment.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "state/registry.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,9 +1,9 @@
+#include "data/datasources/json_text.h"
+#include "domain/entities/record_limits.h"
 #include "equipment_fixtures.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "json_text.h"
-#include "my_equipments_controller.h"
-#include "record_limits.h"
+#include "presentation/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 

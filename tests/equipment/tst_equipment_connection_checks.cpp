@@ -1,7 +1,7 @@
-#include "connection_attempt.h"
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
-#include "my_equipments_controller.h"
+#include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/my_equipments_controller.h"
 #include "test_environment.h"
 
 #include <QCoroTask>

@@ -1,9 +1,9 @@
+#include "domain/entities/equipment_group.h"
+#include "domain/entities/precise_date_time.h"
+#include "domain/entities/record_format_error.h"
+#include "domain/entities/saved_equipment.h"
+#include "domain/entities/zone_offsets.h"
 #include "equipment_fixtures.h"
-#include "equipment_group.h"
-#include "precise_date_time.h"
-#include "record_format_error.h"
-#include "saved_equipment.h"
-#include "zone_offsets.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -1,7 +1,7 @@
+#include "data/datasources/equipment_storage_datasource.h"
+#include "domain/entities/record_limits.h"
 #include "equipment_fixtures.h"
-#include "equipment_storage_datasource.h"
 #include "fake_preferences_store.h"
-#include "record_limits.h"
 #include "test_environment.h"
 
 #include <QCoroTask>

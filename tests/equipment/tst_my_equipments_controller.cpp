@@ -1,7 +1,7 @@
-#include "device.h"
+#include "domain/entities/device.h"
 #include "equipment_fixtures.h"
 #include "fake_preferences_store.h"
-#include "my_equipments_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 

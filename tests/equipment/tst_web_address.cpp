@@ -1,4 +1,4 @@
-#include "web_address.h"
+#include "domain/entities/web_address.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 
 #include "stored_records.h"
 
-#include "equipment_group.h"
-#include "equipment_row.h"
-#include "group_card.h"
-#include "modal_layer.h"
-#include "saved_equipment.h"
+#include "domain/entities/equipment_group.h"
+#include "domain/entities/saved_equipment.h"
+#include "presentation/widgets/kit/modal_layer.h"
+#include "presentation/widgets/saved/equipment_row.h"
+#include "presentation/widgets/saved/group_card.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,17 +1,17 @@
-#include "device_binding.h"
-#include "equipment_storage_datasource.h"
+#include "data/datasources/equipment_storage_datasource.h"
 #include "fake_file_dialog_service.h"
 #include "fake_url_opener.h"
-#include "gated_preferences_store.h"
-#include "group_card_header.h"
-#include "main_screen.h"
-#include "my_equipments_controller.h"
+#include "fake_preferences_store.h"
+#include "presentation/bindings/device_binding.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/saved/group_card_header.h"
+#include "presentation/widgets/saved/status_dot.h"
 #include "recording_notifier.h"
-#include "registry.h"
 #include "saved_tab_fixture.h"
+#include "services/services.h"
+#include "state/registry.h"
 #include "tab_clicks.h"
-#include "services.h"
-#include "status_dot.h"
 #include "test_environment.h"
 
 #include <QAccessible>
@@ -40,7 +40,7 @@ QString portOf(const QTcpServer &server) {
 class TestSavedDevicesTab : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
-    std::shared_ptr<GatedPreferencesStore> store;
+    std::shared_ptr<FakePreferencesStore> store;
     std::unique_ptr<MainScreen> screen;
     MyEquipmentsController *controller = nullptr;
 
@@ -50,8 +50,8 @@ class TestSavedDevicesTab : public QObject {
     // add-discovered dialog.
     void openTab(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
                  bool controllerFirst = false) {
-        store->texts.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
-        store->texts.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
+        store->values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
+        store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
         DeviceBinding::dependencies();
         state::Registry::global().lazyPut<MyEquipmentsController>(
             [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void init() {
         env = std::make_unique<TestEnvironment>();
         env->registerThemeController();
-        store = std::make_shared<GatedPreferencesStore>();
+        store = std::make_shared<FakePreferencesStore>();
         Services::setPreferences(store);
     }
 
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(edited.porta(), closedPort);
         QCOMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "127.0.0.2", "Sensor"}));
         QVERIFY(
-            store->texts.value(EquipmentStorageDatasource::equipmentsKey).contains("127.0.0.2"));
+            store->values.value(EquipmentStorageDatasource::equipmentsKey).toString().contains("127.0.0.2"));
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown().first().title, QStringLiteral("Atualizado"));
         QCOMPARE(shown().first().message, QStringLiteral("Informações do dispositivo salvas!"));

@@ -1,16 +1,18 @@
-#include "device_controller.h"
-#include "discover_devices.h"
+#include "domain/usecases/discover_devices.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
-#include "main_screen.h"
-#include "my_equipments_controller.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/controllers/theme_controller.h"
+#include "app_theme.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/shell/tab_switcher.h"
 #include "recording_notifier.h"
-#include "registry.h"
+#include "state/registry.h"
 #include "tab_clicks.h"
-#include "tab_switcher.h"
 #include "test_environment.h"
-#include "theme_controller.h"
 
+#include <QApplication>
 #include <QCoroTask>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -20,8 +22,8 @@ using namespace zelk;
 
 namespace {
 
-// The controllers behind the two tabs, fed by fakes.
-void registerTabControllers() {
+// The controllers behind the two tabs, fed by fakes; returns the device source.
+std::shared_ptr<FakeDeviceRepository> registerTabControllers() {
     auto &registry = state::Registry::global();
     auto repository = std::make_shared<FakeDeviceRepository>();
     registry.put<DeviceRepository>(repository);
@@ -32,6 +34,24 @@ void registerTabControllers() {
     });
     registry.lazyPut<MyEquipmentsController>(
         [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+    return repository;
+}
+
+// What the application root does on a theme switch.
+void switchTheme(ThemeMode mode) {
+    qApp->setPalette(AppTheme::forMode(mode).palette());
+    AppTheme::setCurrent(mode);
+}
+
+// Both tabs of screen as the user sees them.
+QList<QImage> pictureOfBothTabs(MainScreen &screen) {
+    QList<QImage> pictures;
+    for (int tab : {MainScreen::DiscoveryTab, MainScreen::SavedDevicesTab}) {
+        screen.showTab(tab);
+        QCoreApplication::processEvents();
+        pictures.append(screen.grab().toImage());
+    }
+    return pictures;
 }
 
 QPushButton *buttonNamed(QWidget *root, const QString &name) {
@@ -47,6 +67,7 @@ class TestMainScreenFrame : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<MainScreen> screen;
+    std::shared_ptr<FakeDeviceRepository> repository;
 
     // The page the body shows.
     QWidget *shownPage() { return screen->findChild<QStackedWidget *>()->currentWidget(); }
@@ -55,7 +76,7 @@ private Q_SLOTS:
     void init() {
         env = std::make_unique<TestEnvironment>();
         env->registerThemeController();
-        registerTabControllers();
+        repository = registerTabControllers();
         screen = std::make_unique<MainScreen>();
         screen->resize(1000, 600);
         screen->show();
@@ -64,17 +85,18 @@ private Q_SLOTS:
     void cleanup() {
         screen.reset();
         env.reset();
+        switchTheme(ThemeMode::Dark);
     }
 
     void clickingTheActiveTabChangesNothing() {
         QWidget *discoveryPage = shownPage();
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QCoreApplication::processEvents();
-        QCOMPARE(MainScreen::activeTab().peek(), 0);
+        QCOMPARE(screen->currentTab(), 0);
         QCOMPARE(shownPage(), discoveryPage);
 
         clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
-        QCOMPARE(MainScreen::activeTab().peek(), 1);
+        QCOMPARE(screen->currentTab(), 1);
         QTRY_VERIFY(shownPage() != discoveryPage);
         QCOMPARE(screen->findChild<TabSwitcher *>()->currentIndex(), 1);
 
@@ -84,14 +106,70 @@ private Q_SLOTS:
     }
 
     void themeSwitchKeepsTheTabAndSwapsItsTooltip() {
-        MainScreen::activeTab().set(1);
+        screen->showTab(MainScreen::SavedDevicesTab);
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Claro")));
         QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Modo Claro")), Qt::LeftButton);
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Escuro")));
         QCOMPARE(state::Registry::global().find<ThemeController>().isDarkMode(), false);
-        QCOMPARE(MainScreen::activeTab().peek(), 1);
+        QCOMPARE(screen->currentTab(), 1);
         QCOMPARE(buttonNamed(screen.get(), QStringLiteral("Modo Escuro"))->toolTip(),
                  QStringLiteral("Modo Escuro"));
+    }
+
+    // A switch restyles the live widgets: each tab then looks exactly like one built in the new
+    // theme, and what the user was doing (the page, its scroll position) stays.
+    void themeSwitchRestylesBothTabsInPlace_data() {
+        QTest::addColumn<ThemeMode>("from");
+        QTest::addColumn<ThemeMode>("to");
+        QTest::newRow("dark to light") << ThemeMode::Dark << ThemeMode::Light;
+        QTest::newRow("light to dark") << ThemeMode::Light << ThemeMode::Dark;
+    }
+
+    void themeSwitchRestylesBothTabsInPlace() {
+        QFETCH(ThemeMode, from);
+        QFETCH(ThemeMode, to);
+        screen.reset();
+        switchTheme(from);
+        auto &equipment = state::Registry::global().find<MyEquipmentsController>();
+        QVERIFY(QCoro::waitFor(equipment.addGroup(QStringLiteral("Rack <b>A</b>"))));
+        QVERIFY(QCoro::waitFor(equipment.addManualEquipment(
+            QStringLiteral("Nobreak"), equipment.groups().first().id(),
+            QStringLiteral("127.0.0.1"), QStringLiteral("9"))));
+        auto &devices = state::Registry::global().find<DeviceController>();
+        QCoro::waitFor(devices.startDiscovery());
+        for (int i = 0; i < 3; ++i)
+            repository->publish(Device(QStringLiteral("zelk-%1").arg(i),
+                                       QStringLiteral("AA:BB:CC:00:00:0%1").arg(i),
+                                       QStringLiteral("10.0.0.%1").arg(i % 2 + 1),
+                                       QStringLiteral("0%1").arg(i + 101), QStringLiteral("80"),
+                                       QStringLiteral("1.2"), QStringLiteral("B")));
+        QTRY_COMPARE(devices.foundCount(), 3);
+
+        MainScreen switched;
+        switched.resize(1000, 600);
+        switched.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&switched));
+        pictureOfBothTabs(switched);
+        QWidget *pageBefore = switched.findChild<QStackedWidget *>()->currentWidget();
+        switchTheme(to);
+        const QList<QImage> restyled = pictureOfBothTabs(switched);
+        QCOMPARE(switched.findChild<QStackedWidget *>()->currentWidget(), pageBefore);
+        switched.hide();
+
+        MainScreen built;
+        built.resize(1000, 600);
+        built.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&built));
+        const QList<QImage> fresh = pictureOfBothTabs(built);
+        for (int tab = 0; tab < 2; ++tab) {
+            if (restyled[tab] != fresh[tab]) {
+                restyled[tab].save(QStringLiteral("restyled-%1.png").arg(tab));
+                fresh[tab].save(QStringLiteral("fresh-%1.png").arg(tab));
+                QFAIL(qPrintable(QStringLiteral("tab %1 differs from one built in the new theme; "
+                                                "see restyled-%1.png and fresh-%1.png")
+                                     .arg(tab)));
+            }
+        }
     }
 
     void addressWithoutHandlerIsReportedAsAnError() {

@@ -1,6 +1,6 @@
-#include "dialog_card.h"
-#include "modal_dialogs.h"
-#include "modal_layer.h"
+#include "presentation/widgets/kit/dialog_card.h"
+#include "presentation/widgets/kit/modal_dialogs.h"
+#include "presentation/widgets/kit/modal_layer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "app_theme.h"
-#include "snackbar_queue.h"
+#include "presentation/widgets/shell/snackbar_queue.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "fake_preferences_store.h"
 #include "interrupted_saves.h"
-#include "preferences_file.h"
-#include "preferences_notice.h"
-#include "qt_preferences_store.h"
+#include "platform/preferences_file.h"
+#include "platform/qt_preferences_store.h"
+#include "presentation/notifications/preferences_notice.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 

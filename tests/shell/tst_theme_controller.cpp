@@ -1,6 +1,6 @@
 #include "fake_preferences_store.h"
+#include "presentation/controllers/theme_controller.h"
 #include "test_environment.h"
-#include "theme_controller.h"
 
 #include <QCoroTask>
 #include <QTest>

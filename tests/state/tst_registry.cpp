@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "state/registry.h"
 
 #include <QTest>
 
@@ -77,7 +77,8 @@ private Q_SLOTS:
         auto &registry = Registry::global();
         registry.lazyPut<Greeter>([] { return std::make_shared<PortugueseGreeter>(); });
         registry.lazyPut<QString>([&registry] {
-            return std::make_shared<QString>(registry.find<Greeter>().greet() + QStringLiteral("!"));
+            return std::make_shared<QString>(registry.find<Greeter>().greet() +
+                                             QStringLiteral("!"));
         });
         QCOMPARE(registry.find<QString>(), QStringLiteral("Olá!"));
     }

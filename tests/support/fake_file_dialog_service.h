@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_dialog_service.h"
+#include "platform/file_dialog_service.h"
 
 #include <QList>
 

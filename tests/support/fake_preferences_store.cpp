@@ -1,5 +1,7 @@
 #include "fake_preferences_store.h"
 
+#include <QCoroSignal>
+
 using zelk::platform::PreferenceTypeError;
 using zelk::platform::PreferenceWriteError;
 
@@ -21,17 +23,22 @@ QCoro::Task<std::optional<QString>> FakePreferencesStore::getString(QString key)
     co_return value.toString();
 }
 
+void FakePreferencesStore::releaseWrites() {
+    m_held = false;
+    Q_EMIT released();
+}
+
 QCoro::Task<> FakePreferencesStore::setBool(QString key, bool value) {
-    write(key, value);
-    co_return;
+    co_await write(std::move(key), value);
 }
 
 QCoro::Task<> FakePreferencesStore::setString(QString key, QString value) {
-    write(key, value);
-    co_return;
+    co_await write(std::move(key), std::move(value));
 }
 
-void FakePreferencesStore::write(const QString &key, QVariant value) {
+QCoro::Task<> FakePreferencesStore::write(QString key, QVariant value) {
+    if (m_held)
+        co_await qCoro(this, &FakePreferencesStore::released);
     if (failWrites)
         throw PreferenceWriteError("não foi possível gravar as preferências (recusado)");
     values.insert(key, std::move(value));

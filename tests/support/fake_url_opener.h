@@ -1,6 +1,6 @@
 #pragma once
 
-#include "url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "interrupted_saves.h"
 
-#include "equipment_storage_datasource.h"
-#include "preferences_file.h"
-#include "qt_preferences_store.h"
-#include "record_list_text.h"
+#include "data/datasources/equipment_storage_datasource.h"
+#include "data/datasources/record_list_text.h"
+#include "platform/preferences_file.h"
+#include "platform/qt_preferences_store.h"
 
 #include <QCoreApplication>
 #include <QFile>

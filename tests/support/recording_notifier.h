@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notifier.h"
+#include "presentation/notifications/notifier.h"
 
 #include <QList>
 

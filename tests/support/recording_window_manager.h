@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen_info_service.h"
-#include "window_manager.h"
+#include "platform/desktop/window_manager.h"
+#include "platform/screen_info_service.h"
 
 #include <QList>
 #include <QStringList>

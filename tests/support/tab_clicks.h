@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tab_switcher.h"
+#include "presentation/widgets/shell/tab_switcher.h"
 
 #include <QTest>
 

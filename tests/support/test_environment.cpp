@@ -3,11 +3,10 @@
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "fake_url_opener.h"
-#include "main_screen.h"
+#include "presentation/controllers/theme_controller.h"
 #include "recording_notifier.h"
-#include "registry.h"
-#include "services.h"
-#include "theme_controller.h"
+#include "services/services.h"
+#include "state/registry.h"
 
 using namespace zelk;
 
@@ -22,14 +21,11 @@ TestEnvironment::TestEnvironment()
     Services::setFileDialogs(fileDialogs);
     Services::setUrlOpener(urlOpener);
     state::Registry::global().put<Notifier>(notifier);
-    MainScreen::activeTab().set(0);
-    AppTheme::setCurrent(ThemeMode::Dark);
 }
 
 TestEnvironment::~TestEnvironment() {
     state::Registry::global().clear();
     Services::detachAll();
-    MainScreen::activeTab().set(0);
 }
 
 void TestEnvironment::registerThemeController() {

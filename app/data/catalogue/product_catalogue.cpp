@@ -1,4 +1,4 @@
-#include "product_catalogue.h"
+#include "data/catalogue/product_catalogue.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "device_udp_datasource_impl.h"
+#include "data/datasources/device_udp_datasource_impl.h"
 
 #include <QPointer>
 #include <QTimer>

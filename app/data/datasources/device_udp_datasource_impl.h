@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_udp_datasource.h"
+#include "data/datasources/device_udp_datasource.h"
 
 #include <QHostAddress>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "equipment_storage_datasource.h"
+#include "data/datasources/equipment_storage_datasource.h"
 
-#include "preferences_store.h"
-#include "record_list_text.h"
-#include "services.h"
+#include "data/datasources/record_list_text.h"
+#include "platform/preferences_store.h"
+#include "services/services.h"
 
 namespace zelk {
 

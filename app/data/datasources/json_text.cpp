@@ -1,6 +1,6 @@
-#include "json_text.h"
+#include "data/datasources/json_text.h"
 
-#include "record_format_error.h"
+#include "domain/entities/record_format_error.h"
 
 namespace zelk::json_text {
 

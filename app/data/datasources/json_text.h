@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_limits.h"
+#include "domain/entities/record_limits.h"
 
 #include <QtGlobal>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
-#include "record_list_text.h"
+#include "data/datasources/record_list_text.h"
 
-#include "json_text.h"
-#include "record_limits.h"
+#include "data/datasources/json_text.h"
+#include "domain/entities/record_limits.h"
 
 namespace zelk {
 

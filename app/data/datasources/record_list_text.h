@@ -1,7 +1,7 @@
 #pragma once
 
-#include "equipment_group.h"
-#include "saved_equipment.h"
+#include "domain/entities/equipment_group.h"
+#include "domain/entities/saved_equipment.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

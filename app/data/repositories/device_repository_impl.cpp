@@ -1,7 +1,7 @@
-#include "device_repository_impl.h"
+#include "data/repositories/device_repository_impl.h"
 
-#include "device_model.h"
-#include "device_udp_datasource.h"
+#include "data/datasources/device_udp_datasource.h"
+#include "data/models/device_model.h"
 
 namespace zelk {
 

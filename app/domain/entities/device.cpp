@@ -1,6 +1,6 @@
-#include "device.h"
+#include "domain/entities/device.h"
 
-#include "product_catalogue.h"
+#include "data/catalogue/product_catalogue.h"
 
 namespace zelk {
 

@@ -1,6 +1,6 @@
-#include "equipment_group.h"
+#include "domain/entities/equipment_group.h"
 
-#include "json_fields.h"
+#include "domain/entities/json_fields.h"
 
 namespace zelk {
 

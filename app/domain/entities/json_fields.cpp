@@ -1,6 +1,6 @@
-#include "json_fields.h"
+#include "domain/entities/json_fields.h"
 
-#include "record_format_error.h"
+#include "domain/entities/record_format_error.h"
 
 #include <QHash>
 #include <QStringEncoder>

@@ -1,7 +1,7 @@
-#include "precise_date_time.h"
+#include "domain/entities/precise_date_time.h"
 
-#include "record_format_error.h"
-#include "zone_offsets.h"
+#include "domain/entities/record_format_error.h"
+#include "domain/entities/zone_offsets.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "record_limits.h"
+#include "domain/entities/record_limits.h"
 
-#include "record_format_error.h"
+#include "domain/entities/record_format_error.h"
 
 namespace zelk {
 

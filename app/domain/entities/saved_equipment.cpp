@@ -1,6 +1,6 @@
-#include "saved_equipment.h"
+#include "domain/entities/saved_equipment.h"
 
-#include "json_fields.h"
+#include "domain/entities/json_fields.h"
 
 namespace zelk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "precise_date_time.h"
+#include "domain/entities/precise_date_time.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>

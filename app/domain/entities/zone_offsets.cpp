@@ -1,4 +1,4 @@
-#include "zone_offsets.h"
+#include "domain/entities/zone_offsets.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "discover_devices.h"
+#include "domain/usecases/discover_devices.h"
 
-#include "device_repository.h"
+#include "domain/repositories/device_repository.h"
 
 namespace zelk {
 

@@ -1,11 +1,11 @@
-#include "device_binding.h"
+#include "presentation/bindings/device_binding.h"
 
-#include "device_controller.h"
-#include "device_repository_impl.h"
-#include "device_udp_datasource_impl.h"
-#include "discover_devices.h"
-#include "my_equipments_controller.h"
-#include "registry.h"
+#include "data/datasources/device_udp_datasource_impl.h"
+#include "data/repositories/device_repository_impl.h"
+#include "domain/usecases/discover_devices.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "state/registry.h"
 
 namespace zelk {
 

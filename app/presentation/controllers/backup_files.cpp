@@ -1,9 +1,9 @@
-#include "backup_files.h"
+#include "presentation/controllers/backup_files.h"
 
-#include "atomic_file.h"
-#include "json_text.h"
-#include "record_format_error.h"
-#include "record_limits.h"
+#include "data/datasources/json_text.h"
+#include "domain/entities/record_format_error.h"
+#include "domain/entities/record_limits.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "equipment_group.h"
-#include "file_dialog_service.h"
-#include "precise_date_time.h"
-#include "saved_equipment.h"
+#include "domain/entities/equipment_group.h"
+#include "domain/entities/precise_date_time.h"
+#include "domain/entities/saved_equipment.h"
+#include "platform/file_dialog_service.h"
 
 #include <QByteArray>
 #include <QDate>

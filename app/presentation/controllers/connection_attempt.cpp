@@ -1,4 +1,4 @@
-#include "connection_attempt.h"
+#include "presentation/controllers/connection_attempt.h"
 
 #include <QTcpSocket>
 

@@ -1,10 +1,10 @@
-#include "device_controller.h"
+#include "presentation/controllers/device_controller.h"
 
-#include "device_filter_proxy_model.h"
-#include "device_list_model.h"
-#include "device_repository.h"
-#include "discover_devices.h"
-#include "product_catalogue.h"
+#include "data/catalogue/product_catalogue.h"
+#include "domain/repositories/device_repository.h"
+#include "domain/usecases/discover_devices.h"
+#include "presentation/models/device_filter_proxy_model.h"
+#include "presentation/models/device_list_model.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller.h"
-#include "device.h"
+#include "domain/entities/device.h"
+#include "state/controller.h"
 
 #include <QHash>
 #include <QList>

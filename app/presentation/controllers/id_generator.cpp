@@ -1,4 +1,4 @@
-#include "id_generator.h"
+#include "presentation/controllers/id_generator.h"
 
 #include <QDateTime>
 

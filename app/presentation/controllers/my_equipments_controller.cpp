@@ -1,9 +1,9 @@
-#include "my_equipments_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
 
-#include "device.h"
-#include "notifier.h"
-#include "preferences_store.h"
-#include "record_format_error.h"
+#include "domain/entities/device.h"
+#include "domain/entities/record_format_error.h"
+#include "platform/preferences_store.h"
+#include "presentation/notifications/notifier.h"
 
 #include <QTimer>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "controller.h"
-#include "equipment_group.h"
-#include "equipment_group_list_model.h"
-#include "equipment_storage_datasource.h"
-#include "grouped_equipment_model.h"
-#include "id_generator.h"
-#include "same_device_index.h"
-#include "saved_equipment.h"
-#include "saved_equipment_list_model.h"
+#include "data/datasources/equipment_storage_datasource.h"
+#include "domain/entities/equipment_group.h"
+#include "domain/entities/saved_equipment.h"
+#include "presentation/controllers/id_generator.h"
+#include "presentation/controllers/same_device_index.h"
+#include "presentation/models/equipment_group_list_model.h"
+#include "presentation/models/grouped_equipment_model.h"
+#include "presentation/models/saved_equipment_list_model.h"
+#include "state/controller.h"
 
 #include <QCoroTask>
 #include <QHash>

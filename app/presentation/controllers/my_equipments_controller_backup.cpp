@@ -1,12 +1,12 @@
 // Backup files of MyEquipmentsController: full export, export of one group, and the merge of a
 // backup file into the saved lists.
-#include "my_equipments_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
 
-#include "backup_files.h"
-#include "file_dialog_service.h"
-#include "notifier.h"
-#include "record_limits.h"
-#include "services.h"
+#include "domain/entities/record_limits.h"
+#include "platform/file_dialog_service.h"
+#include "presentation/controllers/backup_files.h"
+#include "presentation/notifications/notifier.h"
+#include "services/services.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,8 +1,8 @@
 // Reachability checks of MyEquipmentsController: one TCP connection attempt per equipment,
 // for one equipment, for all at once, and periodically while the saved devices tab is shown.
-#include "my_equipments_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
 
-#include "connection_attempt.h"
+#include "presentation/controllers/connection_attempt.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>

@@ -1,6 +1,6 @@
-#include "same_device_index.h"
+#include "presentation/controllers/same_device_index.h"
 
-#include "saved_equipment.h"
+#include "domain/entities/saved_equipment.h"
 
 namespace zelk {
 

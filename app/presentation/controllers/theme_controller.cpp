@@ -1,7 +1,7 @@
-#include "theme_controller.h"
+#include "presentation/controllers/theme_controller.h"
 
-#include "preferences_store.h"
-#include "services.h"
+#include "platform/preferences_store.h"
+#include "services/services.h"
 
 namespace zelk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_theme.h"
-#include "controller.h"
+#include "presentation/controllers/theme_mode.h"
+#include "state/controller.h"
 
 #include <QCoroTask>
 

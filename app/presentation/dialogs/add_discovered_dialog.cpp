@@ -1,14 +1,14 @@
-#include "add_discovered_dialog.h"
+#include "presentation/dialogs/add_discovered_dialog.h"
 
-#include "buttons.h"
-#include "dialog_card.h"
-#include "form_inputs.h"
-#include "group_picker.h"
-#include "main_screen.h"
-#include "modal_dialogs.h"
-#include "modal_layer.h"
-#include "my_equipments_controller.h"
-#include "registry.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/group_picker.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/kit/buttons.h"
+#include "presentation/widgets/kit/dialog_card.h"
+#include "presentation/widgets/kit/form_inputs.h"
+#include "presentation/widgets/kit/modal_dialogs.h"
+#include "presentation/widgets/kit/modal_layer.h"
+#include "state/registry.h"
 
 #include <QLineEdit>
 #include <QPushButton>

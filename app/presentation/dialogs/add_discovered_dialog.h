@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device.h"
+#include "domain/entities/device.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,15 +1,15 @@
-#include "delete_group_dialog.h"
+#include "presentation/dialogs/delete_group_dialog.h"
 
 #include "app_theme.h"
-#include "buttons.h"
-#include "dialog_card.h"
-#include "exclusive_click.h"
-#include "labels.h"
-#include "modal_dialogs.h"
-#include "modal_layer.h"
-#include "my_equipments_controller.h"
-#include "plain_dialog_title.h"
-#include "theme_follower.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/plain_dialog_title.h"
+#include "presentation/widgets/kit/buttons.h"
+#include "presentation/widgets/kit/dialog_card.h"
+#include "presentation/widgets/kit/exclusive_click.h"
+#include "presentation/widgets/kit/labels.h"
+#include "presentation/widgets/kit/modal_dialogs.h"
+#include "presentation/widgets/kit/modal_layer.h"
+#include "presentation/widgets/kit/theme_follower.h"
 
 #include <QLabel>
 #include <QPushButton>

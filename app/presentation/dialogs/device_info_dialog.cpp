@@ -1,12 +1,12 @@
-#include "device_info_dialog.h"
+#include "presentation/dialogs/device_info_dialog.h"
 
 #include "app_theme.h"
-#include "buttons.h"
-#include "dialog_card.h"
-#include "modal_layer.h"
-#include "product_picture_box.h"
-#include "product_picture_loader.h"
-#include "themed_label.h"
+#include "presentation/widgets/discovery/product_picture_box.h"
+#include "presentation/widgets/discovery/product_picture_loader.h"
+#include "presentation/widgets/kit/buttons.h"
+#include "presentation/widgets/kit/dialog_card.h"
+#include "presentation/widgets/kit/modal_layer.h"
+#include "presentation/widgets/kit/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "export_pick_delegate.h"
+#include "presentation/dialogs/export_pick_delegate.h"
 
 #include "app_theme.h"
-#include "export_group_dialog.h"
-#include "material_icon.h"
+#include "presentation/dialogs/export_group_dialog.h"
+#include "presentation/widgets/kit/material_icon.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

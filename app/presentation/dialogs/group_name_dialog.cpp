@@ -1,12 +1,12 @@
-#include "group_name_dialog.h"
+#include "presentation/dialogs/group_name_dialog.h"
 
-#include "buttons.h"
-#include "dialog_card.h"
-#include "exclusive_click.h"
-#include "form_inputs.h"
-#include "modal_dialogs.h"
-#include "modal_layer.h"
-#include "my_equipments_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/widgets/kit/buttons.h"
+#include "presentation/widgets/kit/dialog_card.h"
+#include "presentation/widgets/kit/exclusive_click.h"
+#include "presentation/widgets/kit/form_inputs.h"
+#include "presentation/widgets/kit/modal_dialogs.h"
+#include "presentation/widgets/kit/modal_layer.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -1,14 +1,14 @@
-#include "move_equipment_dialog.h"
+#include "presentation/dialogs/move_equipment_dialog.h"
 
-#include "buttons.h"
-#include "dialog_card.h"
-#include "exclusive_click.h"
-#include "group_picker.h"
-#include "modal_dialogs.h"
-#include "modal_layer.h"
-#include "my_equipments_controller.h"
-#include "notifier.h"
-#include "plain_dialog_title.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/group_picker.h"
+#include "presentation/dialogs/plain_dialog_title.h"
+#include "presentation/notifications/notifier.h"
+#include "presentation/widgets/kit/buttons.h"
+#include "presentation/widgets/kit/dialog_card.h"
+#include "presentation/widgets/kit/exclusive_click.h"
+#include "presentation/widgets/kit/modal_dialogs.h"
+#include "presentation/widgets/kit/modal_layer.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
-#include "plain_dialog_title.h"
+#include "presentation/dialogs/plain_dialog_title.h"
 
-#include "dialog_card.h"
+#include "presentation/widgets/kit/dialog_card.h"
 
 #include <QLabel>
 

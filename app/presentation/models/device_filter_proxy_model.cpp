@@ -1,7 +1,7 @@
-#include "device_filter_proxy_model.h"
+#include "presentation/models/device_filter_proxy_model.h"
 
-#include "device_list_model.h"
-#include "product_catalogue.h"
+#include "data/catalogue/product_catalogue.h"
+#include "presentation/models/device_list_model.h"
 
 namespace zelk {
 

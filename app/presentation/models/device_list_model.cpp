@@ -1,6 +1,6 @@
-#include "device_list_model.h"
+#include "presentation/models/device_list_model.h"
 
-#include "device_controller.h"
+#include "presentation/controllers/device_controller.h"
 
 #include <array>
 

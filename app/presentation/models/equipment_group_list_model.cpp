@@ -1,4 +1,4 @@
-#include "equipment_group_list_model.h"
+#include "presentation/models/equipment_group_list_model.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "equipment_group.h"
+#include "domain/entities/equipment_group.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "grouped_equipment_model.h"
+#include "presentation/models/grouped_equipment_model.h"
 
-#include "equipment_group_list_model.h"
-#include "saved_equipment_list_model.h"
+#include "presentation/models/equipment_group_list_model.h"
+#include "presentation/models/saved_equipment_list_model.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "saved_equipment_list_model.h"
+#include "presentation/models/saved_equipment_list_model.h"
 
 #include <algorithm>
 

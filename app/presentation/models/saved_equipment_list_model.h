@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saved_equipment.h"
+#include "domain/entities/saved_equipment.h"
 
 #include <QAbstractListModel>
 #include <QHash>

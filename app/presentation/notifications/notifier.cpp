@@ -1,6 +1,6 @@
-#include "notifier.h"
+#include "presentation/notifications/notifier.h"
 
-#include "registry.h"
+#include "state/registry.h"
 
 namespace zelk {
 

@@ -1,8 +1,8 @@
-#include "preferences_notice.h"
+#include "presentation/notifications/preferences_notice.h"
 
-#include "notifier.h"
-#include "preferences_store.h"
-#include "services.h"
+#include "platform/preferences_store.h"
+#include "presentation/notifications/notifier.h"
+#include "services/services.h"
 
 #include <QFileInfo>
 

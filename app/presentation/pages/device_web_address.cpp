@@ -1,7 +1,7 @@
-#include "device_web_address.h"
+#include "presentation/pages/device_web_address.h"
 
-#include "device.h"
-#include "web_address.h"
+#include "domain/entities/device.h"
+#include "domain/entities/web_address.h"
 
 #include <QHostAddress>
 

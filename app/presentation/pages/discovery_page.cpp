@@ -1,11 +1,11 @@
-#include "discovery_page.h"
+#include "presentation/pages/discovery_page.h"
 
-#include "device_controller.h"
-#include "device_table_panel.h"
-#include "device_table_view.h"
-#include "discovery_control_bar.h"
-#include "registry.h"
-#include "search_button.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/widgets/discovery/device_table_panel.h"
+#include "presentation/widgets/discovery/device_table_view.h"
+#include "presentation/widgets/discovery/discovery_control_bar.h"
+#include "presentation/widgets/discovery/search_button.h"
+#include "state/registry.h"
 
 #include <QVBoxLayout>
 

@@ -1,18 +1,17 @@
-#include "main_screen.h"
+#include "presentation/pages/main_screen.h"
 
-#include "app_bar.h"
 #include "app_theme.h"
-#include "discovery_page.h"
-#include "buttons.h"
-#include "notifier.h"
-#include "reaction.h"
-#include "registry.h"
-#include "saved_devices_page.h"
-#include "services.h"
-#include "tab_switcher.h"
-#include "theme_controller.h"
-#include "url_opener.h"
-#include "web_address.h"
+#include "domain/entities/web_address.h"
+#include "platform/url_opener.h"
+#include "presentation/controllers/theme_controller.h"
+#include "presentation/notifications/notifier.h"
+#include "presentation/pages/discovery_page.h"
+#include "presentation/pages/saved_devices_page.h"
+#include "presentation/widgets/kit/buttons.h"
+#include "presentation/widgets/shell/app_bar.h"
+#include "presentation/widgets/shell/tab_switcher.h"
+#include "services/services.h"
+#include "state/registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,37 +44,25 @@ MainScreen::MainScreen(QWidget *parent)
     layout->addLayout(body, 1);
 
     TabSwitcher *tabs = m_appBar->tabSwitcher();
-    connect(tabs, &QTabBar::currentChanged, this, [](int tab) { activeTab().set(tab); });
-    state::ever(activeTab(), this, [this](int tab) { showTab(tab); });
-    connect(&Registry::global().find<ThemeController>(), &ThemeController::isDarkModeChanged, this,
-            &MainScreen::rebuildTabs);
-    showTab(activeTab().peek());
-}
-
-void MainScreen::rebuildTabs() {
-    // The tabs take their colours when they are built.
-    delete m_discoveryTab;
-    delete m_savedDevicesTab;
-    m_discoveryTab = m_savedDevicesTab = nullptr;
-    showTab(activeTab().peek());
+    connect(tabs, &QTabBar::currentChanged, this, &MainScreen::showTab);
+    showTab(DiscoveryTab);
 }
 
 void MainScreen::showTab(int tab) {
     m_appBar->tabSwitcher()->setCurrentIndex(tab);
-    if (tab == 0 && !m_discoveryTab)
+    if (tab == DiscoveryTab && !m_discoveryTab)
         m_pages->addWidget(m_discoveryTab = new DiscoveryPage);
-    if (tab == 1 && !m_savedDevicesTab)
+    if (tab == SavedDevicesTab && !m_savedDevicesTab)
         m_pages->addWidget(m_savedDevicesTab = new SavedDevicesPage);
-    m_pages->setCurrentWidget(tab == 0 ? m_discoveryTab : m_savedDevicesTab);
+    m_pages->setCurrentWidget(tab == DiscoveryTab ? m_discoveryTab : m_savedDevicesTab);
+    const bool changed = tab != m_currentTab;
+    m_currentTab = tab;
+    if (changed)
+        Q_EMIT currentTabChanged(tab);
 }
 
 void MainScreen::paintEvent(QPaintEvent *) {
     QPainter(this).fillRect(rect(), AppTheme::current().background);
-}
-
-state::Observable<int> &MainScreen::activeTab() {
-    static auto *tab = new state::Observable<int>(0);
-    return *tab;
 }
 
 void MainScreen::showCompactSnackbar(const QString &title, const QString &message, bool isError) {

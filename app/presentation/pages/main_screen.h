@@ -1,7 +1,5 @@
 #pragma once
 
-#include "observable.h"
-
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -21,8 +19,11 @@ class MainScreen : public QWidget {
 public:
     explicit MainScreen(QWidget *parent = nullptr);
 
-    // 0: discovery tab, 1: saved devices tab. Process-wide, never stored.
-    static state::Observable<int> &activeTab();
+    enum Tab { DiscoveryTab = 0, SavedDevicesTab = 1 };
+
+    // The tab shown; never stored, so each start shows the discovery tab.
+    int currentTab() const { return m_currentTab; }
+    void showTab(int tab);
 
     static void showCompactSnackbar(const QString &title, const QString &message,
                                     bool isError = false);
@@ -30,7 +31,8 @@ public:
     // Hands address to the default browser, or reports that it cannot be opened while the
     // widget that asked (context) is still shown. An address that is not a plain web address
     // of expectedHost (WebAddress) is not handed over.
-    static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address, QString expectedHost);
+    static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address,
+                                      QString expectedHost);
 
     // Whether the part of the screen that context stands for is still shown.
     static bool isStillShown(const QPointer<QWidget> &context);
@@ -38,14 +40,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
-    void showTab(int tab);
-    void rebuildTabs();
+Q_SIGNALS:
+    void currentTabChanged(int tab);
 
+private:
     AppBar *const m_appBar;
     QStackedWidget *const m_pages;
     QWidget *m_discoveryTab = nullptr;
     QWidget *m_savedDevicesTab = nullptr;
+    int m_currentTab = DiscoveryTab;
 };
 
 } // namespace zelk

@@ -1,10 +1,10 @@
-#include "saved_devices_page.h"
+#include "presentation/pages/saved_devices_page.h"
 
-#include "group_card_list.h"
-#include "my_equipments_controller.h"
-#include "registry.h"
-#include "saved_actions.h"
-#include "saved_counters.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/widgets/saved/group_card_list.h"
+#include "presentation/widgets/saved/saved_actions.h"
+#include "presentation/widgets/saved/saved_counters.h"
+#include "state/registry.h"
 
 #include <QHBoxLayout>
 #include <QShowEvent>

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "domain/entities/device.h"
+
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QPushButton;
+class QStackedLayout;
+
+namespace zelk {
+
+class ClippedCard;
+class DeviceController;
+class DeviceTableView;
+class DiscoveryEmptyState;
+
+// The lower part of the discovery page: the card with the table of the devices that pass the
+// category filter (or the empty state when there is nothing to list and no search runs), and
+// below it "Limpar Tabela". A click on a row opens the device's web page; the row menu opens
+// the information and add-discovered dialogs.
+class DeviceTablePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceTablePanel(DeviceController &controller, QWidget *parent = nullptr);
+
+    DeviceTableView *table() const { return m_table; }
+    QPushButton *clearButton() const { return m_clear; }
+    // Shows the table (as a search does) and gives it the keyboard focus.
+    void focusTable();
+
+Q_SIGNALS:
+    // The table holds the keyboard focus and is about to give way to the empty state.
+    void focusedTableHiding();
+
+private:
+    void updateShownPage();
+    void showRowMenu(const Device &device, const QPoint &globalPos);
+    static QCoro::Task<> openDevicePage(QPointer<QWidget> context, Device device);
+
+    DeviceController &m_controller;
+    ClippedCard *const m_card;
+    DeviceTableView *const m_table;
+    DiscoveryEmptyState *const m_emptyState;
+    QStackedLayout *const m_pages;
+    QPushButton *const m_clear;
+};
+
+} // namespace zelk

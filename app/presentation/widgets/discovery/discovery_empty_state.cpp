@@ -1,0 +1,33 @@
+#include "presentation/widgets/discovery/discovery_empty_state.h"
+
+#include "app_theme.h"
+#include "presentation/widgets/kit/material_icon.h"
+#include "presentation/widgets/kit/themed_label.h"
+
+#include <QVBoxLayout>
+
+namespace zelk {
+
+DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
+    : QWidget(parent),
+      m_message(new ThemedLabel(nothingOnTheNetwork, 14, QFont::Medium, &ThemedLabel::textColour)) {
+    setObjectName(QStringLiteral("emptyState"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(MaterialIcon::label(QStringLiteral("wifi_find"), 56,
+                                          AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
+                      0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(m_message, 0, Qt::AlignHCenter);
+    layout->addSpacing(4);
+    layout->addWidget(new ThemedLabel(hint, 12, QFont::Normal, &ThemedLabel::secondaryTextColour),
+                      0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void DiscoveryEmptyState::setFilterActive(bool active) {
+    m_message->setText(active ? nothingInTheCategories : nothingOnTheNetwork);
+}
+
+} // namespace zelk

@@ -1,0 +1,72 @@
+#include "presentation/widgets/kit/form_inputs.h"
+
+#include "app_theme.h"
+#include "presentation/widgets/kit/labels.h"
+#include "presentation/widgets/kit/material_icon.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr int arrowSize = 20;
+
+QString inputStyle(const QString &type) {
+    const AppTheme &theme = AppTheme::current();
+    return QStringLiteral(
+               "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 8px;"
+               " padding: 8px 10px; font-size: 14px; }"
+               "%1:focus { border-color: %5; }")
+        .arg(type, Labels::css(theme.background), Labels::css(theme.text),
+             Labels::css(theme.divider), Labels::css(AppTheme::accentGreen()));
+}
+
+} // namespace
+
+QLineEdit *FormInputs::lineEdit(const QString &label, const QString &text) {
+    auto *edit = new QLineEdit(text);
+    edit->setAccessibleName(label);
+    edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit")));
+    return edit;
+}
+
+QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
+    comboBox->setStyleSheet(inputStyle(QStringLiteral("QComboBox")) +
+                            QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
+    // The styled drop-down has no arrow of its own: an icon lies over its right end.
+    auto *arrow = MaterialIcon::label(QStringLiteral("expand_more"), arrowSize,
+                                      AppTheme::current().secondaryText);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *field = new QWidget;
+    auto *layout = new QGridLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(comboBox, 0, 0);
+    layout->addWidget(arrow, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    arrow->setContentsMargins(0, 0, 8, 0);
+    arrow->setFixedSize(arrowSize + 8, arrowSize);
+    return field;
+}
+
+QWidget *FormInputs::labelled(const QString &label, QWidget *input) {
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(Labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText));
+    layout->addWidget(input);
+    return box;
+}
+
+QWidget *FormInputs::labelledFor(const QString &label, QWidget *input, QWidget *buddy) {
+    QWidget *box = labelled(label, input);
+    if (auto *text = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        text->setBuddy(buddy);
+    buddy->setAccessibleName(label);
+    return box;
+}
+
+} // namespace zelk

@@ -1,0 +1,283 @@
+#include "presentation/widgets/saved/equipment_row.h"
+
+#include "app_theme.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/equipment_form_dialog.h"
+#include "presentation/dialogs/move_equipment_dialog.h"
+#include "presentation/models/saved_equipment_list_model.h"
+#include "presentation/pages/main_screen.h"
+#include "presentation/widgets/kit/menu_glyph_button.h"
+#include "presentation/widgets/kit/popup_menu.h"
+#include "presentation/widgets/saved/status_dot.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace zelk {
+
+namespace {
+
+constexpr int rowHeight = 58;
+constexpr int leftPadding = 16;
+constexpr int rightPadding = 8;
+constexpr int gap = 12;
+constexpr int namePixelSize = 14;
+constexpr int addressPixelSize = 12;
+constexpr int menuButtonSize = 32;
+constexpr qreal focusRingWidth = 2;
+
+using Role = SavedEquipmentListModel::Role;
+
+const QFont &nameFont() {
+    static const QFont font = [] {
+        QFont f;
+        f.setPixelSize(namePixelSize);
+        f.setBold(true);
+        return f;
+    }();
+    return font;
+}
+
+const QFont &addressFont() {
+    static const QFont font = [] {
+        QFont f(QStringLiteral("monospace"));
+        f.setStyleHint(QFont::Monospace);
+        f.setPixelSize(addressPixelSize);
+        return f;
+    }();
+    return font;
+}
+
+// A row is a list item that a screen reader can press (open the page) and ask for its menu.
+class AccessibleEquipmentRow : public QAccessibleWidget {
+public:
+    explicit AccessibleEquipmentRow(EquipmentRow *row)
+        : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    // Made when asked: hundreds of rows keep no text for a screen reader that may never come.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<EquipmentRow *>(widget())->spokenName();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return {pressAction(), showMenuAction(), setFocusAction()};
+    }
+    void doAction(const QString &actionName) override {
+        auto *row = static_cast<EquipmentRow *>(widget());
+        if (actionName == pressAction())
+            row->openWebPage();
+        else if (actionName == showMenuAction())
+            row->openMenu();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *accessibleRow(const QString &, QObject *object) {
+    if (auto *row = qobject_cast<EquipmentRow *>(object))
+        return new AccessibleEquipmentRow(row);
+    return nullptr;
+}
+
+bool opensMenu(const QKeyEvent *event) {
+    return event->key() == Qt::Key_Menu ||
+           (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+}
+
+} // namespace
+
+EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex &record,
+                           QWidget *parent)
+    : QWidget(parent), m_controller(controller),
+      m_dot(new StatusDot(record.data(Role::OnlineRole).toBool(), this)),
+      m_menuButton(new MenuGlyphButton(QStringLiteral("more_vert"), QStringLiteral("Mais Ações"),
+                                       menuButtonSize, this)) {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleRow), true);
+    Q_UNUSED(factoryInstalled);
+    setObjectName(QStringLiteral("equipmentRow"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight(rowHeight);
+
+    // The row itself opens the menu from the keyboard; one tab stop per row is enough.
+    m_menuButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_menuButton, &QToolButton::clicked, this, &EquipmentRow::openMenu);
+    showRecord(record);
+}
+
+bool EquipmentRow::isOnline() const {
+    return m_dot->isOnline();
+}
+
+QString EquipmentRow::addressLine(const QString &ip, const QString &porta) {
+    return ip + QStringLiteral(" · Porta ") + porta;
+}
+
+QSize EquipmentRow::sizeHint() const {
+    return {leftPadding + m_dot->width() + gap + 200 + menuButtonSize + rightPadding, rowHeight};
+}
+
+void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &changedRoles) {
+    if (changedRoles == QList<int>{Role::OnlineRole}) { // a connection result
+        m_dot->setOnline(record.data(Role::OnlineRole).toBool());
+        announceName();
+        return;
+    }
+    m_id = record.data(Role::IdRole).toString();
+    m_webUrl = record.data(Role::WebUrlRole).toString();
+    const QString name = record.data(Role::NameRole).toString();
+    const QString ip = record.data(Role::IpRole).toString();
+    const QString porta = record.data(Role::PortaRole).toString();
+    const bool online = record.data(Role::OnlineRole).toBool();
+    const bool textsChanged = name != m_name || ip != m_ip || porta != m_porta;
+    const bool stateChanged = online != m_dot->isOnline();
+    m_name = name;
+    m_ip = ip;
+    m_porta = porta;
+    m_dot->setOnline(online);
+    if (textsChanged)
+        update(textRect());
+    if (textsChanged || stateChanged)
+        announceName();
+}
+
+QString EquipmentRow::spokenName() const {
+    return m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) + QStringLiteral(", ") +
+           (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+void EquipmentRow::announceName() {
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void EquipmentRow::setSeparatorAbove(bool separator) {
+    if (separator == m_separatorAbove)
+        return;
+    m_separatorAbove = separator;
+    update(0, 0, width(), 1);
+}
+
+void EquipmentRow::openMenu() {
+    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + m_name, m_menuButton);
+    const QString id = m_id;
+    connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered,
+            this, [this, id] { EquipmentFormDialog::openEdit(this, m_controller, id); });
+    connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
+            &QAction::triggered, this,
+            [this, id] { MoveEquipmentDialog::open(this, m_controller, id); });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, m_controller,
+            [controller = m_controller, id] { controller->removeEquipment(id); });
+    menu->popUpUnder(m_menuButton);
+}
+
+void EquipmentRow::openWebPage() {
+    MainScreen::_openWebPage(this, m_webUrl, m_ip);
+}
+
+QRect EquipmentRow::textRect() const {
+    const int left = leftPadding + m_dot->width() + gap;
+    const int right = width() - rightPadding - menuButtonSize - gap;
+    return {left, 0, std::max(0, right - left), height()};
+}
+
+void EquipmentRow::resizeEvent(QResizeEvent *) {
+    m_dot->move(leftPadding, (height() - m_dot->height()) / 2);
+    m_menuButton->move(width() - rightPadding - menuButtonSize, (height() - menuButtonSize) / 2);
+}
+
+void EquipmentRow::paintEvent(QPaintEvent *) {
+    const AppTheme &theme = AppTheme::current();
+    QPainter painter(this);
+    if (underMouse())
+        painter.fillRect(rect(), AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
+    if (m_separatorAbove)
+        painter.fillRect(QRect(0, 0, width(), 1), AppTheme::withOpacity(theme.divider, 0.5));
+
+    const QRect texts = textRect();
+    const QFontMetrics nameMetrics(nameFont());
+    const QFontMetrics addressMetrics(addressFont());
+    const int linesHeight = nameMetrics.height() + 2 + addressMetrics.height();
+    const int top = (height() - linesHeight) / 2;
+
+    painter.setFont(nameFont());
+    painter.setPen(theme.text);
+    painter.drawText(QRect(texts.left(), top, texts.width(), nameMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     nameMetrics.elidedText(m_name, Qt::ElideRight, texts.width()));
+    painter.setFont(addressFont());
+    painter.setPen(theme.secondaryText);
+    painter.drawText(
+        QRect(texts.left(), top + nameMetrics.height() + 2, texts.width(), addressMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        addressMetrics.elidedText(addressLine(m_ip, m_porta), Qt::ElideRight, texts.width()));
+
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme.focusRing(), focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = focusRingWidth / 2 + 1;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 6, 6);
+    }
+}
+
+void EquipmentRow::enterEvent(QEnterEvent *event) {
+    update();
+    QWidget::enterEvent(event);
+}
+
+void EquipmentRow::leaveEvent(QEvent *event) {
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void EquipmentRow::focusInEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void EquipmentRow::focusOutEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void EquipmentRow::mousePressEvent(QMouseEvent *event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void EquipmentRow::mouseReleaseEvent(QMouseEvent *event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        openWebPage();
+}
+
+void EquipmentRow::keyPressEvent(QKeyEvent *event) {
+    if (opensMenu(event)) {
+        openMenu();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openWebPage();
+    } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        Q_EMIT stepRequested(event->key() == Qt::Key_Up ? -1 : 1);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+} // namespace zelk

@@ -1,0 +1,7 @@
+#include "platform/desktop/window_manager.h"
+
+namespace zelk::platform {
+
+WindowManager::~WindowManager() = default;
+
+} // namespace zelk::platform
