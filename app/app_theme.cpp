@@ -68,6 +68,10 @@ QColor AppTheme::errorText() const {
     return isDark() ? argb(0xFFFF5555) : argb(0xFFDE0000);
 }
 
+QColor AppTheme::warningText() const {
+    return isDark() ? accentOrange() : argb(0xFFA65300);
+}
+
 QColor AppTheme::focusRing() const {
     return isDark() ? argb(0xFF07C667) : argb(0xFF04773E);
 }

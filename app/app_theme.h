@@ -37,6 +37,8 @@ struct AppTheme {
     // The accent green and red as text on this theme's cards and background (4.5:1 or more).
     QColor accentText() const;
     QColor errorText() const;
+    // The orange accent as text on this theme's cards and background (4.5:1 or more).
+    QColor warningText() const;
     // The keyboard focus outline: 4.5:1 or more against cards, background and dividers.
     QColor focusRing() const;
     // The accent green as the fill of buttons and the selected tab under white text (5:1).

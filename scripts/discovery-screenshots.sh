@@ -5,6 +5,7 @@
 # Needs root (network namespaces), Xvfb, xdotool and ImageMagick's import.
 # Usage: scripts/discovery-screenshots.sh [build folder] [output folder]
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$root/docs/screenshots}"
@@ -12,7 +13,7 @@ program="$build/bin/Zelk_Device_Discovery"
 simulator="$build/bin/device-sim"
 
 [ "$(id -u)" = 0 ] || { echo "needs root for the network namespaces" >&2; exit 1; }
-for tool in Xvfb xdotool import ip xdpyinfo; do
+for tool in Xvfb xdotool import ip; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 [ -x "$program" ] && [ -x "$simulator" ] || { echo "build Zelk_Device_Discovery and device-sim first" >&2; exit 1; }
@@ -21,7 +22,6 @@ work="$(mktemp -d)"
 suffix="$$"
 app_ns="zelk-shot-app-$suffix"
 sim_ns="zelk-shot-sim-$suffix"
-display_number=$((500 + RANDOM % 400))
 cleanup() {
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "${sim_pid:-}" ] && kill "$sim_pid" 2>/dev/null || true
@@ -60,13 +60,10 @@ ip netns exec "$sim_ns" "$simulator" --quiet \
     >"$work/sim.log" 2>&1 &
 sim_pid=$!
 
-Xvfb ":$display_number" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1400x900x24 || exit 1
 
 # A private home keeps the user's preferences and picture cache out of it.
-ip netns exec "$app_ns" env DISPLAY=":$display_number" HOME="$work" XDG_CONFIG_HOME="$work/config" \
+ip netns exec "$app_ns" env DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" \
     XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
     "$program" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -7,20 +7,20 @@
 # Needs root (network namespace), Xvfb, xdotool, ImageMagick's import and python3.
 # Usage: scripts/saved-screenshots.sh [build folder] [output folder]
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$root/docs/screenshots}"
 program="$build/bin/Zelk_Device_Discovery"
 
 [ "$(id -u)" = 0 ] || { echo "needs root for the network namespace" >&2; exit 1; }
-for tool in Xvfb xdotool import ip xdpyinfo python3; do
+for tool in Xvfb xdotool import ip python3; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "build Zelk_Device_Discovery first" >&2; exit 1; }
 
 work="$(mktemp -d)"
 ns="zelk-saved-shot-$$"
-display_number=$((500 + RANDOM % 400))
 server_pids=()
 cleanup() {
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
@@ -75,12 +75,9 @@ with open(sys.argv[1], "w") as f:
                "saved_groups_v1": json.dumps(groups, ensure_ascii=False)}, f, ensure_ascii=False)
 PY
 
-Xvfb ":$display_number" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1400x900x24 || exit 1
 
-ip netns exec "$ns" env DISPLAY=":$display_number" HOME="$work" XDG_CONFIG_HOME="$work/config" \
+ip netns exec "$ns" env DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" \
     XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
     "$program" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -1,7 +1,7 @@
 #include "data/datasources/equipment_storage_datasource.h"
 #include "fake_file_dialog_service.h"
-#include "fake_url_opener.h"
 #include "fake_preferences_store.h"
+#include "fake_url_opener.h"
 #include "presentation/bindings/device_binding.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/pages/main_screen.h"
@@ -17,6 +17,8 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -202,6 +204,28 @@ private Q_SLOTS:
         QVERIFY(shown().isEmpty());
     }
 
+    // A screen reader reads each field with the label shown above it.
+    void formFieldsAreLabelledByTheirCaptions() {
+        openTab({{"g1", "Geral"}}, {});
+        click(button(QStringLiteral("Adicionar Dispositivo")));
+        QTRY_VERIFY(openDialog(screen.get()));
+        QWidget *dialog = openDialog(screen.get());
+        QList<QWidget *> fields;
+        for (auto *field : dialog->findChildren<QLineEdit *>())
+            if (!qobject_cast<QComboBox *>(field->parentWidget()))
+                fields.append(field);
+        for (auto *field : dialog->findChildren<QComboBox *>())
+            fields.append(field);
+        QCOMPARE(fields.size(), 4);
+        for (QWidget *field : fields) {
+            const auto labels = dialog->findChildren<QLabel *>();
+            const bool labelled = std::any_of(labels.begin(), labels.end(), [field](QLabel *label) {
+                return label->buddy() == field && label->text() == field->accessibleName();
+            });
+            QVERIFY2(labelled, qPrintable(field->accessibleName()));
+        }
+    }
+
     void manualAddWithoutGroupsCreatesGeral() {
         openTab({{"g1", "Rack"}}, {});
         QCoro::waitFor(controller->deleteGroup(QStringLiteral("g1")));
@@ -233,8 +257,9 @@ private Q_SLOTS:
         QCOMPARE(edited.ip(), QStringLiteral("127.0.0.2"));
         QCOMPARE(edited.porta(), closedPort);
         QCOMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "127.0.0.2", "Sensor"}));
-        QVERIFY(
-            store->values.value(EquipmentStorageDatasource::equipmentsKey).toString().contains("127.0.0.2"));
+        QVERIFY(store->values.value(EquipmentStorageDatasource::equipmentsKey)
+                    .toString()
+                    .contains("127.0.0.2"));
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown().first().title, QStringLiteral("Atualizado"));
         QCOMPARE(shown().first().message, QStringLiteral("Informações do dispositivo salvas!"));

@@ -43,6 +43,7 @@ private Q_SLOTS:
                     {"secondary text", theme->secondaryText},
                     {"green text", theme->accentText()},
                     {"red text", theme->errorText()},
+                    {"orange text", theme->warningText()},
                 };
                 for (const auto &[what, colour] : text)
                     QTest::newRow(QByteArray(name + what + on).constData())

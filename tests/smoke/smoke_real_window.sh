@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program in its own Xvfb server and checks its window as a user would see it.
 set -u
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 program="$1"
 close_window="$2"
 
@@ -16,12 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1600x1000x24 || { echo "FAIL"; exit 1; }
 
 # A private home keeps the user's real preferences out of the test.
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \

@@ -3,6 +3,7 @@
 # saved devices and the theme: the original bytes are kept aside, the notification shows, a
 # device added then is there after a restart, and the kept copy is untouched.
 set -u
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 program="$1"
 close_window="$2"
 
@@ -18,11 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1600x1000x24 || { echo "FAIL"; exit 1; }
 
 folder="$work/config/Zelk"
 preferences="$folder/ZelkDeviceDiscovery.json"

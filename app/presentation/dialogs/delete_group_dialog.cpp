@@ -56,7 +56,7 @@ void DeleteGroupDialog::open(QWidget *context, MyEquipmentsController *controlle
                                 new DeleteGroupDialog, groupDialogWidth);
     showTitleAsPlainText(card);
     auto *confirm =
-        Buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::accentRed());
+        Buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, confirm);
     const QPointer<MyEquipmentsController> owner = controller;
     ExclusiveClick::attach(confirm,

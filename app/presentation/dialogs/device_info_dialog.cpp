@@ -24,7 +24,7 @@ ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device) {
     auto *card =
         new DialogCard(QStringLiteral("info_outline"), QStringLiteral("Informações do dispositivo"),
                        new DeviceInfoDialog(device), contentWidth);
-    auto *close = Buttons::flat(QStringLiteral("Fechar"), AppTheme::current().accentText(), true);
+    auto *close = Buttons::flat(QStringLiteral("Fechar"), Buttons::Ink::Accent, true);
     card->addAction(close);
     ModalLayer *layer = ModalLayer::open(context, card);
     QObject::connect(close, &QPushButton::clicked, layer, &ModalLayer::close);

@@ -113,12 +113,11 @@ EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &add
     auto *addressLayout = new QVBoxLayout(addressBox);
     addressLayout->setContentsMargins(0, 0, 0, 0);
     addressLayout->setSpacing(4);
-    addressLayout->addWidget(
-        FormInputs::labelledFor(m_address->accessibleName(), m_address, m_address));
+    addressLayout->addWidget(FormInputs::labelled(m_address->accessibleName(), m_address));
     addressLayout->addWidget(m_addressError);
-    fields->addWidget(FormInputs::labelledFor(m_name->accessibleName(), m_name, m_name));
+    fields->addWidget(FormInputs::labelled(m_name->accessibleName(), m_name));
     fields->addWidget(addressBox);
-    fields->addWidget(FormInputs::labelledFor(m_port->accessibleName(), m_port, m_port));
+    fields->addWidget(FormInputs::labelled(m_port->accessibleName(), m_port));
     if (m_picker)
         fields->addWidget(m_picker);
 

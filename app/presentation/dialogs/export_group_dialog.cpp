@@ -94,8 +94,8 @@ ExportGroupDialog::ExportGroupDialog(const QList<SavedEquipment> &records)
 
     auto *hintLabel = hint();
     hintLabel->setBuddy(m_list);
-    auto *selectAll = Buttons::flat(QStringLiteral("Selecionar Todos"), AppTheme::accentGreen());
-    auto *selectNone = Buttons::flat(QStringLiteral("Desmarcar Todos"), AppTheme::accentRed());
+    auto *selectAll = Buttons::flat(QStringLiteral("Selecionar Todos"), Buttons::Ink::Accent);
+    auto *selectNone = Buttons::flat(QStringLiteral("Desmarcar Todos"), Buttons::Ink::Error);
     connect(selectAll, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(selectNone, &QPushButton::clicked, this, [this] { tickAll(false); });
     auto *bulk = new QHBoxLayout;

@@ -38,7 +38,7 @@ GroupNameDialog::GroupNameDialog(const QString &name)
     setObjectName(QStringLiteral("groupNameForm"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FormInputs::labelledFor(m_field->accessibleName(), m_field, m_field));
+    layout->addWidget(FormInputs::labelled(m_field->accessibleName(), m_field));
 }
 
 QString GroupNameDialog::name() const {

@@ -33,7 +33,7 @@ GroupPicker::GroupPicker(const QString &label, QAbstractItemModel *groups,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        FormInputs::labelledFor(label, FormInputs::comboBoxField(m_comboBox), m_comboBox));
+        FormInputs::labelled(label, FormInputs::comboBoxField(m_comboBox), m_comboBox));
 }
 
 int GroupPicker::rowOf(const QString &groupId) const {

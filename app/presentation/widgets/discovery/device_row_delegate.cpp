@@ -204,8 +204,8 @@ void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
                                     const QModelIndex &index) const {
     const QString ip = textOf(index, DeviceListModel::IpRole);
     if (index.data(DeviceListModel::IpConflictRole).toBool())
-        paintWarningChip(painter, content, AppTheme::accentOrange(), AppTheme::accentOrange(),
-                         m_ipConflictIcon, ip);
+        paintWarningChip(painter, content, AppTheme::accentOrange(),
+                         AppTheme::current().warningText(), m_ipConflictIcon, ip);
     else
         drawElided(painter, content, Qt::AlignCenter, ip, m_ipFont,
                    AppTheme::current().accentText());

@@ -4,8 +4,8 @@
 #include "presentation/controllers/device_controller.h"
 #include "presentation/widgets/discovery/category_filter_button.h"
 #include "presentation/widgets/discovery/search_button.h"
-#include "presentation/widgets/kit/counter_card.h"
 #include "presentation/widgets/discovery/warning_indicator.h"
+#include "presentation/widgets/kit/counter_card.h"
 #include "presentation/widgets/kit/popup_menu.h"
 
 #include <QAction>
@@ -21,8 +21,8 @@ QColor zeroMacTitle(const AppTheme &theme) {
     return theme.errorText();
 }
 
-QColor ipConflictTitle(const AppTheme &) {
-    return AppTheme::accentOrange();
+QColor ipConflictTitle(const AppTheme &theme) {
+    return theme.warningText();
 }
 
 } // namespace
@@ -30,7 +30,7 @@ QColor ipConflictTitle(const AppTheme &) {
 DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller),
       m_found(new CounterCard(QStringLiteral("router"), AppTheme::accentGreen(),
-                           QStringLiteral("Dispositivos Encontrados"), this)),
+                              QStringLiteral("Dispositivos Encontrados"), this)),
       m_zeroMac(new WarningIndicator(QStringLiteral("warning_amber"), AppTheme::accentRed(),
                                      zeroMacTitle, QStringLiteral("Atenção"),
                                      QStringLiteral(" MAC(s) zerado(s)"), this)),

@@ -20,9 +20,11 @@ QString inputStyle(const QString &type) {
     return QStringLiteral(
                "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 8px;"
                " padding: 8px 10px; font-size: 14px; }"
-               "%1:focus { border-color: %5; }")
+               // Two units wide, so that the focus shows at a glance; the padding keeps the
+               // text in place.
+               "%1:focus { border: 2px solid %5; padding: 7px 9px; }")
         .arg(type, Labels::css(theme.background), Labels::css(theme.text),
-             Labels::css(theme.divider), Labels::css(AppTheme::accentGreen()));
+             Labels::css(theme.divider), Labels::css(theme.focusRing()));
 }
 
 } // namespace
@@ -51,21 +53,18 @@ QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
     return field;
 }
 
-QWidget *FormInputs::labelled(const QString &label, QWidget *input) {
+QWidget *FormInputs::labelled(const QString &label, QWidget *input, QWidget *buddy) {
+    if (!buddy)
+        buddy = input;
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(Labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText));
-    layout->addWidget(input);
-    return box;
-}
-
-QWidget *FormInputs::labelledFor(const QString &label, QWidget *input, QWidget *buddy) {
-    QWidget *box = labelled(label, input);
-    if (auto *text = box->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-        text->setBuddy(buddy);
+    QLabel *text = Labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText);
+    text->setBuddy(buddy);
     buddy->setAccessibleName(label);
+    layout->addWidget(text);
+    layout->addWidget(input);
     return box;
 }
 

@@ -16,11 +16,9 @@ public:
     static QLineEdit *lineEdit(const QString &label, const QString &text);
     // The drop-down styled like the text fields, with its arrow.
     static QWidget *comboBoxField(QComboBox *comboBox);
-    // The label above the input.
-    static QWidget *labelled(const QString &label, QWidget *input);
-    // The label above the input, linked to buddy (the input itself, or the field inside it) so
-    // that a screen reader reads it as the field's label and its mnemonic focuses the field.
-    static QWidget *labelledFor(const QString &label, QWidget *input, QWidget *buddy);
+    // The label above the input, linked to buddy (the input itself when none is given, or the
+    // field inside it) so that a screen reader reads it as the field's label.
+    static QWidget *labelled(const QString &label, QWidget *input, QWidget *buddy = nullptr);
 };
 
 } // namespace zelk

@@ -15,7 +15,7 @@ constexpr int titlePixelSize = 18;
 }
 
 ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *primary) {
-    auto *cancel = Buttons::flat(QStringLiteral("Cancelar"), AppTheme::current().secondaryText);
+    auto *cancel = Buttons::flat(QStringLiteral("Cancelar"), Buttons::Ink::SecondaryText);
     card->addAction(cancel);
     card->addAction(primary);
     ModalLayer *layer = ModalLayer::open(context, card);
