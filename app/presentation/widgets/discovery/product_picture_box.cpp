@@ -5,9 +5,9 @@
 #include "presentation/widgets/kit/labels.h"
 #include "presentation/widgets/kit/material_icon.h"
 #include "presentation/widgets/kit/progress_spinner.h"
+#include "presentation/widgets/kit/rounded_box.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -72,13 +72,10 @@ void ProductPictureBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     const AppTheme &theme = AppTheme::current();
-    painter.fillPath(shape,
-                     theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9));
-    painter.setPen(QPen(theme.divider, 1));
-    painter.drawPath(shape);
+    RoundedBox::paint(painter, rect(), cornerRadius,
+                      theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9),
+                      theme.divider);
     if (m_picture.isNull())
         return;
     const QRect area = rect().adjusted(padding, padding, -padding, -padding);

@@ -2,10 +2,10 @@
 
 #include "app_theme.h"
 #include "presentation/widgets/kit/material_icon.h"
+#include "presentation/widgets/kit/rounded_box.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -52,13 +52,8 @@ void WarningIndicator::setCount(int count) {
 
 void WarningIndicator::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(outerMargin + 0.5, 0.5, -outerMargin - 0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, cornerRadius, cornerRadius);
-    painter.fillPath(shape, AppTheme::current().card);
-    painter.setPen(QPen(AppTheme::withOpacity(m_accent, 0.5), 1));
-    painter.drawPath(shape);
+    RoundedBox::paint(painter, QRectF(rect()).adjusted(outerMargin, 0, -outerMargin, 0),
+                      cornerRadius, AppTheme::current().card, AppTheme::withOpacity(m_accent, 0.5));
 }
 
 } // namespace zelk

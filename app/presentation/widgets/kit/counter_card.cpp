@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "presentation/widgets/kit/material_icon.h"
+#include "presentation/widgets/kit/rounded_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -80,12 +81,8 @@ QSize CounterCard::sizeHint() const {
 void CounterCard::paintEvent(QPaintEvent *) {
     const AppTheme &theme = AppTheme::current();
     QPainter painter(this);
+    RoundedBox::paint(painter, rect(), cornerRadius, theme.card, theme.divider);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, theme.card);
-    painter.setPen(QPen(theme.divider, 1));
-    painter.drawPath(shape);
 
     const QRectF iconBox(paddingX, (height() - iconBoxSize) / 2.0, iconBoxSize, iconBoxSize);
     QPainterPath box;

@@ -8,13 +8,13 @@
 #include "presentation/models/equipment_group_list_model.h"
 #include "presentation/widgets/kit/divider.h"
 #include "presentation/widgets/kit/popup_menu.h"
+#include "presentation/widgets/kit/rounded_box.h"
 #include "presentation/widgets/kit/theme_follower.h"
 #include "presentation/widgets/saved/equipment_row.h"
 #include "presentation/widgets/saved/group_card_header.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -197,12 +197,7 @@ void GroupCard::showCount() {
 void GroupCard::paintEvent(QPaintEvent *) {
     const AppTheme &theme = AppTheme::current();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, theme.card);
-    painter.setPen(QPen(theme.divider, 1));
-    painter.drawPath(shape);
+    RoundedBox::paint(painter, rect(), cornerRadius, theme.card, theme.divider);
 }
 
 } // namespace zelk
