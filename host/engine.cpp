@@ -3,18 +3,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QStringList>
 
 #include <cstdio>
 
 bool Engine::run(QWidget *view) {
     using EntryPoint = void (*)(QWidget *);
-    QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("App")));
-    const auto entry = reinterpret_cast<EntryPoint>(library.resolve("zelk_app_main"));
-    if (!entry) {
-        std::fprintf(stderr, "Could not start the application library: %s\n",
-                     qPrintable(library.errorString()));
-        return false;
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QStringList folders{programFolder.path(),
+                              programFolder.filePath(QStringLiteral(ZELK_APP_LIBRARY_DIR))};
+    QStringList errors;
+    for (const QString &folder : folders) {
+        QLibrary library(QDir(folder).filePath(QStringLiteral("App")));
+        if (const auto entry = reinterpret_cast<EntryPoint>(library.resolve("zelk_app_main"))) {
+            entry(view);
+            return true;
+        }
+        errors.append(library.errorString());
     }
-    entry(view);
-    return true;
+    std::fprintf(stderr, "Could not start the application library: %s\n",
+                 qPrintable(errors.join(QStringLiteral("; "))));
+    return false;
 }

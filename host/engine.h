@@ -2,7 +2,8 @@
 
 class QWidget;
 
-// Loads the App library that lies beside the program and runs its entry point in view.
+// Loads the App library and runs its entry point in view. App lies beside the program in the
+// build folder, and in the program's private library folder once installed.
 class Engine {
 public:
     static bool run(QWidget *view);

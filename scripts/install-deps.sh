@@ -11,6 +11,8 @@ packages=(
     xvfb xdotool x11-utils libx11-dev imagemagick iproute2
     at-spi2-core python3-pyatspi dbus-x11
     clang libclang-rt-14-dev
+    prometheus prometheus-blackbox-exporter
+    desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,0 +1,412 @@
+#include "command_line.h"
+#include "prometheus_text.h"
+#include "tool_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace zelk::cli;
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(CommandLine::Command)
+Q_DECLARE_METATYPE(CommandLine::Format)
+
+namespace {
+
+// A saved equipment's JSON object as the program writes it.
+Json equipment(const char *id, const char *name, const std::string &ip, const std::string &porta,
+               Json groupId) {
+    return {{"id", id},
+            {"customName", name},
+            {"host", "ZELK-1"},
+            {"mac", "02:5A:00:00:00:01"},
+            {"ip", ip},
+            {"porta", porta},
+            {"zelkOs", "3.2.0"},
+            {"hardware", "B"},
+            {"modelo", "12"},
+            {"groupId", std::move(groupId)},
+            {"protocol", "http"},
+            {"createdAt", "2024-03-05T14:07:09.123"},
+            {"updatedAt", "2024-03-05T14:07:09.123"}};
+}
+
+const Json groups = Json::array(
+    {{{"id", "g1"}, {"name", "Sala \"Técnica\""}}, {{"id", "g2"}, {"name", "Rack\\2"}}});
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray bytesOf(const Json &json) {
+    return QByteArray::fromStdString(json.dump(2));
+}
+
+Json parsed(const QByteArray &text) {
+    return Json::parse(text.toStdString());
+}
+
+} // namespace
+
+// zelk-discovery's commands that need no network beyond loopback: check, targets, the help, the
+// command line and its errors.
+class TestCommandLineTool : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void parsesCommandLines_data();
+    void parsesCommandLines();
+    void escapesPrometheusLabelValues_data();
+    void escapesPrometheusLabelValues();
+
+    void checksEachSavedDeviceOnce_data();
+    void checksEachSavedDeviceOnce();
+    void writesPrometheusTextExposition();
+    void writesServiceDiscoveryTargetsFromTheProgramsStore();
+    void neverWritesTheProgramsStore_data();
+    void neverWritesTheProgramsStore();
+    void refusesWithAClearMessage_data();
+    void refusesWithAClearMessage();
+    void explainsItselfInPortuguese();
+    void linksNeitherGuiNorWidgets();
+
+private:
+    QString writeBackup(const Json &equipments);
+    QProcessEnvironment environment() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTcpServer> m_listening;
+    quint16 m_refusedPort = 0;
+};
+
+void TestCommandLineTool::init() {
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_listening = std::make_unique<QTcpServer>();
+    QVERIFY(m_listening->listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    m_refusedPort = closed.serverPort();
+}
+
+QString TestCommandLineTool::writeBackup(const Json &equipments) {
+    const QString path = m_folder->filePath(u"backup.json"_s);
+    writeFile(path, bytesOf({{"version", "1.0"},
+                             {"exportDate", "2024-03-05T14:07:09.123"},
+                             {"groups", groups},
+                             {"equipments", equipments}}));
+    return path;
+}
+
+// A configuration folder of the test's own, so that the user's saved devices stay out of it.
+QProcessEnvironment TestCommandLineTool::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, m_folder->filePath(u"config"_s));
+    return environment;
+}
+
+void TestCommandLineTool::parsesCommandLines_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Command>("command");
+    QTest::addColumn<CommandLine::Format>("format");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("timeoutMs");
+    using C = CommandLine::Command;
+    using F = CommandLine::Format;
+    QTest::newRow("scan defaults")
+        << QStringList{u"scan"_s} << C::Scan << F::Table << QString() << qint64(3000);
+    QTest::newRow("scan, value after =")
+        << QStringList{u"scan"_s, u"--timeout=0.25"_s, u"--format=csv"_s} << C::Scan << F::Csv
+        << QString() << qint64(250);
+    QTest::newRow("check a file, format after it")
+        << QStringList{u"check"_s, u"b.json"_s, u"--format"_s, u"prometheus"_s} << C::Check
+        << F::Prometheus << u"b.json"_s << qint64(3000);
+    QTest::newRow("targets from the store")
+        << QStringList{u"targets"_s} << C::Targets << F::Table << QString() << qint64(3000);
+    QTest::newRow("help anywhere") << QStringList{u"scan"_s, u"--bogus"_s, u"-h"_s} << C::Help
+                                   << F::Table << QString() << qint64(3000);
+}
+
+void TestCommandLineTool::parsesCommandLines() {
+    QFETCH(QStringList, arguments);
+    const CommandLine line = CommandLine::parse(arguments);
+    QTEST(line.command, "command");
+    QTEST(line.format, "format");
+    QTEST(line.file, "file");
+    QTEST(qint64(line.scanTimeout.count()), "timeoutMs");
+}
+
+void TestCommandLineTool::escapesPrometheusLabelValues_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain, accents kept") << u"Sala Técnica 1"_s << u"Sala Técnica 1"_s;
+    QTest::newRow("quote") << u"a\"b"_s << u"a\\\"b"_s;
+    QTest::newRow("backslash") << u"a\\b"_s << u"a\\\\b"_s;
+    QTest::newRow("line feed") << u"a\nb"_s << u"a\\nb"_s;
+    QTest::newRow("all, backslash first") << u"\\\"\n\\n"_s << u"\\\\\\\"\\n\\\\n"_s;
+}
+
+void TestCommandLineTool::escapesPrometheusLabelValues() {
+    QFETCH(QString, value);
+    QTEST(PrometheusText::escapeLabelValue(value), "escaped");
+}
+
+void TestCommandLineTool::checksEachSavedDeviceOnce_data() {
+    QTest::addColumn<QStringList>("which");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("all online") << QStringList{u"online"_s} << 0;
+    QTest::newRow("one offline") << QStringList{u"online"_s, u"refused"_s, u"bad port"_s} << 1;
+    QTest::newRow("nothing saved") << QStringList{} << 0;
+}
+
+// Each saved device once, in list order, with its group as the window shows it (an unknown
+// group id lands in the first group), its trimmed address and its state.
+void TestCommandLineTool::checksEachSavedDeviceOnce() {
+    QFETCH(QStringList, which);
+    QFETCH(int, exitCode);
+    const std::string listening = std::to_string(m_listening->serverPort());
+    const std::string refused = std::to_string(m_refusedPort);
+    const QHash<QString, Json> saved{
+        {u"online"_s, equipment("e1", "Fonte 1", " 127.0.0.1 ", listening, "g2")},
+        {u"refused"_s, equipment("e2", "PDU\nRua", "127.0.0.1", refused, "g2")},
+        {u"bad port"_s, equipment("e3", "Sensor", "127.0.0.1", "99999", "gone")},
+    };
+    const QHash<QString, Json> expected{
+        {u"online"_s,
+         {{"id", "e1"},
+          {"group", "Rack\\2"},
+          {"name", "Fonte 1"},
+          {"address", "127.0.0.1:" + listening},
+          {"online", true}}},
+        {u"refused"_s,
+         {{"id", "e2"},
+          {"group", "Rack\\2"},
+          {"name", "PDU\nRua"},
+          {"address", "127.0.0.1:" + refused},
+          {"online", false}}},
+        {u"bad port"_s,
+         {{"id", "e3"},
+          {"group", "Sala \"Técnica\""},
+          {"name", "Sensor"},
+          {"address", "127.0.0.1:99999"},
+          {"online", false}}},
+    };
+    Json equipments = Json::array();
+    Json wanted = Json::array();
+    for (const QString &name : which) {
+        equipments.push_back(saved.value(name));
+        wanted.push_back(expected.value(name));
+    }
+
+    const ToolProcess tool =
+        ToolProcess::run({u"check"_s, writeBackup(equipments), u"--format"_s, u"json"_s});
+    QCOMPARE(tool.err, QByteArray());
+    QCOMPARE(tool.exitCode, exitCode);
+    Json report = parsed(tool.out);
+    for (Json &entry : report) {
+        QVERIFY(entry["connectSeconds"].is_number());
+        QVERIFY(entry["connectSeconds"].get<double>() >= 0);
+        entry.erase("connectSeconds");
+    }
+    QCOMPARE(QString::fromStdString(report.dump()), QString::fromStdString(wanted.dump()));
+
+    const ToolProcess table = ToolProcess::run({u"check"_s, m_folder->filePath(u"backup.json"_s)});
+    QCOMPARE(table.exitCode, exitCode);
+    QCOMPARE(table.out.count('\n'), which.size() + 1);
+    // A name with a line break stays on its row, its break shown as "?".
+    QCOMPARE(table.out.contains("PDU?Rua"), which.contains(u"refused"_s));
+}
+
+// Every sample line of the exposition: the family's name, the labels with their values escaped
+// and a number; both families with their HELP and TYPE.
+void TestCommandLineTool::writesPrometheusTextExposition() {
+    const std::string listening = std::to_string(m_listening->serverPort());
+    const std::string refused = std::to_string(m_refusedPort);
+    const QString backup = writeBackup(
+        Json::array({equipment("e1", "Fonte 1", "127.0.0.1", listening, "g1"),
+                     equipment("e2", "PDU\nRua \\ \"B\"", "127.0.0.1", refused, "g2")}));
+
+    const ToolProcess tool = ToolProcess::run({u"check"_s, backup, u"--format=prometheus"_s});
+    QCOMPARE(tool.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(tool.out).split(u'\n', Qt::SkipEmptyParts);
+    const QString first =
+        u"{group=\"Sala \\\"Técnica\\\"\",name=\"Fonte 1\",address=\"127.0.0.1:"_s +
+        QString::fromStdString(listening) + u"\"}"_s;
+    const QString second =
+        u"{group=\"Rack\\\\2\",name=\"PDU\\nRua \\\\ \\\"B\\\"\",address=\"127.0.0.1:"_s +
+        QString::fromStdString(refused) + u"\"}"_s;
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(
+        lines.at(0),
+        u"# HELP zelk_equipment_up 1 quando a porta web do dispositivo salvo aceitou uma conexão TCP, 0 quando não."_s);
+    QCOMPARE(lines.at(1), u"# TYPE zelk_equipment_up gauge"_s);
+    QCOMPARE(lines.at(2), u"zelk_equipment_up"_s + first + u" 1"_s);
+    QCOMPARE(lines.at(3), u"zelk_equipment_up"_s + second + u" 0"_s);
+    QCOMPARE(lines.at(5), u"# TYPE zelk_equipment_connect_seconds gauge"_s);
+    const QRegularExpression sample(u"^zelk_equipment_connect_seconds(\\{.*\\}) (\\S+)$"_s);
+    for (int i : {6, 7}) {
+        const auto match = sample.match(lines.at(i));
+        QVERIFY2(match.hasMatch(), qPrintable(lines.at(i)));
+        QCOMPARE(match.captured(1), i == 6 ? first : second);
+        bool isNumber = false;
+        QVERIFY(match.captured(2).toDouble(&isNumber) >= 0 && isNumber);
+    }
+}
+
+// The store as the window keeps it: one JSON object in the user's configuration folder whose
+// members hold the lists as text.
+void TestCommandLineTool::writesServiceDiscoveryTargetsFromTheProgramsStore() {
+    const Json equipments = Json::array({equipment("e1", "Fonte", "10.0.0.5", "80", "g1"),
+                                         equipment("e2", "PDU \"2\"", " fe80::1 ", "8080", nullptr),
+                                         equipment("e3", "Sem porta", "host.lan", "web", "g2")});
+    writeFile(m_folder->filePath(u"config/Zelk/ZelkDeviceDiscovery.json"_s),
+              bytesOf({{"is_dark_mode", true},
+                       {"saved_groups_v1", groups.dump()},
+                       {"saved_equipments_v1", equipments.dump()}}));
+
+    const ToolProcess tool = ToolProcess::run({u"targets"_s}, environment());
+    QCOMPARE(tool.err, QByteArray());
+    QCOMPARE(tool.exitCode, 0);
+    const Json expected =
+        Json::array({{{"targets", {"10.0.0.5:80"}},
+                      {"labels", {{"group", "Sala \"Técnica\""}, {"name", "Fonte"}}}},
+                     {{"targets", {"[fe80::1]:8080"}},
+                      {"labels", {{"group", "Sala \"Técnica\""}, {"name", "PDU \"2\""}}}},
+                     {{"targets", {"host.lan:80"}},
+                      {"labels", {{"group", "Rack\\2"}, {"name", "Sem porta"}}}}});
+    QCOMPARE(QString::fromStdString(parsed(tool.out).dump()),
+             QString::fromStdString(expected.dump()));
+
+    // No store at all: nothing saved, nothing to watch.
+    QVERIFY(QFile::remove(m_folder->filePath(u"config/Zelk/ZelkDeviceDiscovery.json"_s)));
+    const ToolProcess empty = ToolProcess::run({u"targets"_s}, environment());
+    QCOMPARE(empty.exitCode, 0);
+    QVERIFY(parsed(empty.out) == Json::array());
+}
+
+void TestCommandLineTool::neverWritesTheProgramsStore_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("readable") << bytesOf({{"saved_groups_v1", groups.dump()}}) << 0;
+    QTest::newRow("cut short") << QByteArray("{\"saved_groups_v1\": \"[") << 2;
+    QTest::newRow("list not readable") << bytesOf({{"saved_equipments_v1", "null"}}) << 2;
+    QTest::newRow("list not text") << bytesOf({{"saved_groups_v1", Json::array()}}) << 2;
+}
+
+// Whatever the store holds, the tool leaves the folder as it found it: the window copies an
+// unreadable file aside, the tool only says that it cannot read it.
+void TestCommandLineTool::neverWritesTheProgramsStore() {
+    QFETCH(QByteArray, stored);
+    QFETCH(int, exitCode);
+    const QString folder = m_folder->filePath(u"config/Zelk"_s);
+    const QString path = folder + u"/ZelkDeviceDiscovery.json"_s;
+    writeFile(path, stored);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    for (const QString &command : {u"targets"_s, u"check"_s}) {
+        const ToolProcess tool = ToolProcess::run({command}, environment());
+        QCOMPARE(tool.exitCode, exitCode);
+        if (exitCode == 2)
+            QVERIFY2(tool.err.startsWith(
+                         QByteArray(QByteArray("zelk-discovery: erro: ") + path.toUtf8())),
+                     tool.err);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"ZelkDeviceDiscovery.json"_s});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), stored);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+}
+
+void TestCommandLineTool::refusesWithAClearMessage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown command")
+        << QStringList{u"find"_s} << u"comando desconhecido: \"find\""_s;
+    QTest::newRow("csv for check") << QStringList{u"check"_s, u"--format"_s, u"csv"_s}
+                                   << u"formato inválido para \"check\": \"csv\""_s;
+    QTest::newRow("prometheus for scan")
+        << QStringList{u"scan"_s, u"--format=prometheus"_s} << u"formato inválido para \"scan\""_s;
+    QTest::newRow("targets has one format")
+        << QStringList{u"targets"_s, u"--format=json"_s} << u"formato inválido para \"targets\""_s;
+    QTest::newRow("zero timeout") << QStringList{u"scan"_s, u"--timeout"_s, u"0"_s}
+                                  << u"tempo inválido: \"0\""_s;
+    QTest::newRow("timeout not a number")
+        << QStringList{u"scan"_s, u"--timeout=três"_s} << u"tempo inválido: \"três\""_s;
+    QTest::newRow("value missing")
+        << QStringList{u"scan"_s, u"--timeout"_s} << u"a opção --timeout precisa de um valor"_s;
+    QTest::newRow("option of another command") << QStringList{u"check"_s, u"--timeout=3"_s}
+                                               << u"opção desconhecida para \"check\": --timeout"_s;
+    QTest::newRow("two files") << QStringList{u"check"_s, u"a.json"_s, u"b.json"_s}
+                               << u"argumento a mais: \"b.json\""_s;
+    QTest::newRow("missing file") << QStringList{u"check"_s, u"@/missing.json"_s}
+                                  << u"o arquivo de backup não pode ser lido"_s;
+    QTest::newRow("not JSON") << QStringList{u"targets"_s, u"@/not-json.json"_s}
+                              << u"o arquivo de backup não pode ser lido"_s;
+    QTest::newRow("JSON, not a backup") << QStringList{u"targets"_s, u"@/object.json"_s}
+                                        << u"o arquivo não possui o formato esperado"_s;
+    QTest::newRow("bad record") << QStringList{u"check"_s, u"@/bad-record.json"_s}
+                                << u"dispositivo 1"_s;
+}
+
+void TestCommandLineTool::refusesWithAClearMessage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    writeFile(m_folder->filePath(u"not-json.json"_s), "{\"groups\": [");
+    writeFile(m_folder->filePath(u"object.json"_s), "{\"version\": \"1.0\"}");
+    writeFile(m_folder->filePath(u"bad-record.json"_s),
+              R"({"groups": [], "equipments": [{"id": "e1", "porta": 80}]})");
+    for (QString &argument : arguments)
+        argument.replace(u"@"_s, m_folder->path());
+
+    const ToolProcess tool = ToolProcess::run(arguments, environment());
+    QCOMPARE(tool.crashed, false);
+    QCOMPARE(tool.exitCode, 2);
+    QCOMPARE(tool.out, QByteArray());
+    const QString error = QString::fromUtf8(tool.err);
+    QVERIFY2(error.startsWith(u"zelk-discovery: erro: "_s), qPrintable(error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(error.count(u'\n'), 1);
+}
+
+void TestCommandLineTool::explainsItselfInPortuguese() {
+    for (const QStringList &arguments :
+         {QStringList{u"--help"_s}, QStringList{u"check"_s, u"-h"_s}}) {
+        const ToolProcess tool = ToolProcess::run(arguments);
+        QCOMPARE(tool.exitCode, 0);
+        const QString help = QString::fromUtf8(tool.out);
+        QVERIFY(help.startsWith(u"Uso: zelk-discovery <comando> [opções]"_s));
+        for (const QString &part : {u"scan [--timeout S] [--format table|json|csv]"_s,
+                                    u"check [ARQUIVO] [--format table|json|prometheus]"_s,
+                                    u"targets [ARQUIVO]"_s, u"Estado de saída:"_s})
+            QVERIFY2(help.contains(part), qPrintable(part));
+    }
+}
+
+void TestCommandLineTool::linksNeitherGuiNorWidgets() {
+    QProcess ldd;
+    ldd.start(u"ldd"_s, {QStringLiteral(ZELK_DISCOVERY_PATH)});
+    QVERIFY(ldd.waitForFinished());
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    QVERIFY(libraries.contains("libQt6Core"));
+    QVERIFY(libraries.contains("libQt6Network"));
+    QVERIFY(!libraries.contains("libQt6Gui"));
+    QVERIFY(!libraries.contains("libQt6Widgets"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLineTool)
+#include "tst_command_line_tool.moc"

@@ -1,0 +1,135 @@
+#include "command_line.h"
+
+#include "tool_error.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace zelk::cli {
+
+namespace {
+
+using Command = CommandLine::Command;
+using Format = CommandLine::Format;
+
+const QHash<QString, Command> &commandsByName() {
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("scan"), Command::Scan},
+        {QStringLiteral("check"), Command::Check},
+        {QStringLiteral("targets"), Command::Targets},
+    };
+    return commands;
+}
+
+const QHash<QString, Format> &formatsByName() {
+    static const QHash<QString, Format> formats{
+        {QStringLiteral("table"), Format::Table},
+        {QStringLiteral("json"), Format::Json},
+        {QStringLiteral("csv"), Format::Csv},
+        {QStringLiteral("prometheus"), Format::Prometheus},
+    };
+    return formats;
+}
+
+QString commandName(Command command) {
+    return commandsByName().key(command);
+}
+
+bool formatFits(Command command, Format format) {
+    switch (command) {
+    case Command::Scan:
+        return format == Format::Table || format == Format::Json || format == Format::Csv;
+    case Command::Check:
+        return format == Format::Table || format == Format::Json || format == Format::Prometheus;
+    default:
+        return false;
+    }
+}
+
+bool takesValue(const QString &option) {
+    return option == QStringLiteral("--format") || option == QStringLiteral("--timeout");
+}
+
+bool isHelp(const QString &argument) {
+    return argument == QStringLiteral("-h") || argument == QStringLiteral("--help") ||
+           argument == QStringLiteral("help");
+}
+
+[[noreturn]] void refuse(const QString &message) {
+    throw ToolError(message + QStringLiteral(" (veja \"zelk-discovery --help\")"));
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments) {
+    CommandLine line;
+    if (arguments.isEmpty() || arguments.contains(QStringLiteral("-h")) ||
+        arguments.contains(QStringLiteral("--help")) || isHelp(arguments.first()))
+        return line;
+    if (arguments.first() == QStringLiteral("--version")) {
+        line.command = Command::Version;
+        return line;
+    }
+    const auto command = commandsByName().constFind(arguments.first());
+    if (command == commandsByName().cend())
+        refuse(QStringLiteral("comando desconhecido: \"%1\"").arg(arguments.first()));
+    line.command = *command;
+
+    bool fileGiven = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString argument = arguments.at(i);
+        if (!argument.startsWith(QStringLiteral("--"))) {
+            if (line.command == Command::Scan || fileGiven)
+                refuse(QStringLiteral("argumento a mais: \"%1\"").arg(argument));
+            line.file = argument;
+            fileGiven = true;
+            continue;
+        }
+        QString value;
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals >= 0) {
+            value = argument.mid(equals + 1);
+            argument.truncate(equals);
+        } else if (takesValue(argument)) {
+            if (i + 1 >= arguments.size())
+                refuse(QStringLiteral("a opção %1 precisa de um valor").arg(argument));
+            value = arguments.at(++i);
+        }
+        line.parseOption(argument, value);
+    }
+    return line;
+}
+
+void CommandLine::parseOption(const QString &name, const QString &value) {
+    if (name == QStringLiteral("--format"))
+        setFormat(value);
+    else if (name == QStringLiteral("--timeout") && command == Command::Scan)
+        setTimeout(value);
+    else
+        refuse(
+            QStringLiteral("opção desconhecida para \"%1\": %2").arg(commandName(command), name));
+}
+
+void CommandLine::setFormat(const QString &value) {
+    const auto found = formatsByName().constFind(value);
+    if (command == Command::Targets || found == formatsByName().cend() ||
+        !formatFits(command, *found))
+        refuse(QStringLiteral("formato inválido para \"%1\": \"%2\"")
+                   .arg(commandName(command), value));
+    format = *found;
+}
+
+void CommandLine::setTimeout(const QString &value) {
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    const double milliseconds = std::round(seconds * 1000);
+    if (!ok || !std::isfinite(seconds) || milliseconds < 1 ||
+        milliseconds > double(longestScanTimeout.count()))
+        refuse(QStringLiteral("tempo inválido: \"%1\" (segundos, de 0.001 a %2)")
+                   .arg(value)
+                   .arg(longestScanTimeout.count() / 1000));
+    scanTimeout = std::chrono::milliseconds(qint64(milliseconds));
+}
+
+} // namespace zelk::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace zelk::cli {
+
+// The parsed command line of zelk-discovery. Throws ToolError for anything it does not accept.
+class CommandLine {
+public:
+    enum class Command { Help, Version, Scan, Check, Targets };
+    enum class Format { Table, Json, Csv, Prometheus };
+
+    static constexpr std::chrono::milliseconds defaultScanTimeout{3000};
+    static constexpr std::chrono::milliseconds longestScanTimeout{3600 * 1000};
+
+    // The arguments without the program name.
+    static CommandLine parse(const QStringList &arguments);
+
+    Command command = Command::Help;
+    Format format = Format::Table;
+    // check and targets: a backup file to read instead of the program's saved devices.
+    QString file;
+    // scan: how long replies are waited for after the probes.
+    std::chrono::milliseconds scanTimeout = defaultScanTimeout;
+
+private:
+    void parseOption(const QString &name, const QString &value);
+    void setFormat(const QString &value);
+    void setTimeout(const QString &value);
+};
+
+} // namespace zelk::cli

@@ -1,0 +1,116 @@
+#include "discovery_tool.h"
+
+#include "check_report.h"
+#include "exit_status.h"
+#include "help_text.h"
+#include "reachability_check.h"
+#include "saved_lists.h"
+#include "scan_report.h"
+#include "scan_run.h"
+#include "service_discovery_targets.h"
+#include "tool_error.h"
+
+#include "platform/qt_preferences_store.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace zelk::cli {
+
+namespace {
+
+SavedLists savedLists(const CommandLine &line) {
+    return line.file.isEmpty()
+               ? SavedLists::fromPreferencesFile(platform::QtPreferencesStore::defaultFilePath())
+               : SavedLists::fromBackupFile(line.file);
+}
+
+} // namespace
+
+int DiscoveryTool::run(const QStringList &arguments) {
+    try {
+        return runCommand(CommandLine::parse(arguments));
+    } catch (const ToolError &error) {
+        printError(error.message());
+    } catch (const std::exception &error) {
+        printError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        printError(QStringLiteral("erro inesperado"));
+    }
+    return Failure;
+}
+
+int DiscoveryTool::runCommand(const CommandLine &line) {
+    switch (line.command) {
+    case CommandLine::Command::Help:
+        print(HelpText::usage());
+        return Success;
+    case CommandLine::Command::Version:
+        print(QStringLiteral("zelk-discovery ") + QCoreApplication::applicationVersion() + u'\n');
+        return Success;
+    case CommandLine::Command::Scan:
+        return scan(line);
+    case CommandLine::Command::Check:
+        return check(line);
+    case CommandLine::Command::Targets:
+        return targets(line);
+    }
+    return Failure;
+}
+
+int DiscoveryTool::scan(const CommandLine &line) {
+    const QList<ScanRun::Entry> entries = ScanRun::run(line.scanTimeout);
+    const ScanReport report(entries);
+    switch (line.format) {
+    case CommandLine::Format::Json:
+        print(report.json());
+        break;
+    case CommandLine::Format::Csv:
+        print(report.csv());
+        break;
+    default:
+        print(report.table());
+    }
+    return entries.isEmpty() ? NothingFound : Success;
+}
+
+int DiscoveryTool::check(const CommandLine &line) {
+    const SavedLists lists = savedLists(line);
+    const QList<ReachabilityCheck::Result> results = ReachabilityCheck::run(lists.equipments);
+    const CheckReport report(lists, results);
+    switch (line.format) {
+    case CommandLine::Format::Json:
+        print(report.json());
+        break;
+    case CommandLine::Format::Prometheus:
+        print(report.prometheus());
+        break;
+    default:
+        print(report.table());
+    }
+    const bool allOnline = std::all_of(results.cbegin(), results.cend(),
+                                       [](const auto &result) { return result.online; });
+    return allOnline ? Success : NothingFound;
+}
+
+int DiscoveryTool::targets(const CommandLine &line) {
+    print(ServiceDiscoveryTargets::json(savedLists(line)));
+    return Success;
+}
+
+void DiscoveryTool::print(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw ToolError(QStringLiteral("não foi possível escrever a saída"));
+}
+
+void DiscoveryTool::printError(const QString &message) {
+    const QByteArray line = (QStringLiteral("zelk-discovery: erro: ") + message + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+}
+
+} // namespace zelk::cli

@@ -1,0 +1,116 @@
+#include "scan_report.h"
+
+#include "text_table.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace zelk::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QStringList &csvHeader() {
+    static const QStringList header{
+        QStringLiteral("host"),      QStringLiteral("modelo"),     QStringLiteral("nomeModelo"),
+        QStringLiteral("mac"),       QStringLiteral("ip"),         QStringLiteral("porta"),
+        QStringLiteral("zelkOs"),    QStringLiteral("hardware"),   QStringLiteral("webUrl"),
+        QStringLiteral("macZerado"), QStringLiteral("ipDuplicado")};
+    return header;
+}
+
+QString flag(bool value) {
+    return value ? QStringLiteral("sim") : QStringLiteral("não");
+}
+
+} // namespace
+
+ScanReport::ScanReport(const QList<ScanRun::Entry> &entries) : m_entries(entries) {}
+
+QString ScanReport::warnings(const ScanRun::Entry &entry) {
+    QStringList found;
+    if (entry.zeroMac)
+        found.append(QStringLiteral("MAC zerado"));
+    if (entry.ipConflict)
+        found.append(QStringLiteral("IP duplicado"));
+    return found.join(QStringLiteral(", "));
+}
+
+QString ScanReport::summary() const {
+    const auto zeroMacs = std::count_if(m_entries.cbegin(), m_entries.cend(),
+                                        [](const ScanRun::Entry &entry) { return entry.zeroMac; });
+    QSet<QString> sharedIps;
+    for (const ScanRun::Entry &entry : m_entries)
+        if (entry.ipConflict)
+            sharedIps.insert(entry.device.ip());
+    return QStringLiteral(
+               "%1 dispositivo(s) encontrado(s), %2 com MAC zerado, %3 IP(s) duplicado(s)\n")
+        .arg(m_entries.size())
+        .arg(zeroMacs)
+        .arg(sharedIps.size());
+}
+
+QString ScanReport::table() const {
+    TextTable table({QStringLiteral("Host"), QStringLiteral("Modelo"), QStringLiteral("MAC"),
+                     QStringLiteral("IP"), QStringLiteral("Porta"), QStringLiteral("Zelk OS"),
+                     QStringLiteral("Hardware"), QStringLiteral("Avisos")});
+    for (const ScanRun::Entry &entry : m_entries) {
+        const Device &device = entry.device;
+        table.addRow({device.host(), device.nomeModelo(), device.mac(), device.ip(), device.porta(),
+                      device.zelkOs(), device.hardware(), warnings(entry)});
+    }
+    return table.text() + summary();
+}
+
+QString ScanReport::json() const {
+    Json array = Json::array();
+    for (const ScanRun::Entry &entry : m_entries) {
+        const Device &device = entry.device;
+        array.push_back({{"host", device.host().toStdString()},
+                         {"modelo", device.modelo().toStdString()},
+                         {"nomeModelo", device.nomeModelo().toStdString()},
+                         {"mac", device.mac().toStdString()},
+                         {"ip", device.ip().toStdString()},
+                         {"porta", device.porta().toStdString()},
+                         {"zelkOs", device.zelkOs().toStdString()},
+                         {"hardware", device.hardware().toStdString()},
+                         {"webUrl", device.webUrl().toStdString()},
+                         {"macZerado", entry.zeroMac},
+                         {"ipDuplicado", entry.ipConflict}});
+    }
+    return QString::fromStdString(array.dump(2, ' ', false, Json::error_handler_t::replace)) +
+           u'\n';
+}
+
+QString ScanReport::csvField(const QString &value) {
+    static const QString quoted = QStringLiteral(",\"\r\n");
+    if (std::none_of(value.cbegin(), value.cend(),
+                     [](QChar character) { return quoted.contains(character); }))
+        return value;
+    QString field = value;
+    field.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + field + u'"';
+}
+
+QString ScanReport::csv() const {
+    QString text = csvHeader().join(u',') + QStringLiteral("\r\n");
+    for (const ScanRun::Entry &entry : m_entries) {
+        const Device &device = entry.device;
+        const QStringList fields{device.host(),       device.modelo(),       device.nomeModelo(),
+                                 device.mac(),        device.ip(),           device.porta(),
+                                 device.zelkOs(),     device.hardware(),     device.webUrl(),
+                                 flag(entry.zeroMac), flag(entry.ipConflict)};
+        QStringList line;
+        for (const QString &field : fields)
+            line.append(csvField(field));
+        text += line.join(u',') + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+} // namespace zelk::cli
