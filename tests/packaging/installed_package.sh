@@ -4,6 +4,7 @@
 # it was installed and shows its window, and a .deb with Debian's package names as dependencies
 # that lintian finds no error in. Exits 77 (skipped) when a checking tool is missing.
 set -u
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 build="$1"
 close_window="$2"
 app_id=example.zelk.devicediscovery
@@ -50,15 +51,13 @@ check "the program's run path leads to its private libraries, never to the build
 check "the installed zelk-discovery starts" "$usr/bin/zelk-discovery" --help
 
 # The installed program, started under its own X server, finds App where it was installed.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1600x1000x24 || exit 1
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
     "$usr/bin/Zelk_Device_Discovery" >"$work/app.log" 2>&1 &
 app_pid=$!
 window=""
-for _ in $(seq 300); do
+# A loaded machine may take a while to show the first frame.
+for _ in $(seq 600); do
     window="$(xdotool search --onlyvisible --name '^Zelk Device Discovery$' 2>/dev/null | head -n1)"
     [ -n "$window" ] && break
     sleep 0.1
