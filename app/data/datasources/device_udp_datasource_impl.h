@@ -6,11 +6,12 @@
 #include <QList>
 
 #include <chrono>
-#include <exception>
 
 class QUdpSocket;
 
 namespace zelk {
+
+class Ipv4Interface;
 
 class DeviceUdpDatasourceImpl final : public DeviceUdpDatasource {
     Q_OBJECT
@@ -20,10 +21,10 @@ public:
     static constexpr std::chrono::milliseconds probePause{100};
     // Datagrams read in one turn of the event loop before the rest wait for the next turn.
     static constexpr int readBatchSize = 64;
-    static constexpr qint64 maxDatagramSize = 65535;
 
     // Tests bind another port, send the probes elsewhere than the broadcast address and
-    // shorten the pause; the application uses the defaults.
+    // shorten the pause; the application uses the defaults. The probes leave by every network
+    // card only when they go to the broadcast address.
     explicit DeviceUdpDatasourceImpl(quint16 bindPort = discoveryPort,
                                      QHostAddress broadcastAddress = QHostAddress::Broadcast,
                                      std::chrono::milliseconds pause = probePause,
@@ -32,8 +33,9 @@ public:
 
     QCoro::Task<> initSocket() override;
     QCoro::Task<> sendBroadcast(QString message, int port) override;
+    bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
 
-    // The bound socket; null until the bind has succeeded.
+    // The bound socket; null until a bind has succeeded.
     const QUdpSocket *socket() const { return m_socket; }
 
 private:
@@ -41,12 +43,20 @@ private:
         QByteArray payload;
         QHostAddress sender;
         quint16 senderPort = 0;
+        uint interfaceIndex = 0;
+    };
+    // What one round of probes achieved.
+    struct RoundResult {
+        int sent = 0;
+        int lastError = 0;
     };
 
     void _bind();
     QUdpSocket *_openSocket();
     void _readPendingDatagrams();
     void _publish(QList<Datagram> batch);
+    RoundResult _sendRound(const QByteArray &bytes, quint16 port,
+                           const QList<Ipv4Interface> &cards);
     QCoro::Task<> _pause();
 
     const quint16 m_bindPort;
@@ -54,11 +64,6 @@ private:
     const std::chrono::milliseconds m_pause;
 
     QUdpSocket *m_socket = nullptr;
-    // The one bind operation: started at the first initSocket, its failure kept for good.
-    bool m_bindStarted = false;
-    std::exception_ptr m_bindFailure;
-
-    QByteArray m_readBuffer;
 };
 
 } // namespace zelk
