@@ -3,6 +3,7 @@
 // event loop and the resident memory.
 
 #include "ingest_benchmark.h"
+#include "raw_drain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,8 +62,17 @@ int main(int argc, char *argv[]) {
                 deviceCount);
     print("Three waves: every device answers each of the three probes, sent as fast as possible",
           benchmark.threeWaves(), false);
+    const IngestBenchmark::Result backlog = benchmark.backlog();
     print("Backlog: all 6,000 replies wait in the socket before the window reads the first",
-          benchmark.backlog(), true);
+          backlog, true);
+    const RawDrain::Result raw = RawDrain::measure(50000);
+    std::printf(
+        "\nRaw drain of this machine (bare recvmmsg loop, %lld datagrams%s): %.0f per second\n",
+        raw.received, raw.bufferForced ? ", buffer forced" : ", buffer NOT forced",
+        raw.datagramsPerSecond);
+    if (backlog.complete && raw.datagramsPerSecond > 0)
+        std::printf("  the program's backlog drain is %.2f of it (target: at least a third)\n",
+                    backlog.repliesPerSecond / raw.datagramsPerSecond);
     std::printf("\nWithout the socket: %.0f replies parsed and merged per second\n",
                 benchmark.processingRate(3));
     std::printf("\nresident memory: %s (peak %s)\n", qPrintable(memoryLine("VmRSS:")),
