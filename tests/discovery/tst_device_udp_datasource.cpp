@@ -45,7 +45,7 @@ void TestDeviceUdpDatasource::bindsOnceForConcurrentCalls() {
     finish(std::move(first));
     finish(datasource.sendBroadcast(u"x"_s, freePort()));
 
-    QVERIFY(datasource.socket());
+    QVERIFY(datasource.isBound());
     QCOMPARE(socketsOfThisProcessBoundTo(port), 1);
 }
 
@@ -67,11 +67,11 @@ void TestDeviceUdpDatasource::aFailedBindNamesTheHolderAndTheNextCallBindsAgain(
                      qPrintable(failure.detail()));
         }
     }
-    QVERIFY(!datasource.socket());
+    QVERIFY(!datasource.isBound());
 
     blocker.reset();
     finish(datasource.initSocket());
-    QVERIFY(datasource.socket());
+    QVERIFY(datasource.isBound());
     QCOMPARE(socketsOfThisProcessBoundTo(port), 1);
 }
 

@@ -195,7 +195,7 @@ void TestDiscoveryEndToEnd::namesTheProgramThatHoldsThePortAndBindsLater() {
 
     holder.reset();
     QVERIFY(side.search());
-    QVERIFY(side.datasource.socket());
+    QVERIFY(side.datasource.isBound());
     QCOMPARE(side.controller.searchProblem(), SearchProblem::NoAnswer);
 }
 

@@ -5,10 +5,8 @@
 #include "data/network/udp_port_holder.h"
 #include "domain/entities/discovery_failure.h"
 
-#include <QNetworkDatagram>
 #include <QPointer>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <QCoroTimer>
 
@@ -86,60 +84,39 @@ DeviceUdpDatasourceImpl::DeviceUdpDatasourceImpl(quint16 bindPort, QHostAddress 
     : DeviceUdpDatasource(parent), m_bindPort(bindPort),
       m_broadcastAddress(std::move(broadcastAddress)), m_pause(pause) {}
 
-DeviceUdpDatasourceImpl::~DeviceUdpDatasourceImpl() = default;
+DeviceUdpDatasourceImpl::~DeviceUdpDatasourceImpl() {
+    m_reader.reset(); // stops and joins the reader before the socket goes
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 QCoro::Task<> DeviceUdpDatasourceImpl::initSocket() {
-    if (!m_socket)
+    if (m_fd < 0)
         _bind();
     co_return;
 }
 
 void DeviceUdpDatasourceImpl::_bind() {
-    m_socket = _openSocket();
-    connect(m_socket, &QUdpSocket::readyRead, this,
-            &DeviceUdpDatasourceImpl::_readPendingDatagrams);
+    m_fd = bindDiscoverySocket(m_bindPort);
+    m_reader = std::make_unique<DatagramReader>(m_fd, [this](DatagramReader::Batch batch) {
+        // On the reader's thread: hand the batch to this object's thread.
+        QMetaObject::invokeMethod(
+            this, [this, batch = std::move(batch)]() mutable { _publish(std::move(batch)); },
+            Qt::QueuedConnection);
+    });
 }
 
-QUdpSocket *DeviceUdpDatasourceImpl::_openSocket() {
-    const int fd = bindDiscoverySocket(m_bindPort);
-    auto *socket = new QUdpSocket(this);
-    if (!socket->setSocketDescriptor(fd, QAbstractSocket::BoundState, QIODevice::ReadWrite)) {
-        QString message = socket->errorString();
-        delete socket;
-        ::close(fd);
-        throw DiscoveryFailure(DiscoveryFailure::Kind::BindFailed, std::move(message));
+// One batch per frame, each datagram published in order; the reader reads on meanwhile and
+// sends the next batch once this one is taken.
+void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> batch) {
+    const QPointer<DeviceUdpDatasourceImpl> self(this);
+    for (const DatagramReader::Datagram &datagram : batch) {
+        Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort,
+                                datagram.interfaceIndex);
+        if (!self)
+            return;
     }
-    return socket;
-}
-
-// Reads at most one batch per read event. Every read re-arms the socket's read notifier, so a
-// socket with datagrams left raises the next read event in a later turn of the event loop: a
-// flood of datagrams cannot freeze the window. (Reading from anywhere but the read event would
-// leave an event with nothing to read, after which the socket never reports new data.)
-void DeviceUdpDatasourceImpl::_readPendingDatagrams() {
-    QList<Datagram> batch;
-    while (batch.size() < readBatchSize && m_socket->hasPendingDatagrams()) {
-        QNetworkDatagram received = m_socket->receiveDatagram();
-        if (!received.isValid())
-            break;
-        batch.append({received.data(), received.senderAddress(), quint16(received.senderPort()),
-                      received.interfaceIndex()});
-    }
-    if (!batch.isEmpty())
-        _publish(std::move(batch));
-}
-
-// One queued call per batch rather than per datagram: every posted call wakes the event loop
-// with a system call of its own.
-void DeviceUdpDatasourceImpl::_publish(QList<Datagram> batch) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, batch = std::move(batch)] {
-            for (const Datagram &datagram : batch)
-                Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort,
-                                        datagram.interfaceIndex);
-        },
-        Qt::QueuedConnection);
+    m_reader->batchTaken();
 }
 
 QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) {
@@ -170,9 +147,9 @@ QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) 
 
 bool DeviceUdpDatasourceImpl::sendUnicast(const QByteArray &bytes, const QHostAddress &address,
                                           int port) {
-    if (!m_socket)
+    if (m_fd < 0)
         return false;
-    return ProbeSender(int(m_socket->socketDescriptor())).send(bytes, address, quint16(port)) == 0;
+    return ProbeSender(m_fd).send(bytes, address, quint16(port)) == 0;
 }
 
 // The probe to the broadcast address as the routing table sends it, then, for each card, the
@@ -180,7 +157,7 @@ bool DeviceUdpDatasourceImpl::sendUnicast(const QByteArray &bytes, const QHostAd
 DeviceUdpDatasourceImpl::RoundResult
 DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes, quint16 port,
                                     const QList<Ipv4Interface> &cards) {
-    const ProbeSender sender(int(m_socket->socketDescriptor()));
+    const ProbeSender sender(m_fd);
     RoundResult result;
     const auto count = [&result](int error) {
         if (error == 0)

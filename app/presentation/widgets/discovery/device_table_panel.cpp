@@ -34,7 +34,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
     : QWidget(parent), m_controller(controller), m_card(new ClippedCard),
       m_table(new DeviceTableView), m_emptyState(new DiscoveryEmptyState),
       m_pages(new QStackedLayout), m_clear(new ClearTableButton),
-      m_search(FormInputs::lineEdit(QStringLiteral("Pesquisar"), QString())),
+      m_search(FormInputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
       m_export(Buttons::flat(QStringLiteral("Exportar lista"), Buttons::Ink::Accent, true)),
       m_otherNetwork(Buttons::flat(SubnetSearchDialog::title, Buttons::Ink::Accent, true)) {
     setObjectName(QStringLiteral("deviceTablePanel"));
