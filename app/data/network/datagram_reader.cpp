@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -72,7 +73,7 @@ void DatagramReader::run() {
         if (!pending.empty() && !m_batchInFlight && sinceDelivery >= frame) {
             m_batchInFlight = true;
             lastDelivery = Clock::now();
-            m_deliver(std::exchange(pending, {}));
+            m_deliver(takeBatch(pending));
             continue;
         }
         if (!drained && room)
@@ -84,6 +85,15 @@ void DatagramReader::run() {
                       std::chrono::milliseconds(1);
         wait(room, timeout);
     }
+}
+
+DatagramReader::Batch DatagramReader::takeBatch(Batch &pending) {
+    if (pending.size() <= maxBatch)
+        return std::exchange(pending, {});
+    const auto end = pending.begin() + std::ptrdiff_t(maxBatch);
+    Batch batch(std::make_move_iterator(pending.begin()), std::make_move_iterator(end));
+    pending.erase(pending.begin(), end);
+    return batch;
 }
 
 // Reads what the socket holds, up to one recvmmsg call; false when it held nothing more.

@@ -31,6 +31,8 @@ public:
 
     static constexpr std::chrono::milliseconds frame{16};
     static constexpr std::size_t maxPending = 100'000;
+    // The most one batch holds, so that taking it keeps well inside a frame.
+    static constexpr std::size_t maxBatch = 4'000;
 
     DatagramReader(int socketDescriptor, Deliver deliver);
     ~DatagramReader();
@@ -43,6 +45,7 @@ private:
     void run();
     bool readAvailable(Batch &pending);
     void wait(bool forSocket, std::chrono::milliseconds timeout);
+    static Batch takeBatch(Batch &pending);
 
     const int m_fd;
     const int m_wake;
