@@ -32,7 +32,7 @@ public:
     static constexpr std::chrono::milliseconds frame{16};
     static constexpr std::size_t maxPending = 100'000;
     // The most one batch holds, so that taking it keeps well inside a frame.
-    static constexpr std::size_t maxBatch = 4'000;
+    static constexpr std::size_t maxBatch = 2'000;
 
     DatagramReader(int socketDescriptor, Deliver deliver);
     ~DatagramReader();
