@@ -17,6 +17,7 @@ class HandedDatagrams final : public DeviceUdpDatasource {
 public:
     QCoro::Task<> initSocket() override { co_return; }
     QCoro::Task<> sendBroadcast(QString, int) override { co_return; }
+    bool sendUnicast(const QByteArray &, const QHostAddress &, int) override { return true; }
     void deliver(const QByteArray &payload) {
         Q_EMIT datagramReceived(payload, QHostAddress(QStringLiteral("10.0.0.7")), 30303);
     }

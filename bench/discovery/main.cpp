@@ -1,8 +1,10 @@
-// discovery-bench: 2,000 devices answer one discovery run, each reply three times, over loopback.
-// Prints how long until all are listed, the replies handled per second, the longest stall of the
-// event loop and the resident memory.
+// discovery-bench: 2,000 devices answer one discovery run, each reply three times, over loopback;
+// then 50,000 distinct devices do. Prints how long until all are listed, the replies handled per
+// second, the longest stall of the event loop, the raw recvmmsg drain rate of the machine with
+// the program's share of it, and the resident memory.
 
 #include "ingest_benchmark.h"
+#include "raw_drain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int deviceCount = 2000;
+constexpr int crowdCount = 50000;
 
 QString memoryLine(const char *key) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -24,13 +27,14 @@ QString memoryLine(const char *key) {
     return QStringLiteral("?");
 }
 
-void print(const char *title, const IngestBenchmark::Result &result, bool backlog) {
+void print(const char *title, const IngestBenchmark::Result &result, bool backlog,
+           int devices = deviceCount) {
     std::printf("\n%s\n", title);
     std::printf("  devices listed:                     %lld of %d%s\n",
-                static_cast<long long>(result.devicesListed), deviceCount,
+                static_cast<long long>(result.devicesListed), devices,
                 result.complete ? "" : "  (INCOMPLETE)");
     std::printf("  datagrams received:                 %lld of %d sent\n",
-                static_cast<long long>(result.datagramsReceived), 3 * deviceCount);
+                static_cast<long long>(result.datagramsReceived), 3 * devices);
     if (result.complete && !backlog) {
         std::printf("  first datagram -> all listed:       %.1f ms\n", result.firstDatagramToAllMs);
         std::printf("  all listed after the last datagram: %.1f ms%s\n",
@@ -61,8 +65,22 @@ int main(int argc, char *argv[]) {
                 deviceCount);
     print("Three waves: every device answers each of the three probes, sent as fast as possible",
           benchmark.threeWaves(), false);
+    const IngestBenchmark::Result backlog = benchmark.backlog();
     print("Backlog: all 6,000 replies wait in the socket before the window reads the first",
-          benchmark.backlog(), true);
+          backlog, true);
+    IngestBenchmark crowd(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("device-sim")),
+        crowdCount);
+    print("A crowd: 50,000 distinct devices answer each of the three probes", crowd.threeWaves(),
+          false, crowdCount);
+    const RawDrain::Result raw = RawDrain::measure(50000);
+    std::printf(
+        "\nRaw drain of this machine (bare recvmmsg loop, %lld datagrams%s): %.0f per second\n",
+        raw.received, raw.bufferForced ? ", buffer forced" : ", buffer NOT forced",
+        raw.datagramsPerSecond);
+    if (backlog.complete && raw.datagramsPerSecond > 0)
+        std::printf("  the program's backlog drain is %.2f of it (target: at least a third)\n",
+                    backlog.repliesPerSecond / raw.datagramsPerSecond);
     std::printf("\nWithout the socket: %.0f replies parsed and merged per second\n",
                 benchmark.processingRate(3));
     std::printf("\nresident memory: %s (peak %s)\n", qPrintable(memoryLine("VmRSS:")),

@@ -14,6 +14,8 @@ public:
     BenchDeviceSource(int count, int perMillisecond);
 
     QCoro::Task<> sendDiscoveryBroadcast() override;
+    QCoro::Task<> prepareUnicastProbes() override { co_return; }
+    bool sendProbeTo(quint32) override { return true; }
     void start();
     int published() const { return m_published; }
 

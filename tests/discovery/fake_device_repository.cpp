@@ -10,6 +10,17 @@ QCoro::Task<> FakeDeviceRepository::sendDiscoveryBroadcast() {
         std::rethrow_exception(failure);
 }
 
+QCoro::Task<> FakeDeviceRepository::prepareUnicastProbes() {
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return;
+}
+
+bool FakeDeviceRepository::sendProbeTo(quint32 ipv4Address) {
+    probedAddresses.append(ipv4Address);
+    return true;
+}
+
 void FakeDeviceRepository::publish(const zelk::Device &device) {
     QMetaObject::invokeMethod(
         this, [this, device] { Q_EMIT deviceDiscovered(device); }, Qt::QueuedConnection);

@@ -2,6 +2,8 @@
 
 #include "domain/repositories/device_repository.h"
 
+#include <QList>
+
 #include <exception>
 
 // A device source driven by the test: publish() delivers a device the way the real repository
@@ -14,7 +16,12 @@ public:
     std::exception_ptr failure;
     bool holdBroadcast = false;
 
+    // The addresses probed one by one, in order.
+    QList<quint32> probedAddresses;
+
     QCoro::Task<> sendDiscoveryBroadcast() override;
+    QCoro::Task<> prepareUnicastProbes() override;
+    bool sendProbeTo(quint32 ipv4Address) override;
     void publish(const zelk::Device &device);
     void release();
 

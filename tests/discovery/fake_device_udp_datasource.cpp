@@ -13,3 +13,9 @@ QCoro::Task<> FakeDeviceUdpDatasource::sendBroadcast(QString message, int port) 
     broadcasts.append({message, port});
     co_return;
 }
+
+bool FakeDeviceUdpDatasource::sendUnicast(const QByteArray &, const QHostAddress &address,
+                                          int port) {
+    unicasts.append({address, port});
+    return true;
+}

@@ -18,5 +18,8 @@ public:
     std::exception_ptr failure;
 
     QCoro::Task<> initSocket() override;
+    QList<QPair<QHostAddress, int>> unicasts;
+
     QCoro::Task<> sendBroadcast(QString message, int port) override;
+    bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
 };

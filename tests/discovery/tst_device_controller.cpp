@@ -1,3 +1,4 @@
+#include "domain/entities/discovery_failure.h"
 #include "domain/usecases/discover_devices.h"
 #include "fake_device_repository.h"
 #include "presentation/controllers/device_controller.h"
@@ -11,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 using namespace zelk;
 using namespace Qt::StringLiterals;
@@ -30,6 +33,9 @@ private Q_SLOTS:
     void ignoresASecondRunWhileOneIsUnderWay();
     void clearingDuringARunEmptiesAndRefills();
     void failedRunEndsSilentlyAndKeepsWhatArrived();
+    void stopsAddingDevicesAtTheLimit();
+    void explainsASearchThatFoundNothing_data();
+    void explainsASearchThatFoundNothing();
     void filtersByTheUnionOfSelectedCategories_data();
     void filtersByTheUnionOfSelectedCategories();
     void countsIpConflicts();
@@ -186,6 +192,84 @@ void TestDeviceController::failedRunEndsSilentlyAndKeepsWhatArrived() {
     m_repository->release();
     QTRY_VERIFY(!controller.isScanning());
     QCOMPARE(controller.foundCount(), 1);
+}
+
+void TestDeviceController::stopsAddingDevicesAtTheLimit() {
+    DeviceController controller(*m_discoverDevices, *m_repository, 50ms, nullptr, 3);
+    controller.init();
+    QSignalSpy full(&controller, &DeviceController::listFullChanged);
+    for (int i = 1; i <= 5; ++i)
+        m_repository->publish(
+            device(u"d"_s + QString::number(i), u"AA:00:0"_s + QString::number(i)));
+    // A known device still answers in place once the list is full.
+    m_repository->publish(device(u"d2-renamed"_s, u"AA:00:02"_s));
+    QTRY_COMPARE(full.size(), 1);
+    QTRY_COMPARE(controller.devices()->deviceAt(1).host(), u"d2-renamed"_s);
+    QCOMPARE(controller.foundCount(), 3);
+    QVERIFY(controller.isListFull());
+
+    controller.clearDevices();
+    QVERIFY(!controller.isListFull());
+    m_repository->publish(device(u"d5"_s, u"AA:00:05"_s));
+    QTRY_COMPARE(controller.foundCount(), 1);
+}
+
+void TestDeviceController::explainsASearchThatFoundNothing_data() {
+    using Kind = DiscoveryFailure::Kind;
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<SearchProblem>("problem");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no answer") << std::exception_ptr() << SearchProblem::NoAnswer
+                               << u"Nenhum dispositivo respondeu à busca"_s;
+    QTest::newRow("port held by a named program")
+        << std::make_exception_ptr(DiscoveryFailure(Kind::PortInUse, u"outro (PID 42)"_s))
+        << SearchProblem::PortInUse << u"A porta UDP 30303 está em uso por outro (PID 42)"_s;
+    QTest::newRow("port held, holder unknown")
+        << std::make_exception_ptr(DiscoveryFailure(Kind::PortInUse, {}))
+        << SearchProblem::PortInUse << u"A porta UDP 30303 está em uso por outro programa"_s;
+    QTest::newRow("no card can broadcast")
+        << std::make_exception_ptr(DiscoveryFailure(Kind::NoBroadcastInterface, {}))
+        << SearchProblem::NoBroadcastInterface
+        << u"Nenhuma interface de rede ativa pode enviar broadcast"_s;
+    QTest::newRow("every send refused")
+        << std::make_exception_ptr(
+               DiscoveryFailure(Kind::SendsFailed, u"Operation not permitted"_s))
+        << SearchProblem::SendsFailed
+        << u"O sistema recusou o envio de todas as buscas (Operation not permitted)"_s;
+    QTest::newRow("any other failure")
+        << std::make_exception_ptr(std::runtime_error("boom")) << SearchProblem::BindFailed
+        << u"Não foi possível abrir a porta UDP 30303 (boom)"_s;
+}
+
+// The reason stays until the next search, which starts afresh; "Limpar Tabela" drops it.
+void TestDeviceController::explainsASearchThatFoundNothing() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(SearchProblem, problem);
+    QFETCH(QString, text);
+    QSignalSpy changes(m_controller.get(), &DeviceController::searchProblemChanged);
+    m_repository->failure = failure;
+
+    m_controller->startDiscovery();
+    QTRY_VERIFY(!m_controller->isScanning());
+    QCOMPARE(m_controller->searchProblem(), problem);
+    QCOMPARE(m_controller->searchProblemText(), text);
+    QVERIFY(!m_controller->searchProblemHint().isEmpty());
+    QCOMPARE(changes.size(), 1);
+
+    m_repository->failure = nullptr;
+    m_controller->startDiscovery();
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::None);
+    m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
+    QTRY_VERIFY(!m_controller->isScanning());
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::None);
+
+    m_controller->clearDevices();
+    m_controller->startDiscovery();
+    QTRY_VERIFY(!m_controller->isScanning());
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::NoAnswer);
+    m_controller->clearDevices();
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::None);
 }
 
 void TestDeviceController::filtersByTheUnionOfSelectedCategories_data() {

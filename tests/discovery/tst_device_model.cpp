@@ -17,6 +17,8 @@ private Q_SLOTS:
     void detectsUnconfiguredMac_data();
     void detectsUnconfiguredMac();
     void webUrlAlwaysCarriesThePort();
+    void tellsAnAddressOutsideTheReceivingSubnet_data();
+    void tellsAnAddressOutsideTheReceivingSubnet();
 };
 
 namespace {
@@ -29,6 +31,41 @@ template <std::size_t N> QString withNuls(const char (&bytes)[N]) {
 }
 
 } // namespace
+
+void TestDeviceModel::tellsAnAddressOutsideTheReceivingSubnet_data() {
+    QTest::addColumn<QString>("cardAddress");
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<bool>("outside");
+    QTest::addColumn<QString>("subnet");
+
+    QTest::newRow("same /24") << u"192.168.1.10"_s << 24 << u"192.168.1.200"_s << false
+                              << u"192.168.1.0/24"_s;
+    QTest::newRow("factory address on another /24")
+        << u"192.168.1.10"_s << 24 << u"192.168.0.100"_s << true << u"192.168.1.0/24"_s;
+    QTest::newRow("inside a /20 across a byte")
+        << u"10.1.16.1"_s << 20 << u"10.1.31.254"_s << false << u"10.1.16.0/20"_s;
+    QTest::newRow("just past a /20")
+        << u"10.1.16.1"_s << 20 << u"10.1.32.1"_s << true << u"10.1.16.0/20"_s;
+    QTest::newRow("a /32 card holds only itself")
+        << u"10.9.9.9"_s << 32 << u"10.9.9.8"_s << true << u"10.9.9.9/32"_s;
+    QTest::newRow("an address that is not IPv4 is not judged")
+        << u"10.0.0.1"_s << 24 << u"fe80::1"_s << false << u"10.0.0.0/24"_s;
+}
+
+void TestDeviceModel::tellsAnAddressOutsideTheReceivingSubnet() {
+    QFETCH(QString, cardAddress);
+    QFETCH(int, prefix);
+    QFETCH(QString, ip);
+    QFETCH(bool, outside);
+    QFETCH(QString, subnet);
+    const ReceivingInterface card(u"eth0"_s, cardAddress, prefix);
+    const Device device = DeviceModel::fromPayload(u"h\nAA:BB"_s, ip).withReceivingInterface(card);
+    QCOMPARE(device.isOutsideReceivingSubnet(), outside);
+    QCOMPARE(card.subnet(), subnet);
+    // A reply whose card the system did not name is never flagged.
+    QVERIFY(!DeviceModel::fromPayload(u"h\nAA:BB"_s, ip).isOutsideReceivingSubnet());
+}
 
 void TestDeviceModel::parsesReply_data() {
     QTest::addColumn<QString>("payload");

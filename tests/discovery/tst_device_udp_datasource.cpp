@@ -1,4 +1,5 @@
 #include "data/datasources/device_udp_datasource_impl.h"
+#include "domain/entities/discovery_failure.h"
 #include "stamping_receiver.h"
 #include "task_test_support.h"
 #include "udp_test_support.h"
@@ -22,7 +23,7 @@ class TestDeviceUdpDatasource : public QObject {
 
 private Q_SLOTS:
     void bindsOnceForConcurrentCalls();
-    void failedBindFailsEveryLaterCallWithoutRetrying();
+    void aFailedBindNamesTheHolderAndTheNextCallBindsAgain();
     void sendsThreeProbesAtLeastThePauseApart();
     void publishesEveryDatagramWholeAndInOrder();
 };
@@ -44,37 +45,34 @@ void TestDeviceUdpDatasource::bindsOnceForConcurrentCalls() {
     finish(std::move(first));
     finish(datasource.sendBroadcast(u"x"_s, freePort()));
 
-    QVERIFY(datasource.socket());
+    QVERIFY(datasource.isBound());
     QCOMPARE(socketsOfThisProcessBoundTo(port), 1);
 }
 
-void TestDeviceUdpDatasource::failedBindFailsEveryLaterCallWithoutRetrying() {
+void TestDeviceUdpDatasource::aFailedBindNamesTheHolderAndTheNextCallBindsAgain() {
     const quint16 port = freePort();
-    // A socket that refuses to share its port makes the bind fail.
+    // A socket that refuses to share its port makes the bind fail; it belongs to this process.
     auto blocker = std::make_unique<QUdpSocket>();
     QVERIFY(blocker->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress));
     DeviceUdpDatasourceImpl datasource(port, loopback, 1ms);
 
-    const std::system_error *firstError = nullptr;
-    try {
-        finish(datasource.initSocket());
-    } catch (const std::system_error &error) {
-        firstError = &error;
-        QCOMPARE(error.code(), std::errc::address_in_use);
-    }
-    QVERIFY(firstError);
-
-    blocker.reset();
     for (int run = 0; run < 2; ++run) {
         try {
             finish(datasource.sendBroadcast(probe, port));
-            QFAIL("the send went ahead after a failed bind");
-        } catch (const std::system_error &error) {
-            QCOMPARE(&error, firstError); // the very error of the one bind
+            QFAIL("the send went ahead without a socket");
+        } catch (const DiscoveryFailure &failure) {
+            QCOMPARE(failure.kind(), DiscoveryFailure::Kind::PortInUse);
+            const QString pid = QString::number(QCoreApplication::applicationPid());
+            QVERIFY2(failure.detail().endsWith(u"(PID "_s + pid + u')'),
+                     qPrintable(failure.detail()));
         }
     }
-    QVERIFY(!datasource.socket());
-    QCOMPARE(socketsOfThisProcessBoundTo(port), 0);
+    QVERIFY(!datasource.isBound());
+
+    blocker.reset();
+    finish(datasource.initSocket());
+    QVERIFY(datasource.isBound());
+    QCOMPARE(socketsOfThisProcessBoundTo(port), 1);
 }
 
 void TestDeviceUdpDatasource::sendsThreeProbesAtLeastThePauseApart() {

@@ -1,9 +1,10 @@
 #include "app_theme.h"
 #include "data/catalogue/product_catalogue.h"
 #include "discovery_tab_fixture.h"
+#include "domain/entities/discovery_failure.h"
 #include "fake_device_repository.h"
-#include "fake_url_opener.h"
 #include "fake_preferences_store.h"
+#include "fake_url_opener.h"
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/models/device_list_model.h"
@@ -48,6 +49,8 @@ Device device(const QString &host, const QString &mac, const QString &ip,
               const QString &modelo = u"---"_s, const QString &porta = u"80"_s) {
     return Device(host, mac, ip, modelo, porta, u"3.2.7"_s, u"HW 2"_s);
 }
+
+const ReceivingInterface eth0(u"eth0"_s, u"10.0.0.1"_s, 24);
 
 QString category(int index) {
     return ProductCatalogue::instance().categoryNames().at(index);
@@ -232,7 +235,8 @@ private Q_SLOTS:
 
     void informationOnAReplyWithoutModel() {
         tab->receive({Device(u"Host1"_s, u"AA:BB:CC:00:11:22"_s, u"10.0.0.5"_s, u"---"_s, u"80"_s,
-                             u"---"_s, u"---"_s)});
+                             u"---"_s, u"---"_s)
+                          .withReceivingInterface(eth0)});
         QTRY_COMPARE(tab->tableHosts().size(), 1);
         tab->clickActionButton(0);
         QTRY_VERIFY(tab->menuEntry(u"Informações"_s));
@@ -241,6 +245,7 @@ private Q_SLOTS:
         QCOMPARE(tab->infoValue(u"Modelo"_s), u"Modelo Desconhecido  (nº: ---) "_s);
         QCOMPARE(tab->infoValue(u"Zelk OS"_s), u"---"_s);
         QCOMPARE(tab->infoValue(u"Porta"_s), u"80"_s);
+        QCOMPARE(tab->infoValue(u"Interface"_s), u"eth0 — 10.0.0.1, máscara 255.255.255.0 (/24)"_s);
         QTRY_VERIFY(tab->showsText(u"Imagem indisponível"_s));
 
         // A click beside the dialog closes it, like "Fechar".
@@ -369,28 +374,64 @@ private Q_SLOTS:
         QApplication::setPalette(AppTheme::dark().palette());
     }
 
+    void anEmptySearchSaysWhy() {
+        tab->repository->failure = std::make_exception_ptr(
+            DiscoveryFailure(DiscoveryFailure::Kind::PortInUse, u"outro (PID 42)"_s));
+        QTest::mouseClick(tab->button(search), Qt::LeftButton);
+        QTRY_VERIFY(tab->showsText(u"A porta UDP 30303 está em uso por outro (PID 42)"_s));
+        QVERIFY(tab->showsText(u"Feche o programa que usa a porta e clique em \"Procurar "
+                               u"Dispositivos\" de novo."_s));
+        QVERIFY(!tab->showsText(emptyHint));
+
+        // The next search starts afresh; this one went out and nobody answered.
+        tab->repository->failure = nullptr;
+        QTRY_VERIFY(tab->button(search) && tab->button(search)->isEnabled());
+        QTest::mouseClick(tab->button(search), Qt::LeftButton);
+        QTRY_VERIFY(tab->showsText(u"Nenhum dispositivo respondeu à busca"_s));
+
+        // The categories' own message wins while a filter is on; "Limpar Tabela" starts over.
+        tab->controller().toggleCategory(category(0));
+        QTRY_VERIFY(tab->showsText(emptyCategories));
+        QTest::mouseClick(tab->button(u"Limpar Tabela"_s), Qt::LeftButton);
+        QTRY_VERIFY(tab->showsText(emptyNetwork));
+        QVERIFY(tab->showsText(emptyHint));
+    }
+
     void warningChipsExplainThemselves_data() {
         QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("row");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("MAC chip") << u"mac"_s << DeviceRowDelegate::zeroMacTooltip;
-        QTest::newRow("IP chip") << u"ip"_s << DeviceRowDelegate::ipConflictTooltip;
-        QTest::newRow("menu button") << u"menu"_s << u"Mais Ações"_s;
+        QTest::newRow("MAC chip") << u"mac"_s << 0 << DeviceRowDelegate::zeroMacTooltip;
+        QTest::newRow("IP chip") << u"ip"_s << 0 << DeviceRowDelegate::ipConflictTooltip;
+        QTest::newRow("wrong-subnet chip")
+            << u"ip"_s << 2
+            << u"Fora da sub-rede de eth0 (10.0.0.0/24): ajuste o IP do computador ou do "
+               u"dispositivo"_s;
+        QTest::newRow("menu button") << u"menu"_s << 0 << u"Mais Ações"_s;
+        QTest::newRow("rest of the row names the card")
+            << u"host"_s << 0 << u"Recebido pela interface eth0 (10.0.0.1/24)"_s;
     }
 
     void warningChipsExplainThemselves() {
         QFETCH(QString, where);
+        QFETCH(int, row);
         QFETCH(QString, tooltip);
-        tab->receive({device(u"zeroed"_s, u"00-00-00-00-00-00"_s, u"10.0.0.4"_s),
-                      device(u"twin"_s, u"02"_s, u"10.0.0.4"_s)});
-        QTRY_COMPARE(tab->tableHosts().size(), 2);
+        tab->receive(
+            {device(u"zeroed"_s, u"00-00-00-00-00-00"_s, u"10.0.0.4"_s)
+                 .withReceivingInterface(eth0),
+             device(u"twin"_s, u"02"_s, u"10.0.0.4"_s),
+             device(u"factory"_s, u"03"_s, u"192.168.0.50"_s).withReceivingInterface(eth0)});
+        QTRY_COMPARE(tab->tableHosts().size(), 3);
         DeviceTableView *view = tab->table();
         auto *delegate = qobject_cast<DeviceRowDelegate *>(view->itemDelegate());
-        const QModelIndex mac = view->model()->index(0, DeviceListModel::MacColumn);
-        const QModelIndex ip = view->model()->index(0, DeviceListModel::IpColumn);
+        const QModelIndex mac = view->model()->index(row, DeviceListModel::MacColumn);
+        const QModelIndex ip = view->model()->index(row, DeviceListModel::IpColumn);
+        const QModelIndex host = view->model()->index(row, DeviceListModel::HostColumn);
         const QPoint point =
-            where == u"mac"_s  ? delegate->macChipRect(view->visualRect(mac), mac).center()
-            : where == u"ip"_s ? delegate->ipChipRect(view->visualRect(ip), ip).center()
-                               : view->actionButtonCentre(0);
+            where == u"mac"_s    ? delegate->macChipRect(view->visualRect(mac), mac).center()
+            : where == u"ip"_s   ? delegate->ipChipRect(view->visualRect(ip), ip).center()
+            : where == u"host"_s ? view->visualRect(host).center()
+                                 : view->actionButtonCentre(row);
         QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
         QCoreApplication::sendEvent(view->viewport(), &help);
         QTRY_COMPARE(QToolTip::text(), tooltip);

@@ -101,9 +101,14 @@ private Q_SLOTS:
         QVERIFY(!ringAt(0));
         QVERIFY(!ringAt(2));
 
-        // Tab leaves the table for the next control.
+        // Tab leaves the table for the controls below it, in the order shown.
         QTest::keyClick(view, Qt::Key_Tab);
         QTRY_VERIFY(!view->hasFocus());
+        for (const QString &next : {u"Pesquisar"_s, u"Procurar em outra rede"_s,
+                                    u"Exportar lista"_s}) {
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), next);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
         QCOMPARE(QApplication::focusWidget()->accessibleName(), u"Limpar Tabela"_s);
         // Enter presses it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -204,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(nameOf(tab->screen()->findChild<CounterCard *>()), u"Dispositivos Encontrados: 2"_s);
         QStringList warnings;
         for (WarningIndicator *warning : tab->screen()->findChildren<WarningIndicator *>())
-            warnings.append(nameOf(warning));
+            if (warning->isVisible())
+                warnings.append(nameOf(warning));
         QCOMPARE(warnings, (QStringList{u"Atenção: 1 MAC(s) zerado(s)"_s,
                                         u"Conflito: 1 Conflito(s) de IP"_s}));
 
@@ -313,7 +319,8 @@ private Q_SLOTS:
         DiscoveryControlBar *bar = tab->controlBar();
         const QList<QWidget *> others{tab->screen()->findChild<CounterCard *>(), tab->filterButton(),
                                       bar->searchButton()};
-        const QList<WarningIndicator *> warnings = bar->findChildren<WarningIndicator *>();
+        QList<WarningIndicator *> warnings = bar->findChildren<WarningIndicator *>();
+        warnings.removeIf([](const WarningIndicator *warning) { return warning->isHidden(); });
         QCOMPARE(warnings.size(), 2);
         for (WarningIndicator *warning : warnings) {
             QVERIFY(warning->isVisible());

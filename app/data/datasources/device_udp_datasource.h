@@ -17,16 +17,24 @@ class DeviceUdpDatasource : public QObject {
 public:
     using QObject::QObject;
 
-    // Makes sure the socket is bound. The bind runs once; every later call ends the way that
-    // one bind ended, failing with its error if it failed.
+    // Makes sure the socket is bound. Once bound, every later call succeeds at once; after a
+    // failed bind the next call tries again (the port may have been freed meanwhile). Fails
+    // with a DiscoveryFailure that says why.
     virtual QCoro::Task<> initSocket() = 0;
-    // Sends the message three times to the broadcast address at the given port.
+    // Sends the message three times to the broadcast address at the given port, and out of
+    // every network card that can broadcast. Fails with a DiscoveryFailure when no card can
+    // broadcast or when the system refused every probe; the three rounds are sent regardless.
     virtual QCoro::Task<> sendBroadcast(QString message, int port) = 0;
+    // Sends one datagram to one address, at once; false when there is no bound socket or the
+    // system refused it. The caller binds first (initSocket) and paces the calls.
+    virtual bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) = 0;
 
 Q_SIGNALS:
     // The datagram stream: every datagram received, in arrival order, each delivered in a later
-    // turn of the event loop than the one that read it.
-    void datagramReceived(QByteArray payload, QHostAddress sender, quint16 senderPort);
+    // turn of the event loop than the one that read it. `interfaceIndex`: the system's index of
+    // the network card it arrived on, 0 when unknown.
+    void datagramReceived(QByteArray payload, QHostAddress sender, quint16 senderPort,
+                          uint interfaceIndex = 0);
 };
 
 } // namespace zelk

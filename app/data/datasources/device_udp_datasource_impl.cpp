@@ -1,16 +1,20 @@
 #include "data/datasources/device_udp_datasource_impl.h"
 
+#include "data/network/ipv4_interface_table.h"
+#include "data/network/probe_sender.h"
+#include "data/network/udp_port_holder.h"
+#include "domain/entities/discovery_failure.h"
+
 #include <QPointer>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <QCoroTimer>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace zelk {
@@ -19,47 +23,56 @@ namespace {
 
 constexpr int receiveBufferSize = 8 * 1024 * 1024;
 
-[[noreturn]] void throwSocketError(int fd, const char *what) {
+QString systemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void throwBindFailure(int fd, quint16 port) {
     const int error = errno;
     if (fd >= 0)
         ::close(fd);
-    throw std::system_error(error, std::generic_category(), what);
+    if (error == EADDRINUSE)
+        throw DiscoveryFailure(DiscoveryFailure::Kind::PortInUse, UdpPortHolder::find(port));
+    throw DiscoveryFailure(DiscoveryFailure::Kind::BindFailed, systemErrorText(error));
 }
 
-void enableOption(int fd, int level, int option, const char *what) {
+void enableOption(int fd, int level, int option, quint16 port) {
     const int on = 1;
     if (::setsockopt(fd, level, option, &on, sizeof on) != 0)
-        throwSocketError(fd, what);
+        throwBindFailure(fd, port);
 }
 
 // Thousands of devices answer a probe within milliseconds, faster than the window takes them in,
 // and the system's usual receive buffer would drop most of them. The system caps the size at its
-// own limit; a refusal is no reason to fail.
+// own limit unless the program may force it; a refusal is no reason to fail.
 void enlargeReceiveBuffer(int fd) {
     const int size = receiveBufferSize;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 }
 
 // Qt's bind modes cannot set SO_REUSEPORT, so the socket is prepared here and handed over.
+// IP_PKTINFO makes every datagram carry the index of the card it arrived on.
 int bindDiscoverySocket(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
-        throwSocketError(fd, "socket");
+        throwBindFailure(fd, port);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    enableOption(fd, SOL_SOCKET, SO_REUSEADDR, "SO_REUSEADDR");
-    enableOption(fd, SOL_SOCKET, SO_REUSEPORT, "SO_REUSEPORT");
+    enableOption(fd, SOL_SOCKET, SO_REUSEADDR, port);
+    enableOption(fd, SOL_SOCKET, SO_REUSEPORT, port);
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
-        throwSocketError(fd, "bind");
+        throwBindFailure(fd, port);
 
-    enableOption(fd, SOL_SOCKET, SO_BROADCAST, "SO_BROADCAST");
+    enableOption(fd, SOL_SOCKET, SO_BROADCAST, port);
+    enableOption(fd, IPPROTO_IP, IP_PKTINFO, port);
     const unsigned char hopLimit = 1;
     if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &hopLimit, sizeof hopLimit) != 0)
-        throwSocketError(fd, "IP_MULTICAST_TTL");
+        throwBindFailure(fd, port);
     enlargeReceiveBuffer(fd);
     return fd;
 }
@@ -71,84 +84,95 @@ DeviceUdpDatasourceImpl::DeviceUdpDatasourceImpl(quint16 bindPort, QHostAddress 
     : DeviceUdpDatasource(parent), m_bindPort(bindPort),
       m_broadcastAddress(std::move(broadcastAddress)), m_pause(pause) {}
 
-DeviceUdpDatasourceImpl::~DeviceUdpDatasourceImpl() = default;
+DeviceUdpDatasourceImpl::~DeviceUdpDatasourceImpl() {
+    m_reader.reset(); // stops and joins the reader before the socket goes
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 QCoro::Task<> DeviceUdpDatasourceImpl::initSocket() {
-    if (!m_bindStarted) {
-        m_bindStarted = true;
+    if (m_fd < 0)
         _bind();
-    }
-    if (m_bindFailure)
-        std::rethrow_exception(m_bindFailure);
     co_return;
 }
 
 void DeviceUdpDatasourceImpl::_bind() {
-    try {
-        m_socket = _openSocket();
-    } catch (...) {
-        m_bindFailure = std::current_exception();
-        return;
-    }
-    m_readBuffer.resize(maxDatagramSize);
-    connect(m_socket, &QUdpSocket::readyRead, this,
-            &DeviceUdpDatasourceImpl::_readPendingDatagrams);
+    m_fd = bindDiscoverySocket(m_bindPort);
+    m_reader = std::make_unique<DatagramReader>(m_fd, [this](DatagramReader::Batch batch) {
+        // On the reader's thread: hand the batch to this object's thread.
+        QMetaObject::invokeMethod(
+            this, [this, batch = std::move(batch)]() mutable { _publish(std::move(batch)); },
+            Qt::QueuedConnection);
+    });
 }
 
-QUdpSocket *DeviceUdpDatasourceImpl::_openSocket() {
-    const int fd = bindDiscoverySocket(m_bindPort);
-    auto *socket = new QUdpSocket(this);
-    if (!socket->setSocketDescriptor(fd, QAbstractSocket::BoundState, QIODevice::ReadWrite)) {
-        const std::string message = socket->errorString().toStdString();
-        delete socket;
-        ::close(fd);
-        throw std::runtime_error(message);
+// One batch per frame, each datagram published in order; the reader reads on meanwhile and
+// sends the next batch once this one is taken.
+void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> batch) {
+    const QPointer<DeviceUdpDatasourceImpl> self(this);
+    for (const DatagramReader::Datagram &datagram : batch) {
+        Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort,
+                                datagram.interfaceIndex);
+        if (!self)
+            return;
     }
-    return socket;
-}
-
-// Reads at most one batch per read event. Every read re-arms the socket's read notifier, so a
-// socket with datagrams left raises the next read event in a later turn of the event loop: a
-// flood of datagrams cannot freeze the window. (Reading from anywhere but the read event would
-// leave an event with nothing to read, after which the socket never reports new data.)
-void DeviceUdpDatasourceImpl::_readPendingDatagrams() {
-    QList<Datagram> batch;
-    while (batch.size() < readBatchSize && m_socket->hasPendingDatagrams()) {
-        Datagram datagram;
-        const qint64 size = m_socket->readDatagram(m_readBuffer.data(), maxDatagramSize,
-                                                   &datagram.sender, &datagram.senderPort);
-        if (size < 0)
-            break;
-        datagram.payload = QByteArray(m_readBuffer.constData(), size);
-        batch.append(std::move(datagram));
-    }
-    if (!batch.isEmpty())
-        _publish(std::move(batch));
-}
-
-// One queued call per batch rather than per datagram: every posted call wakes the event loop
-// with a system call of its own.
-void DeviceUdpDatasourceImpl::_publish(QList<Datagram> batch) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, batch = std::move(batch)] {
-            for (const Datagram &datagram : batch)
-                Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort);
-        },
-        Qt::QueuedConnection);
+    m_reader->batchTaken();
 }
 
 QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) {
     co_await initSocket();
     const QPointer<DeviceUdpDatasourceImpl> self(this);
     const QByteArray bytes = message.toUtf8();
+    // Only a real broadcast goes out of every card; tests aim the probes at one address.
+    const bool everyCard = m_broadcastAddress == QHostAddress(QHostAddress::Broadcast);
+    const QList<Ipv4Interface> cards =
+        everyCard ? Ipv4InterfaceTable::scan().broadcastCapable() : QList<Ipv4Interface>();
+    RoundResult total;
     for (int i = 0; i < probeRepetitions; ++i) {
-        // A failed send is not reported: the remaining probes still go out.
-        m_socket->writeDatagram(bytes, m_broadcastAddress, static_cast<quint16>(port));
+        // A failed send does not stop the others: the remaining probes still go out.
+        const RoundResult round = _sendRound(bytes, quint16(port), cards);
+        total.sent += round.sent;
+        if (round.lastError)
+            total.lastError = round.lastError;
         co_await _pause();
         if (!self)
             co_return;
     }
+    if (everyCard && cards.isEmpty())
+        throw DiscoveryFailure(DiscoveryFailure::Kind::NoBroadcastInterface, {});
+    if (total.sent == 0)
+        throw DiscoveryFailure(DiscoveryFailure::Kind::SendsFailed,
+                               systemErrorText(total.lastError));
+}
+
+bool DeviceUdpDatasourceImpl::sendUnicast(const QByteArray &bytes, const QHostAddress &address,
+                                          int port) {
+    if (m_fd < 0)
+        return false;
+    return ProbeSender(m_fd).send(bytes, address, quint16(port)) == 0;
+}
+
+// The probe to the broadcast address as the routing table sends it, then, for each card, the
+// limited broadcast out of that card and its subnet's directed broadcast.
+DeviceUdpDatasourceImpl::RoundResult
+DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes, quint16 port,
+                                    const QList<Ipv4Interface> &cards) {
+    const ProbeSender sender(m_fd);
+    RoundResult result;
+    const auto count = [&result](int error) {
+        if (error == 0)
+            ++result.sent;
+        else
+            result.lastError = error;
+    };
+    count(sender.send(bytes, m_broadcastAddress, port));
+    const QHostAddress limited(QHostAddress::Broadcast);
+    for (const Ipv4Interface &card : cards) {
+        count(sender.sendVia(card, bytes, limited, port));
+        if (card.broadcast != limited)
+            count(sender.sendVia(card, bytes, card.broadcast, port));
+    }
+    return result;
 }
 
 QCoro::Task<> DeviceUdpDatasourceImpl::_pause() {

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "data/datasources/device_udp_datasource.h"
+#include "data/network/datagram_reader.h"
 
 #include <QHostAddress>
 #include <QList>
 
 #include <chrono>
-#include <exception>
-
-class QUdpSocket;
+#include <memory>
 
 namespace zelk {
+
+class Ipv4Interface;
 
 class DeviceUdpDatasourceImpl final : public DeviceUdpDatasource {
     Q_OBJECT
@@ -18,12 +19,10 @@ public:
     static constexpr quint16 discoveryPort = 30303;
     static constexpr int probeRepetitions = 3;
     static constexpr std::chrono::milliseconds probePause{100};
-    // Datagrams read in one turn of the event loop before the rest wait for the next turn.
-    static constexpr int readBatchSize = 64;
-    static constexpr qint64 maxDatagramSize = 65535;
 
     // Tests bind another port, send the probes elsewhere than the broadcast address and
-    // shorten the pause; the application uses the defaults.
+    // shorten the pause; the application uses the defaults. The probes leave by every network
+    // card only when they go to the broadcast address.
     explicit DeviceUdpDatasourceImpl(quint16 bindPort = discoveryPort,
                                      QHostAddress broadcastAddress = QHostAddress::Broadcast,
                                      std::chrono::milliseconds pause = probePause,
@@ -32,33 +31,31 @@ public:
 
     QCoro::Task<> initSocket() override;
     QCoro::Task<> sendBroadcast(QString message, int port) override;
+    bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
 
-    // The bound socket; null until the bind has succeeded.
-    const QUdpSocket *socket() const { return m_socket; }
+    // True once a bind has succeeded.
+    bool isBound() const { return m_fd >= 0; }
 
 private:
-    struct Datagram {
-        QByteArray payload;
-        QHostAddress sender;
-        quint16 senderPort = 0;
+    // What one round of probes achieved.
+    struct RoundResult {
+        int sent = 0;
+        int lastError = 0;
     };
 
     void _bind();
-    QUdpSocket *_openSocket();
-    void _readPendingDatagrams();
-    void _publish(QList<Datagram> batch);
+    void _publish(std::vector<DatagramReader::Datagram> batch);
+    RoundResult _sendRound(const QByteArray &bytes, quint16 port,
+                           const QList<Ipv4Interface> &cards);
     QCoro::Task<> _pause();
 
     const quint16 m_bindPort;
     const QHostAddress m_broadcastAddress;
     const std::chrono::milliseconds m_pause;
 
-    QUdpSocket *m_socket = nullptr;
-    // The one bind operation: started at the first initSocket, its failure kept for good.
-    bool m_bindStarted = false;
-    std::exception_ptr m_bindFailure;
-
-    QByteArray m_readBuffer;
+    int m_fd = -1;
+    // Reads off the user-interface thread; its batches are published here, one per frame.
+    std::unique_ptr<DatagramReader> m_reader;
 };
 
 } // namespace zelk

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/network/ipv4_interface_table.h"
 #include "domain/repositories/device_repository.h"
 
 #include <QHostAddress>
 #include <QList>
+#include <QSet>
 
 namespace zelk {
 
@@ -23,14 +25,22 @@ public:
     explicit DeviceRepositoryImpl(DeviceUdpDatasource &datasource, QObject *parent = nullptr);
 
     QCoro::Task<> sendDiscoveryBroadcast() override;
+    QCoro::Task<> prepareUnicastProbes() override;
+    bool sendProbeTo(quint32 ipv4Address) override;
 
 private:
-    void _onDatagram(const QByteArray &payload, const QHostAddress &sender);
+    void _onDatagram(const QByteArray &payload, const QHostAddress &sender, uint interfaceIndex);
+    ReceivingInterface _receivingInterface(uint index, const QHostAddress &sender);
+    void _rescanInterfaces();
     void _publish(Device device);
 
     DeviceUdpDatasource &m_datasource;
     // Valid replies waiting for their delivery in a later turn.
     QList<Device> m_unpublished;
+    // The cards as last read, to name the one each reply arrived on; read again before each
+    // search and once for an index it does not know.
+    Ipv4InterfaceTable m_interfaces;
+    QSet<uint> m_unknownIndexes;
 };
 
 } // namespace zelk

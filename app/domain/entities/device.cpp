@@ -25,6 +25,16 @@ Device::Device(QString host, QString mac, QString ip, QString modelo, QString po
       m_modelo(std::move(modelo)), m_porta(std::move(porta)), m_zelkOs(std::move(zelkOs)),
       m_hardware(std::move(hardware)) {}
 
+Device Device::withReceivingInterface(ReceivingInterface receivedOn) const {
+    Device copy = *this;
+    copy.m_receivedOn = std::move(receivedOn);
+    return copy;
+}
+
+bool Device::isOutsideReceivingSubnet() const {
+    return !m_receivedOn.holds(m_ip);
+}
+
 QString Device::cleanModelId() const {
     QString digits;
     for (const QChar c : m_modelo)

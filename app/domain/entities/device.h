@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/entities/receiving_interface.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -34,6 +36,13 @@ public:
     // The address of the model's picture, or empty text when the model has no number.
     QString imageUrl() const;
 
+    // The network card the reply arrived on; unknown when the system did not tell.
+    const ReceivingInterface &receivedOn() const { return m_receivedOn; }
+    Device withReceivingInterface(ReceivingInterface receivedOn) const;
+    // True when the device's address lies outside the subnet of the card it answered on: the
+    // computer reaches it only by broadcast, not at its address.
+    bool isOutsideReceivingSubnet() const;
+
     friend bool operator==(const Device &, const Device &) = default;
 
 private:
@@ -44,6 +53,7 @@ private:
     QString m_porta;
     QString m_zelkOs;
     QString m_hardware;
+    ReceivingInterface m_receivedOn;
 };
 
 } // namespace zelk

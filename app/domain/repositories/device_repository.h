@@ -16,6 +16,10 @@ public:
 
     // Sends the discovery probe; fails when the transport fails.
     virtual QCoro::Task<> sendDiscoveryBroadcast() = 0;
+    // Makes the transport ready for probes sent to single addresses; fails like a search.
+    virtual QCoro::Task<> prepareUnicastProbes() = 0;
+    // Sends the probe to one IPv4 address at once; false when it could not be sent.
+    virtual bool sendProbeTo(quint32 ipv4Address) = 0;
 
 Q_SIGNALS:
     // The device stream: one event per valid reply, in arrival order, also outside a discovery

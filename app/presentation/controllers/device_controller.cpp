@@ -1,8 +1,10 @@
 #include "presentation/controllers/device_controller.h"
 
 #include "data/catalogue/product_catalogue.h"
+#include "domain/entities/discovery_failure.h"
 #include "domain/repositories/device_repository.h"
 #include "domain/usecases/discover_devices.h"
+#include "presentation/controllers/subnet_search.h"
 #include "presentation/models/device_filter_proxy_model.h"
 #include "presentation/models/device_list_model.h"
 
@@ -25,10 +27,14 @@ bool identifiesDevice(const QString &mac) {
 } // namespace
 
 DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
-                                   std::chrono::milliseconds replyWindow, QObject *parent)
+                                   std::chrono::milliseconds replyWindow, QObject *parent,
+                                   int deviceLimit)
     : state::Controller(parent), m_discoverDevices(discoverDevices), m_repository(repository),
       m_replyWindow(replyWindow), m_devices(new DeviceListModel(*this, this)),
-      m_shownDevices(new DeviceFilterProxyModel(this)) {
+      m_shownDevices(new DeviceFilterProxyModel(this)),
+      m_subnetSearch(
+          new SubnetSearch(repository, replyWindow, SubnetSearch::defaultProbesPerSecond, this)),
+      m_deviceLimit(deviceLimit) {
     m_shownDevices->setSourceModel(m_devices);
 }
 
@@ -54,8 +60,13 @@ void DeviceController::_onDeviceDiscovered(const Device &device) {
         _replaceKnown(known.value(), device);
         return;
     }
+    const int rows = foundCount() + int(m_freshDevices.size());
+    if (rows >= m_deviceLimit) {
+        _setListFull(true);
+        return;
+    }
     if (identified)
-        m_rowByMac.insert(device.mac(), foundCount() + int(m_freshDevices.size()));
+        m_rowByMac.insert(device.mac(), rows);
     m_freshDevices.push_back(device);
     if (m_insertionQueued)
         return;
@@ -156,6 +167,7 @@ void DeviceController::_emptyDevices() {
     m_conflictingIps = 0;
     m_zeroMacCount = 0;
     m_devices->clear();
+    _setListFull(false);
     _announceCounts(before);
 }
 
@@ -170,9 +182,11 @@ QCoro::Task<> DeviceController::startDiscovery() {
     if (m_isScanning)
         co_return;
     _setScanning(true);
+    _setSearchProblem(SearchProblem::None);
     _emptyDevices();
 
     const QPointer<DeviceController> self(this);
+    std::exception_ptr failure;
     try {
         co_await m_discoverDevices.execute();
         if (!self)
@@ -182,14 +196,70 @@ QCoro::Task<> DeviceController::startDiscovery() {
         replyWindow.start(m_replyWindow);
         co_await replyWindow;
     } catch (...) {
-        // A failed bind or send ends the run without a message; what arrived stays listed.
+        // A failed bind or send ends the run; what arrived stays listed.
+        failure = std::current_exception();
     }
-    if (self)
-        self->_setScanning(false);
+    if (!self)
+        co_return;
+    if (failure)
+        self->_explainFailure(failure);
+    else if (self->foundCount() == 0 && !self->hasPendingReplies())
+        self->_setSearchProblem(SearchProblem::NoAnswer);
+    self->_setScanning(false);
+}
+
+void DeviceController::_explainFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DiscoveryFailure &known) {
+        using Kind = DiscoveryFailure::Kind;
+        switch (known.kind()) {
+        case Kind::PortInUse:
+            _setSearchProblem(SearchProblem::PortInUse, known.detail());
+            return;
+        case Kind::BindFailed:
+            _setSearchProblem(SearchProblem::BindFailed, known.detail());
+            return;
+        case Kind::NoBroadcastInterface:
+            _setSearchProblem(SearchProblem::NoBroadcastInterface);
+            return;
+        case Kind::SendsFailed:
+            _setSearchProblem(SearchProblem::SendsFailed, known.detail());
+            return;
+        }
+    } catch (const std::exception &other) {
+        _setSearchProblem(SearchProblem::BindFailed, QString::fromLocal8Bit(other.what()));
+    } catch (...) {
+        _setSearchProblem(SearchProblem::BindFailed);
+    }
+}
+
+void DeviceController::_setListFull(bool full) {
+    if (m_listFull == full)
+        return;
+    m_listFull = full;
+    Q_EMIT listFullChanged(full);
+}
+
+void DeviceController::_setSearchProblem(SearchProblem problem, QString detail) {
+    if (problem == m_searchProblem && detail == m_searchProblemDetail)
+        return;
+    m_searchProblem = problem;
+    m_searchProblemDetail = std::move(detail);
+    Q_EMIT searchProblemChanged();
+}
+
+QString DeviceController::searchProblemText() const {
+    return SearchProblemText::message(m_searchProblem, m_searchProblemDetail);
+}
+
+QString DeviceController::searchProblemHint() const {
+    return SearchProblemText::hint(m_searchProblem);
 }
 
 void DeviceController::clearDevices() {
     _emptyDevices();
+    _setSearchProblem(SearchProblem::None);
     _setSelectedCategories({});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/entities/device.h"
+#include "presentation/controllers/search_problem.h"
 #include "state/controller.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <vector>
 
 namespace zelk {
@@ -19,6 +21,7 @@ class DeviceFilterProxyModel;
 class DeviceListModel;
 class DeviceRepository;
 class DiscoverDevices;
+class SubnetSearch;
 
 // The state of the discovery tab: the devices found (one row per MAC address, kept current
 // from the repository's device stream), whether a run is under way, and the category filter.
@@ -32,18 +35,28 @@ class DeviceController : public state::Controller {
     Q_PROPERTY(int ipConflictCount READ ipConflictCount NOTIFY ipConflictCountChanged)
     Q_PROPERTY(
         QStringList selectedCategories READ selectedCategories NOTIFY selectedCategoriesChanged)
+    Q_PROPERTY(bool isListFull READ isListFull NOTIFY listFullChanged)
+    Q_PROPERTY(zelk::SearchProblem searchProblem READ searchProblem NOTIFY searchProblemChanged)
+    Q_PROPERTY(QString searchProblemText READ searchProblemText NOTIFY searchProblemChanged)
+    Q_PROPERTY(QString searchProblemHint READ searchProblemHint NOTIFY searchProblemChanged)
 public:
     static constexpr std::chrono::milliseconds defaultReplyWindow{3000};
+    // A flood of made-up replies cannot grow the list without end: past this many devices,
+    // new MAC addresses are not added (known ones are still updated).
+    static constexpr int defaultDeviceLimit = 100'000;
 
-    // Tests shorten the time a run waits for replies after its probes.
+    // Tests shorten the time a run waits for replies after its probes, and lower the limit.
     DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
                      std::chrono::milliseconds replyWindow = defaultReplyWindow,
-                     QObject *parent = nullptr);
+                     QObject *parent = nullptr, int deviceLimit = defaultDeviceLimit);
 
     // In order of first reply, at most one row per MAC address.
     DeviceListModel *devices() const { return m_devices; }
     // The devices after the category filter.
     DeviceFilterProxyModel *shownDevices() const { return m_shownDevices; }
+    // "Procurar em outra rede": probes a routed subnet address by address; its replies join
+    // the list like any other.
+    SubnetSearch &subnetSearch() const { return *m_subnetSearch; }
 
     bool isScanning() const { return m_isScanning; }
     // All devices found, whatever the filter.
@@ -52,11 +65,21 @@ public:
     int zeroMacCount() const { return m_zeroMacCount; }
     // The number of distinct IP addresses held by two or more devices.
     int ipConflictCount() const { return m_conflictingIps; }
+    // True once a new device was turned away because the list holds the limit; false again
+    // when the list is emptied.
+    bool isListFull() const { return m_listFull; }
+    int deviceLimit() const { return m_deviceLimit; }
     // The chosen categories, in the order chosen.
     QStringList selectedCategories() const { return m_selectedCategories; }
 
+    // Why the last search found nothing, in Portuguese with what to check; None before the
+    // first search, while one runs, and when the last one found devices.
+    SearchProblem searchProblem() const { return m_searchProblem; }
+    QString searchProblemText() const;
+    QString searchProblemHint() const;
+
     // Sends the probes and waits for replies; ignored while a run is under way. Never fails:
-    // a failed run just ends.
+    // a failed run just ends, and searchProblem says why.
     QCoro::Task<> startDiscovery();
     void clearDevices();
 
@@ -77,6 +100,8 @@ Q_SIGNALS:
     void zeroMacCountChanged(int count);
     void ipConflictCountChanged(int count);
     void selectedCategoriesChanged(const QStringList &categories);
+    void searchProblemChanged();
+    void listFullChanged(bool full);
 
 protected:
     void onInit() override;
@@ -95,6 +120,9 @@ private:
     void _insertFreshDevices();
     void _emptyDevices();
     void _setScanning(bool scanning);
+    void _setSearchProblem(SearchProblem problem, QString detail = {});
+    void _setListFull(bool full);
+    void _explainFailure(std::exception_ptr failure);
     void _setSelectedCategories(QStringList categories);
     void _countIp(const QString &ip);
     void _uncountIp(const QString &ip);
@@ -109,8 +137,13 @@ private:
 
     DeviceListModel *const m_devices;
     DeviceFilterProxyModel *const m_shownDevices;
+    SubnetSearch *const m_subnetSearch;
     bool m_isScanning = false;
     QStringList m_selectedCategories;
+    const int m_deviceLimit;
+    bool m_listFull = false;
+    SearchProblem m_searchProblem = SearchProblem::None;
+    QString m_searchProblemDetail;
 
     // Devices seen for the first time, waiting for their insertion.
     std::vector<Device> m_freshDevices;

@@ -41,7 +41,7 @@ DeviceInfoDialog::DeviceInfoDialog(const Device &device, QWidget *parent) : QWid
     layout->addSpacing(spaceBelowPicture);
     const QString model =
         device.nomeModelo() + QStringLiteral("  (nº: ") + device.modelo() + QStringLiteral(") ");
-    const QList<std::pair<QString, QString>> lines{
+    QList<std::pair<QString, QString>> lines{
         {QStringLiteral("Host"), device.host()},
         {QStringLiteral("Modelo"), model},
         {QStringLiteral("Endereço MAC"), device.mac()},
@@ -50,6 +50,11 @@ DeviceInfoDialog::DeviceInfoDialog(const Device &device, QWidget *parent) : QWid
         {QStringLiteral("Zelk OS"), device.zelkOs()},
         {QStringLiteral("Hardware"), device.hardware()},
     };
+    if (const ReceivingInterface &card = device.receivedOn(); card.isKnown())
+        lines.append({QStringLiteral("Interface"),
+                      card.name() + QStringLiteral(" — ") + card.address() +
+                          QStringLiteral(", máscara ") + card.netmask() + QStringLiteral(" (/") +
+                          QString::number(card.prefixLength()) + u')'});
     for (const auto &[label, value] : lines)
         layout->addWidget(infoRow(label, value));
 }

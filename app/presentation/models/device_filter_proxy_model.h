@@ -6,9 +6,12 @@
 
 namespace zelk {
 
-// The category filter of the discovered device table: with no category chosen every device
-// passes; otherwise a device passes when its display name belongs to one of the chosen
-// categories. A name that is no category adds nothing. The order of the devices is kept.
+// The filters and the order of the discovered device table. The category filter: with no
+// category chosen every device passes; otherwise a device passes when its display name belongs
+// to one of the chosen categories (a name that is no category adds nothing). The search text:
+// a device passes when its host name, MAC address, IP address or display name contains it,
+// whatever the case. Unsorted, the order of first reply is kept; sorted by a column, addresses
+// go in numeric order and versions in version order.
 class DeviceFilterProxyModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -16,13 +19,20 @@ public:
 
     void setCategories(const QStringList &categories);
     bool isActive() const { return m_active; }
+    void setSearchText(const QString &text);
+    const QString &searchText() const { return m_searchText; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    bool passesCategories(const QModelIndex &index) const;
+    bool passesSearch(const QModelIndex &index) const;
+
     bool m_active = false;
     QSet<QString> m_shownModelNames;
+    QString m_searchText;
 };
 
 } // namespace zelk

@@ -1,6 +1,7 @@
 #include "presentation/models/device_list_model.h"
 
 #include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/subnet_search.h"
 
 #include <array>
 
@@ -66,6 +67,14 @@ QVariant DeviceListModel::rowData(const Row &row, int role) const {
         return device.hardware();
     case WebUrlRole:
         return device.webUrl();
+    case ReceivingInterfaceRole:
+        return device.receivedOn().isKnown() ? device.receivedOn().description() : QString();
+    case WrongSubnetRole:
+        return row.wrongSubnet;
+    case WrongSubnetWarningRole:
+        return row.wrongSubnet ? wrongSubnetWarning(device) : QString();
+    case Qt::ToolTipRole:
+        return receivedOnText(device);
     default:
         return {};
     }
@@ -105,6 +114,10 @@ QVariant DeviceListModel::accessibleDescription(const Row &row, int column) cons
         return zeroMacWarning;
     if (column == IpColumn && m_controller.hasIpConflict(row.device.ip()))
         return ipConflictWarning;
+    if (column == IpColumn && row.wrongSubnet)
+        return wrongSubnetWarning(row.device);
+    if (column == HostColumn)
+        return receivedOnText(row.device);
     return {};
 }
 
@@ -127,14 +140,36 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const {
                   {PortRole, "porta"},
                   {FirmwareRole, "zelkOs"},
                   {HardwareRole, "hardware"},
-                  {WebUrlRole, "webUrl"}});
+                  {WebUrlRole, "webUrl"},
+                  {ReceivingInterfaceRole, "receivingInterface"},
+                  {WrongSubnetRole, "isOutsideReceivingSubnet"},
+                  {WrongSubnetWarningRole, "wrongSubnetWarning"}});
     return names;
 }
 
-DeviceListModel::Row DeviceListModel::rowOf(Device device) {
+QString DeviceListModel::wrongSubnetWarning(const Device &device) {
+    const ReceivingInterface &card = device.receivedOn();
+    return QStringLiteral("Fora da sub-rede de ") + card.name() + QStringLiteral(" (") +
+           card.subnet() + QStringLiteral("): ajuste o IP do computador ou do dispositivo");
+}
+
+QString DeviceListModel::receivedOnText(const Device &device) {
+    if (!device.receivedOn().isKnown())
+        return {};
+    return QStringLiteral("Recebido pela interface ") + device.receivedOn().description();
+}
+
+// A device of a subnet searched by unicast answers through a router: not on a wrong subnet.
+bool DeviceListModel::isOnWrongSubnet(const Device &device) const {
+    return device.isOutsideReceivingSubnet() &&
+           !m_controller.subnetSearch().hasSearched(device.ip());
+}
+
+DeviceListModel::Row DeviceListModel::rowOf(Device device) const {
     QString modelName = device.nomeModelo();
     const bool zeroMac = device.hasZeroMac();
-    return {std::move(device), std::move(modelName), zeroMac};
+    const bool wrongSubnet = isOnWrongSubnet(device);
+    return {std::move(device), std::move(modelName), zeroMac, wrongSubnet};
 }
 
 void DeviceListModel::appendDevices(std::vector<Device> &devices) {
@@ -155,6 +190,7 @@ void DeviceListModel::replaceDevice(int row, const Device &device) {
     if (device.mac() != entry.device.mac())
         entry.zeroMac = device.hasZeroMac();
     entry.device = device;
+    entry.wrongSubnet = isOnWrongSubnet(device);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 

@@ -42,6 +42,9 @@ public:
         FirmwareRole,
         HardwareRole,
         WebUrlRole,
+        ReceivingInterfaceRole, // "eth0 (192.168.1.10/24)", empty when unknown
+        WrongSubnetRole,        // the address lies outside the subnet of that card
+        WrongSubnetWarningRole, // the wrong-subnet chip's tooltip, empty when none
     };
 
     static inline const QString zeroMacWarning =
@@ -49,6 +52,11 @@ public:
     static inline const QString ipConflictWarning =
         QStringLiteral("Atenção: IP duplicado detectado para múltiplos dispositivos!");
     static inline const QString actionsName = QStringLiteral("Mais Ações");
+
+    // "Fora da sub-rede de eth0 (192.168.1.0/24): ajuste o IP do computador ou do dispositivo"
+    static QString wrongSubnetWarning(const Device &device);
+    // The row's tooltip: the card the reply arrived on; empty when unknown.
+    static QString receivedOnText(const Device &device);
 
     explicit DeviceListModel(const DeviceController &controller, QObject *parent = nullptr);
 
@@ -70,9 +78,11 @@ private:
         Device device;
         QString modelName;
         bool zeroMac = false;
+        bool wrongSubnet = false;
     };
 
-    static Row rowOf(Device device);
+    Row rowOf(Device device) const;
+    bool isOnWrongSubnet(const Device &device) const;
     QVariant rowData(const Row &row, int role) const;
     QVariant cellText(const Row &row, int column) const;
     QVariant accessibleText(const Row &row, int column) const;

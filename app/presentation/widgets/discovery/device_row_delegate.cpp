@@ -76,6 +76,8 @@ DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(pare
         MaterialIcon::pixmap(QStringLiteral("gpp_maybe"), chipIconSize, AppTheme::accentOrange());
     m_actionsIcon =
         MaterialIcon::pixmap(QStringLiteral("more_vert"), actionIconSize, AppTheme::accentGreen());
+    m_wrongSubnetIcon = MaterialIcon::pixmap(QStringLiteral("settings_ethernet"), chipIconSize,
+                                             AppTheme::accentOrange());
 }
 
 int DeviceRowDelegate::rowHeight() const {
@@ -117,7 +119,8 @@ QRect DeviceRowDelegate::macChipRect(const QRect &cell, const QModelIndex &index
 }
 
 QRect DeviceRowDelegate::ipChipRect(const QRect &cell, const QModelIndex &index) const {
-    if (!index.data(DeviceListModel::IpConflictRole).toBool())
+    if (!index.data(DeviceListModel::IpConflictRole).toBool() &&
+        !index.data(DeviceListModel::WrongSubnetRole).toBool())
         return {};
     return chipRect(contentRect(cell, DeviceListModel::IpColumn),
                     textOf(index, DeviceListModel::IpRole));
@@ -140,6 +143,8 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
     const bool rowHovered = view && view->hoveredRow() == index.row();
     if (rowHovered)
         painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
+    if (option.state.testFlag(QStyle::State_Selected))
+        painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.14));
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), dividerWidth),
                           theme.divider);
@@ -206,6 +211,8 @@ void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
     if (index.data(DeviceListModel::IpConflictRole).toBool())
         paintWarningChip(painter, content, AppTheme::accentOrange(),
                          AppTheme::current().warningText(), m_ipConflictIcon, ip);
+    else if (index.data(DeviceListModel::WrongSubnetRole).toBool())
+        paintWrongSubnetChip(painter, content, ip);
     else
         drawElided(painter, content, Qt::AlignCenter, ip, m_ipFont,
                    AppTheme::current().accentText());
@@ -228,6 +235,22 @@ void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content
     painter->drawPixmap(iconArea, icon);
     const QRect textArea = inner.adjusted(chipIconSize + chipIconGap, 0, 0, 0);
     drawElided(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont, textColour);
+}
+
+// The address is outside the subnet of the card it answered on.
+void DeviceRowDelegate::paintWrongSubnetChip(QPainter *painter, const QRect &content,
+                                             const QString &ip) const {
+    paintWarningChip(painter, content, AppTheme::accentOrange(), AppTheme::current().warningText(),
+                     m_wrongSubnetIcon, ip);
+}
+
+QString DeviceRowDelegate::ipChipTooltip(const QModelIndex &index) const {
+    QStringList tips;
+    if (index.data(DeviceListModel::IpConflictRole).toBool())
+        tips.append(ipConflictTooltip);
+    if (index.data(DeviceListModel::WrongSubnetRole).toBool())
+        tips.append(textOf(index, DeviceListModel::WrongSubnetWarningRole));
+    return tips.join(u'\n');
 }
 
 void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
@@ -276,7 +299,7 @@ bool DeviceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         break;
     case DeviceListModel::IpColumn:
         if (ipChipRect(option.rect, index).contains(event->pos()))
-            tip = ipConflictTooltip;
+            tip = ipChipTooltip(index);
         break;
     case DeviceListModel::ActionsColumn:
         if (actionButtonRect(option.rect).contains(event->pos()))
@@ -285,6 +308,10 @@ bool DeviceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     default:
         break;
     }
+    // Elsewhere on the row: the card the reply arrived on.
+    if (tip.isEmpty() && !(index.column() == DeviceListModel::ActionsColumn &&
+                           actionButtonRect(option.rect).contains(event->pos())))
+        tip = textOf(index, Qt::ToolTipRole);
     if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

@@ -33,7 +33,8 @@ public:
 
     // Where the "Mais Ações" button sits in the action cell.
     static QRect actionButtonRect(const QRect &actionCell);
-    // Where the MAC or IP warning chip sits in its cell; empty when the row has none.
+    // Where the MAC or IP warning chip sits in its cell; empty when the row has none. The IP
+    // cell's chip is the conflict chip, or the wrong-subnet chip when there is no conflict.
     QRect macChipRect(const QRect &cell, const QModelIndex &index) const;
     QRect ipChipRect(const QRect &cell, const QModelIndex &index) const;
 
@@ -47,6 +48,8 @@ private:
     void paintIpCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
     void paintWarningChip(QPainter *painter, const QRect &content, const QColor &accent,
                           const QColor &textColour, const QPixmap &icon, const QString &text) const;
+    void paintWrongSubnetChip(QPainter *painter, const QRect &content, const QString &ip) const;
+    QString ipChipTooltip(const QModelIndex &index) const;
     void paintBadge(QPainter *painter, const QRect &content, const QString &version) const;
     void paintActionButton(QPainter *painter, const QRect &cell, bool highlighted) const;
 
@@ -60,6 +63,7 @@ private:
     QPixmap m_zeroMacIcon;
     QPixmap m_ipConflictIcon;
     QPixmap m_actionsIcon;
+    QPixmap m_wrongSubnetIcon;
 };
 
 } // namespace zelk

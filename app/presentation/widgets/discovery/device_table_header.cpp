@@ -12,9 +12,11 @@ DeviceTableHeader::DeviceTableHeader(QWidget *parent) : QHeaderView(Qt::Horizont
     m_font.setPixelSize(11);
     m_font.setBold(true);
     setSectionResizeMode(QHeaderView::Fixed);
-    setSectionsClickable(false);
+    // A click on a label sorts by that column; the indicator starts off: order of first reply.
+    setSectionsClickable(true);
     setHighlightSections(false);
-    setSortIndicatorShown(false);
+    setSortIndicatorShown(true);
+    setSortIndicator(-1, Qt::AscendingOrder);
     setStretchLastSection(false);
     setMinimumSectionSize(0);
     setFocusPolicy(Qt::NoFocus);
@@ -49,7 +51,10 @@ void DeviceTableHeader::paintSection(QPainter *painter, const QRect &rect, int l
     painter->save();
     painter->setFont(m_font);
     painter->setPen(AppTheme::withOpacity(AppTheme::current().text, 0.8));
-    const QString label = model()->headerData(logicalIndex, orientation()).toString();
+    QString label = model()->headerData(logicalIndex, orientation()).toString();
+    if (logicalIndex == sortIndicatorSection())
+        label += sortIndicatorOrder() == Qt::AscendingOrder ? QStringLiteral(" ▲")
+                                                            : QStringLiteral(" ▼");
     painter->drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
                       QFontMetrics(m_font).elidedText(label, Qt::ElideRight, content.width()));
     painter->restore();

@@ -1,19 +1,24 @@
 #include "presentation/widgets/discovery/device_table_panel.h"
 
 #include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/device_list_exporter.h"
 #include "presentation/dialogs/add_discovered_dialog.h"
 #include "presentation/dialogs/device_info_dialog.h"
+#include "presentation/dialogs/subnet_search_dialog.h"
 #include "presentation/models/device_filter_proxy_model.h"
 #include "presentation/pages/device_web_address.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/discovery/clear_table_button.h"
 #include "presentation/widgets/discovery/device_table_view.h"
 #include "presentation/widgets/discovery/discovery_empty_state.h"
+#include "presentation/widgets/kit/buttons.h"
 #include "presentation/widgets/kit/clipped_card.h"
+#include "presentation/widgets/kit/form_inputs.h"
 #include "presentation/widgets/kit/popup_menu.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -22,12 +27,16 @@ namespace zelk {
 
 namespace {
 constexpr int spaceAroundClearLine = 10;
+constexpr int searchFieldWidth = 320;
 } // namespace
 
 DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_card(new ClippedCard),
       m_table(new DeviceTableView), m_emptyState(new DiscoveryEmptyState),
-      m_pages(new QStackedLayout), m_clear(new ClearTableButton) {
+      m_pages(new QStackedLayout), m_clear(new ClearTableButton),
+      m_search(FormInputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
+      m_export(Buttons::flat(QStringLiteral("Exportar lista"), Buttons::Ink::Accent, true)),
+      m_otherNetwork(Buttons::flat(SubnetSearchDialog::title, Buttons::Ink::Accent, true)) {
     setObjectName(QStringLiteral("deviceTablePanel"));
     m_card->setObjectName(QStringLiteral("deviceTableCard"));
     m_table->setModel(controller.shownDevices());
@@ -39,7 +48,16 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
 
     auto *clearLine = new QHBoxLayout;
     clearLine->setContentsMargins(0, 0, 0, 0);
+    m_search->setObjectName(QStringLiteral("deviceSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar por host, MAC, IP ou modelo"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(searchFieldWidth);
+    m_export->setObjectName(QStringLiteral("exportList"));
+    clearLine->addWidget(m_search, 1);
     clearLine->addStretch(1);
+    m_otherNetwork->setObjectName(QStringLiteral("otherNetwork"));
+    clearLine->addWidget(m_otherNetwork);
+    clearLine->addWidget(m_export);
     clearLine->addWidget(m_clear);
 
     auto *layout = new QVBoxLayout(this);
@@ -59,15 +77,34 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
             &DeviceTablePanel::updateShownPage);
     connect(&controller, &DeviceController::selectedCategoriesChanged, this,
             &DeviceTablePanel::updateShownPage);
+    connect(&controller, &DeviceController::searchProblemChanged, this,
+            &DeviceTablePanel::updateShownPage);
     connect(m_table, &DeviceTableView::webPageRequested, this,
             [this](const Device &device) { openDevicePage(m_table, device); });
     connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller.clearDevices(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controller.shownDevices()->setSearchText(text);
+        updateShownPage();
+    });
+    connect(m_export, &QPushButton::clicked, this, &DeviceTablePanel::showExportMenu);
+    connect(m_otherNetwork, &QPushButton::clicked, this,
+            [this] { SubnetSearchDialog::open(m_table, m_controller.subnetSearch()); });
     updateShownPage();
 }
 
 void DeviceTablePanel::updateShownPage() {
-    m_emptyState->setFilterActive(!m_controller.selectedCategories().isEmpty());
+    const bool filterActive = !m_controller.selectedCategories().isEmpty();
+    const bool searchActive = !m_controller.shownDevices()->searchText().isEmpty();
+    if (searchActive && m_controller.foundCount() > 0)
+        m_emptyState->setExplanation(
+            QStringLiteral("Nenhum dispositivo corresponde à pesquisa"),
+            QStringLiteral("Mude ou apague o texto da pesquisa para ver os outros dispositivos."));
+    else if (!filterActive && m_controller.searchProblem() != SearchProblem::None)
+        m_emptyState->setExplanation(m_controller.searchProblemText(),
+                                     m_controller.searchProblemHint());
+    else
+        m_emptyState->setFilterActive(filterActive);
     const bool showTable = m_controller.shownDevices()->rowCount() > 0 || m_controller.isScanning();
     QWidget *page = showTable ? static_cast<QWidget *>(m_table) : m_emptyState;
     if (m_pages->currentWidget() == page)
@@ -95,6 +132,20 @@ void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos
             [context, device] { AddDiscoveredDialog::open(context, device); });
     // The button sits at the right end of the row: the menu opens towards the window.
     menu->popUpLeftOf(globalPos);
+}
+
+void DeviceTablePanel::showExportMenu() {
+    auto *menu = new PopupMenu(QStringLiteral("Exportar lista"), this);
+    menu->setObjectName(QStringLiteral("exportMenu"));
+    const auto addFormat = [this, menu](const QString &text, DeviceListExporter::Format format) {
+        QAction *action = menu->addItem(QStringLiteral("file_download"), text);
+        connect(action, &QAction::triggered, this, [this, format] {
+            DeviceListExporter::exportDevices(m_table->shownDevices(), format);
+        });
+    };
+    addFormat(QStringLiteral("Exportar como CSV"), DeviceListExporter::Format::Csv);
+    addFormat(QStringLiteral("Exportar como JSON"), DeviceListExporter::Format::Json);
+    menu->popUpLeftOf(m_export->mapToGlobal(m_export->rect().bottomRight()));
 }
 
 QCoro::Task<> DeviceTablePanel::openDevicePage(QPointer<QWidget> context, Device device) {

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+class QLineEdit;
 class QPushButton;
 class QStackedLayout;
 
@@ -17,9 +18,10 @@ class DeviceTableView;
 class DiscoveryEmptyState;
 
 // The lower part of the discovery page: the card with the table of the devices that pass the
-// category filter (or the empty state when there is nothing to list and no search runs), and
-// below it "Limpar Tabela". A click on a row opens the device's web page; the row menu opens
-// the information and add-discovered dialogs.
+// category filter and the search text (or the empty state when there is nothing to list and
+// no search runs), and below it the search field, "Exportar lista" and "Limpar Tabela". A click
+// on a row opens the device's web page; the row menu opens the information and add-discovered
+// dialogs.
 class DeviceTablePanel : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ public:
 
     DeviceTableView *table() const { return m_table; }
     QPushButton *clearButton() const { return m_clear; }
+    QLineEdit *searchField() const { return m_search; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *otherNetworkButton() const { return m_otherNetwork; }
     // Shows the table (as a search does) and gives it the keyboard focus.
     void focusTable();
 
@@ -37,6 +42,7 @@ Q_SIGNALS:
 private:
     void updateShownPage();
     void showRowMenu(const Device &device, const QPoint &globalPos);
+    void showExportMenu();
     static QCoro::Task<> openDevicePage(QPointer<QWidget> context, Device device);
 
     DeviceController &m_controller;
@@ -45,6 +51,9 @@ private:
     DiscoveryEmptyState *const m_emptyState;
     QStackedLayout *const m_pages;
     QPushButton *const m_clear;
+    QLineEdit *const m_search;
+    QPushButton *const m_export;
+    QPushButton *const m_otherNetwork;
 };
 
 } // namespace zelk

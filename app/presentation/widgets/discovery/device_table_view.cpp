@@ -1,6 +1,7 @@
 #include "presentation/widgets/discovery/device_table_view.h"
 
 #include "app_theme.h"
+#include "presentation/models/device_list_export.h"
 #include "presentation/models/device_list_model.h"
 #include "presentation/widgets/discovery/device_row_delegate.h"
 #include "presentation/widgets/discovery/device_table_columns.h"
@@ -8,10 +9,14 @@
 #include "presentation/widgets/kit/focus_ring.h"
 #include "presentation/widgets/kit/overlay_scroll_style.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace zelk {
 
@@ -36,7 +41,7 @@ DeviceTableView::DeviceTableView(QWidget *parent)
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table; the arrows move within it.
@@ -52,6 +57,50 @@ DeviceTableView::DeviceTableView(QWidget *parent)
     setStyle(OverlayScrollStyle::instance());
     verticalScrollBar()->setStyle(OverlayScrollStyle::instance());
     verticalScrollBar()->setSingleStep(scrollStep);
+    connect(m_header, &QHeaderView::sortIndicatorChanged, this,
+            &DeviceTableView::onSortIndicatorChanged);
+}
+
+void DeviceTableView::onSortIndicatorChanged(int column, Qt::SortOrder order) {
+    if (column == DeviceListModel::ActionsColumn) {
+        const QSignalBlocker blocker(m_header);
+        m_header->setSortIndicator(m_sortColumn, m_sortOrder);
+        m_header->viewport()->update();
+        return;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (model())
+        model()->sort(column, order);
+}
+
+QList<Device> DeviceTableView::selectedDevices() const {
+    QList<int> rows;
+    if (selectionModel())
+        for (const QModelIndex &index : selectionModel()->selectedRows())
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows.append(currentIndex().row());
+    QList<Device> devices;
+    for (const int row : rows)
+        devices.append(deviceAt(model()->index(row, 0)));
+    return devices;
+}
+
+QList<Device> DeviceTableView::shownDevices() const {
+    QList<Device> devices;
+    const int rows = model() ? model()->rowCount() : 0;
+    devices.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        devices.append(deviceAt(model()->index(row, 0)));
+    return devices;
+}
+
+void DeviceTableView::copySelection() const {
+    const QList<Device> devices = selectedDevices();
+    if (!devices.isEmpty())
+        QGuiApplication::clipboard()->setText(DeviceListExport::tabSeparated(devices));
 }
 
 void DeviceTableView::setModel(QAbstractItemModel *model) {
@@ -116,6 +165,9 @@ void DeviceTableView::mouseReleaseEvent(QMouseEvent *event) {
     m_pressedIndex = QModelIndex();
     if (event->button() != Qt::LeftButton || !sameRow)
         return;
+    // Ctrl or Shift with the click selects rows instead of opening the page.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
     if (onActionButton(index, pos))
         requestMenu(index);
     else
@@ -140,6 +192,11 @@ void DeviceTableView::leaveEvent(QEvent *event) {
 }
 
 void DeviceTableView::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
     const QModelIndex current = currentIndex();
     const int key = event->key();
     const bool menuKey =

@@ -13,8 +13,10 @@ class DeviceTableHeader;
 // DeviceRowDelegate. A click on a row asks for the device's web page, a click on its
 // "Mais Ações" button for the row menu. From the keyboard: the arrows move the current row
 // (outlined) and cell, Enter or Space opens the page (on the "Mais Ações" cell: the menu),
-// the Menu key and Shift+F10 open the row menu. Screen readers get a table with column
-// headers and cells.
+// the Menu key and Shift+F10 open the row menu. A click on a column label sorts by it (the
+// "MAIS" column does not sort). Ctrl or Shift with a click or the arrows select rows, Ctrl+A
+// all of them; Ctrl+C copies the selected rows (or the current one) as tab-separated text.
+// Screen readers get a table with column headers and cells.
 class DeviceTableView : public QTableView {
     Q_OBJECT
 public:
@@ -29,6 +31,11 @@ public:
     // The centre of the row's "Mais Ações" button, in viewport coordinates.
     QPoint actionButtonCentre(int row) const;
     Device deviceAt(const QModelIndex &index) const;
+    // The selected rows' devices in the order shown, or the current row's when none is selected.
+    QList<Device> selectedDevices() const;
+    // Every device the table shows, in the order shown.
+    QList<Device> shownDevices() const;
+    void copySelection() const;
 
 Q_SIGNALS:
     void webPageRequested(const zelk::Device &device);
@@ -54,12 +61,15 @@ private:
     QRect rowRect(int row) const;
     void updateRow(int row);
     void setHoveredRow(int row);
+    void onSortIndicatorChanged(int column, Qt::SortOrder order);
 
     DeviceTableHeader *const m_header;
     DeviceRowDelegate *const m_delegate;
     QPersistentModelIndex m_pressedIndex;
     int m_hoveredRow = -1;
     QPoint m_pointer{-1, -1};
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace zelk

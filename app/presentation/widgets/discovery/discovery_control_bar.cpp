@@ -37,6 +37,9 @@ DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *
       m_ipConflict(new WarningIndicator(QStringLiteral("gpp_maybe"), AppTheme::accentOrange(),
                                         ipConflictTitle, QStringLiteral("Conflito"),
                                         QStringLiteral(" Conflito(s) de IP"), this)),
+      m_listFull(new WarningIndicator(QStringLiteral("block"), AppTheme::accentRed(), zeroMacTitle,
+                                      QStringLiteral("Lista cheia"),
+                                      QStringLiteral(" dispositivos; novos ignorados"), this)),
       m_filter(new CategoryFilterButton(this)), m_search(new SearchButton(this)) {
     setObjectName(QStringLiteral("controlBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -53,6 +56,10 @@ DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *
         m_ipConflict->setCount(count);
         relayout();
     });
+    connect(&controller, &DeviceController::listFullChanged, this, [this](bool full) {
+        m_listFull->setCount(full ? m_controller.deviceLimit() : 0);
+        relayout();
+    });
     connect(&controller, &DeviceController::selectedCategoriesChanged, this,
             [this](const QStringList &categories) {
                 m_filter->setSelectedCount(int(categories.size()));
@@ -66,6 +73,7 @@ DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *
     m_found->setValue(controller.foundCount());
     m_zeroMac->setCount(controller.zeroMacCount());
     m_ipConflict->setCount(controller.ipConflictCount());
+    m_listFull->setCount(controller.isListFull() ? controller.deviceLimit() : 0);
     m_filter->setSelectedCount(int(controller.selectedCategories().size()));
     m_search->setScanning(controller.isScanning());
 }
@@ -114,7 +122,7 @@ int DiscoveryControlBar::fixedItemsWidth() const {
 
 int DiscoveryControlBar::warningsWidth() const {
     int width = 0;
-    for (const WarningIndicator *warning : {m_zeroMac, m_ipConflict})
+    for (const WarningIndicator *warning : {m_zeroMac, m_ipConflict, m_listFull})
         if (!warning->isHidden())
             width += sizeOf(warning).width();
     return width;
@@ -171,7 +179,7 @@ void DiscoveryControlBar::arrange() {
     const int areaRight = m_warningsWrapped ? width() : filterLeft;
     const int top = m_warningsWrapped ? lineHeight + lineGap : 0;
     int x = areaLeft + (areaRight - areaLeft - warningsWidth()) / 2;
-    for (WarningIndicator *warning : {m_zeroMac, m_ipConflict}) {
+    for (WarningIndicator *warning : {m_zeroMac, m_ipConflict, m_listFull}) {
         if (warning->isHidden())
             continue;
         const QSize size = sizeOf(warning);

@@ -59,6 +59,7 @@ private:
     CounterCard *const m_found;
     WarningIndicator *const m_zeroMac;
     WarningIndicator *const m_ipConflict;
+    WarningIndicator *const m_listFull;
     CategoryFilterButton *const m_filter;
     SearchButton *const m_search;
     bool m_warningsWrapped = false;

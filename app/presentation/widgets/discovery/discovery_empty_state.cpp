@@ -10,7 +10,8 @@ namespace zelk {
 
 DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
     : QWidget(parent),
-      m_message(new ThemedLabel(nothingOnTheNetwork, 14, QFont::Medium, &ThemedLabel::textColour)) {
+      m_message(new ThemedLabel(nothingOnTheNetwork, 14, QFont::Medium, &ThemedLabel::textColour)),
+      m_hint(new ThemedLabel(hint, 12, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
     setObjectName(QStringLiteral("emptyState"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -21,13 +22,22 @@ DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
     layout->addSpacing(12);
     layout->addWidget(m_message, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-    layout->addWidget(new ThemedLabel(hint, 12, QFont::Normal, &ThemedLabel::secondaryTextColour),
-                      0, Qt::AlignHCenter);
+    m_message->setObjectName(QStringLiteral("emptyStateMessage"));
+    m_hint->setObjectName(QStringLiteral("emptyStateHint"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_hint->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_hint, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }
 
 void DiscoveryEmptyState::setFilterActive(bool active) {
     m_message->setText(active ? nothingInTheCategories : nothingOnTheNetwork);
+    m_hint->setText(hint);
+}
+
+void DiscoveryEmptyState::setExplanation(const QString &message, const QString &hintText) {
+    m_message->setText(message);
+    m_hint->setText(hintText);
 }
 
 } // namespace zelk

@@ -7,7 +7,9 @@ class QLabel;
 namespace zelk {
 
 // What the device table shows when there is nothing to list: a Wi-Fi search icon, a line
-// that says whether the network or the chosen categories had nothing, and the hint to search.
+// that says whether the network or the chosen categories had nothing, and the hint to search;
+// after a search that found nothing, why (port taken, no card, probes refused, no answer) and
+// what to check.
 class DiscoveryEmptyState : public QWidget {
     Q_OBJECT
 public:
@@ -21,9 +23,12 @@ public:
     explicit DiscoveryEmptyState(QWidget *parent = nullptr);
 
     void setFilterActive(bool active);
+    // Replaces the line and the hint; setFilterActive brings back the usual hint.
+    void setExplanation(const QString &message, const QString &hintText);
 
 private:
     QLabel *const m_message;
+    QLabel *const m_hint;
 };
 
 } // namespace zelk

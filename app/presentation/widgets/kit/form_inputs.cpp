@@ -3,6 +3,7 @@
 #include "app_theme.h"
 #include "presentation/widgets/kit/labels.h"
 #include "presentation/widgets/kit/material_icon.h"
+#include "presentation/widgets/kit/theme_follower.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,6 +34,12 @@ QLineEdit *FormInputs::lineEdit(const QString &label, const QString &text) {
     auto *edit = new QLineEdit(text);
     edit->setAccessibleName(label);
     edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit")));
+    return edit;
+}
+
+QLineEdit *FormInputs::themedLineEdit(const QString &label, const QString &text) {
+    QLineEdit *edit = lineEdit(label, text);
+    followTheme(edit, [edit] { edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit"))); });
     return edit;
 }
 

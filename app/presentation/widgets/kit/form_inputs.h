@@ -14,6 +14,8 @@ class FormInputs {
 public:
     // A single-line field whose accessible name is its label.
     static QLineEdit *lineEdit(const QString &label, const QString &text);
+    // The same field restyled in place at every theme switch, for fields that outlive one.
+    static QLineEdit *themedLineEdit(const QString &label, const QString &text);
     // The drop-down styled like the text fields, with its arrow.
     static QWidget *comboBoxField(QComboBox *comboBox);
     // The label above the input, linked to buddy (the input itself when none is given, or the

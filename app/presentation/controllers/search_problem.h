@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace zelk {
+
+Q_NAMESPACE
+
+// Why the last search found nothing, as the discovery tab's empty state explains it.
+enum class SearchProblem {
+    None,                 // no search yet, one under way, or the last one found devices
+    NoAnswer,             // the probes went out and no device answered
+    PortInUse,            // another program holds the discovery port
+    BindFailed,           // the discovery port could not be opened for another reason
+    NoBroadcastInterface, // no network card is up and able to broadcast
+    SendsFailed,          // the system refused every probe (firewall, no route)
+};
+Q_ENUM_NS(SearchProblem)
+
+// The Portuguese explanation of a problem: what happened, and what to check.
+class SearchProblemText {
+public:
+    // `detail`: the program that holds the port, or the system's error text; may be empty.
+    static QString message(SearchProblem problem, const QString &detail);
+    static QString hint(SearchProblem problem);
+};
+
+} // namespace zelk
