@@ -53,7 +53,7 @@ SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startB
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(hint);
     layout->addSpacing(12);
-    layout->addWidget(FormInputs::labelledFor(m_field->accessibleName(), m_field, m_field));
+    layout->addWidget(FormInputs::labelled(m_field->accessibleName(), m_field));
     layout->addWidget(m_error);
     layout->addSpacing(8);
     layout->addWidget(m_progress);
