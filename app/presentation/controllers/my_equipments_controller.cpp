@@ -3,6 +3,7 @@
 #include "domain/entities/device.h"
 #include "domain/entities/record_format_error.h"
 #include "platform/preferences_store.h"
+#include "presentation/controllers/connection_checker.h"
 #include "presentation/notifications/notifier.h"
 
 #include <QTimer>
@@ -38,7 +39,8 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod) {
+    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod),
+      m_checker(std::make_unique<ConnectionChecker>()) {
     _forgetSameDeviceIndexOnChange();
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);

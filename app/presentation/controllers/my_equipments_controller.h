@@ -26,6 +26,7 @@ class QTimer;
 namespace zelk {
 
 class ConnectionAttempt;
+class ConnectionChecker;
 class Device;
 
 namespace backup_files {
@@ -75,6 +76,8 @@ public:
     void setMonitoring(bool monitoring);
     bool isMonitoring() const { return m_monitoring; }
     bool isAutoPingActive() const;
+    // The checker that runs the attempts off this thread (its figures are read by benchmarks).
+    const ConnectionChecker &connectionChecker() const { return *m_checker; }
 
     QCoro::Task<> loadData();
     QCoro::Task<> saveEquipments();
@@ -119,7 +122,8 @@ protected:
 private:
     void _startAutoPing();
     void _stopAutoPing();
-    void _updateEquipmentStatus(const QString &equipmentId, bool isOnline);
+    void _updateEquipmentStatus(const QString &equipmentId, bool isOnline,
+                                std::optional<double> connectMilliseconds = std::nullopt);
     ConnectionAttempt *_attemptFor(const QString &equipmentId, const QString &host, qint64 port);
     void _forgetSameDeviceIndexOnChange();
 
@@ -148,6 +152,7 @@ private:
     std::chrono::milliseconds m_checkPeriod;
     bool m_monitoring = false;
     QTimer *m_autoPingTimer = nullptr;
+    std::unique_ptr<ConnectionChecker> m_checker;
     QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
     mutable std::unique_ptr<SameDeviceIndex> m_sameDeviceIndex;
 };

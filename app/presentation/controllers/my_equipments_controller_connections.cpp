@@ -3,6 +3,7 @@
 #include "presentation/controllers/my_equipments_controller.h"
 
 #include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/connection_checker.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -42,33 +43,35 @@ ConnectionAttempt *MyEquipmentsController::_attemptFor(const QString &equipmentI
 
     auto *attempt = new ConnectionAttempt(host, port, this);
     m_pendingAttempts.insert(equipmentId, attempt);
+    // Connected before any waiter: the result is noted once per attempt, however many passes
+    // wait for it.
     connect(attempt, &ConnectionAttempt::finished, this, [this, equipmentId, attempt]() {
         const auto it = m_pendingAttempts.constFind(equipmentId);
         if (it != m_pendingAttempts.cend() && it->data() == attempt)
             m_pendingAttempts.erase(it);
+        _updateEquipmentStatus(equipmentId, attempt->isReachable(), attempt->connectMilliseconds());
     });
-    attempt->start();
+    attempt->start(*m_checker);
     return attempt;
 }
 
 QCoro::Task<> MyEquipmentsController::checkConnection(SavedEquipment equipment) {
     const QString host = equipment.ip().trimmed();
     const qint64 port = ConnectionAttempt::portFromText(equipment.porta());
-    const std::optional<bool> reachable =
-        co_await resultOf(_attemptFor(equipment.id(), host, port));
-    if (reachable)
-        _updateEquipmentStatus(equipment.id(), *reachable);
+    co_await resultOf(_attemptFor(equipment.id(), host, port));
 }
 
-void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, bool isOnline) {
+void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, bool isOnline,
+                                                    std::optional<double> connectMilliseconds) {
     const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         return; // removed while the attempt was pending
-    m_equipments.replace(index, m_equipments.peek().at(index).copyWith({.isOnline = isOnline}));
+    m_equipments.recordCheck(index, isOnline, connectMilliseconds);
 }
 
-// Every attempt is started at once, but a long list is started in slices of a few
-// milliseconds with a turn of the event loop in between, so the window stays responsive.
+// Every attempt is handed to the checker's thread at once, but a long list is handed over in
+// slices of a few milliseconds with a turn of the event loop in between, so the window stays
+// responsive.
 QCoro::Task<> MyEquipmentsController::checkAllConnections() {
     const QList<SavedEquipment> snapshot = m_equipments.peek();
     std::vector<QCoro::Task<>> checks;

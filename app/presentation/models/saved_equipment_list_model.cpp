@@ -33,6 +33,27 @@ QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &afte
     return roles;
 }
 
+QVariant reachabilityData(const EquipmentReachability &reachability, int role) {
+    switch (role) {
+    case Role::ConnectTimeRole: {
+        const std::optional<double> latest = reachability.latestConnectTime();
+        return latest ? QVariant(*latest) : QVariant();
+    }
+    case Role::ConnectTimesRole: {
+        QVariantList times;
+        for (double time : reachability.connectTimes)
+            times.append(time);
+        return times;
+    }
+    case Role::LastAnswerRole:
+        return reachability.lastAnswer ? QVariant(*reachability.lastAnswer) : QVariant();
+    case Role::CheckedRole:
+        return reachability.lastCheckAnswered.has_value();
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 SavedEquipmentListModel::SavedEquipmentListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -63,17 +84,30 @@ QVariant SavedEquipmentListModel::data(const QModelIndex &index, int role) const
         return record.isOnline();
     case WebUrlRole:
         return record.webUrl();
+    case ConnectTimeRole:
+    case ConnectTimesRole:
+    case LastAnswerRole:
+    case CheckedRole:
+        return reachabilityData(m_reachability.value(record.id()), role);
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
-    return {{Qt::DisplayRole, "display"}, {IdRole, "id"},
-            {NameRole, "customName"},     {IpRole, "ip"},
-            {PortaRole, "porta"},         {MacRole, "mac"},
-            {GroupIdRole, "groupId"},     {OnlineRole, "isOnline"},
-            {WebUrlRole, "webUrl"}};
+    return {{Qt::DisplayRole, "display"},
+            {IdRole, "id"},
+            {NameRole, "customName"},
+            {IpRole, "ip"},
+            {PortaRole, "porta"},
+            {MacRole, "mac"},
+            {GroupIdRole, "groupId"},
+            {OnlineRole, "isOnline"},
+            {WebUrlRole, "webUrl"},
+            {ConnectTimeRole, "connectTime"},
+            {ConnectTimesRole, "connectTimes"},
+            {LastAnswerRole, "lastAnswer"},
+            {CheckedRole, "checked"}};
 }
 
 qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
@@ -90,6 +124,7 @@ qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
 void SavedEquipmentListModel::assign(QList<SavedEquipment> records) {
     beginResetModel();
     m_records = std::move(records);
+    m_reachability.clear();
     forgetRows();
     endResetModel();
     recount();
@@ -125,6 +160,24 @@ void SavedEquipmentListModel::replace(qsizetype row, SavedEquipment record) {
     Q_EMIT dataChanged(changed, changed, roles);
     if (roles.contains(OnlineRole)) {
         m_onlineCount += online ? 1 : -1;
+        Q_EMIT countsChanged();
+    }
+}
+
+void SavedEquipmentListModel::recordCheck(qsizetype row, bool answered,
+                                          std::optional<double> connectMilliseconds) {
+    SavedEquipment &record = m_records[row];
+    const bool onlineChanged = record.isOnline() != answered;
+    record = record.copyWith({.isOnline = answered});
+    m_reachability[record.id()].recordCheck(answered, connectMilliseconds,
+                                            QDateTime::currentDateTime());
+    QList<int> roles{ConnectTimeRole, ConnectTimesRole, LastAnswerRole, CheckedRole};
+    if (onlineChanged)
+        roles.prepend(OnlineRole);
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed, roles);
+    if (onlineChanged) {
+        m_onlineCount += answered ? 1 : -1;
         Q_EMIT countsChanged();
     }
 }

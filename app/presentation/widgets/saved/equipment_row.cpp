@@ -4,6 +4,7 @@
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/dialogs/equipment_form_dialog.h"
 #include "presentation/dialogs/move_equipment_dialog.h"
+#include "presentation/models/check_status_text.h"
 #include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/kit/menu_glyph_button.h"
@@ -17,6 +18,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace zelk {
 
@@ -29,6 +33,8 @@ constexpr int gap = 12;
 constexpr int namePixelSize = 14;
 constexpr int addressPixelSize = 12;
 constexpr int menuButtonSize = 32;
+constexpr int checkColumnWidth = 150;
+constexpr int checkPixelSize = 12;
 constexpr qreal focusRingWidth = 2;
 
 using Role = SavedEquipmentListModel::Role;
@@ -41,6 +47,23 @@ const QFont &nameFont() {
         return f;
     }();
     return font;
+}
+
+const QFont &checkFont() {
+    static const QFont font = [] {
+        QFont f;
+        f.setPixelSize(checkPixelSize);
+        return f;
+    }();
+    return font;
+}
+
+bool isCheckResult(const QList<int> &roles) {
+    static const QList<int> checkRoles{Role::OnlineRole, Role::ConnectTimeRole,
+                                       Role::ConnectTimesRole, Role::LastAnswerRole,
+                                       Role::CheckedRole};
+    return !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(),
+                                           [](int role) { return checkRoles.contains(role); });
 }
 
 const QFont &addressFont() {
@@ -126,9 +149,11 @@ QSize EquipmentRow::sizeHint() const {
 }
 
 void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &changedRoles) {
-    if (changedRoles == QList<int>{Role::OnlineRole}) { // a connection result
+    if (isCheckResult(changedRoles)) { // a connection result
+        const bool stateChanged = record.data(Role::OnlineRole).toBool() != m_dot->isOnline();
         m_dot->setOnline(record.data(Role::OnlineRole).toBool());
-        announceName();
+        if (showCheck(record) || stateChanged)
+            announceName();
         return;
     }
     m_id = record.data(Role::IdRole).toString();
@@ -143,15 +168,46 @@ void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &chang
     m_ip = ip;
     m_porta = porta;
     m_dot->setOnline(online);
+    const bool checkChanged = showCheck(record);
     if (textsChanged)
         update(textRect());
-    if (textsChanged || stateChanged)
+    if (textsChanged || stateChanged || checkChanged)
         announceName();
 }
 
+// True when a text changed.
+bool EquipmentRow::showCheck(const QModelIndex &record) {
+    std::optional<bool> lastCheckAnswered;
+    if (record.data(Role::CheckedRole).toBool())
+        lastCheckAnswered = record.data(Role::OnlineRole).toBool();
+    const QVariant lastAnswer = record.data(Role::LastAnswerRole);
+    const QString checkText = check_status_text::reachability(
+        lastCheckAnswered,
+        lastAnswer.isValid() ? std::optional(lastAnswer.toDateTime()) : std::nullopt,
+        QDateTime::currentDateTime());
+    const QVariant connectTime = record.data(Role::ConnectTimeRole);
+    const QString connectTimeText =
+        connectTime.isValid() ? check_status_text::connectTime(connectTime.toDouble()) : QString();
+    QList<double> times;
+    for (const QVariant &time : record.data(Role::ConnectTimesRole).toList())
+        times.append(time.toDouble());
+    m_connectTimesTip = check_status_text::connectTimesTooltip(times);
+    if (checkText == m_checkText && connectTimeText == m_connectTimeText)
+        return false;
+    m_checkText = checkText;
+    m_connectTimeText = connectTimeText;
+    update(checkRect());
+    return true;
+}
+
 QString EquipmentRow::spokenName() const {
-    return m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) + QStringLiteral(", ") +
-           (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    QString spoken = m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) +
+                     QStringLiteral(", ") +
+                     (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    for (const QString &part : {m_checkText, m_connectTimeText})
+        if (!part.isEmpty() && part != QStringLiteral("online"))
+            spoken += QStringLiteral(", ") + part;
+    return spoken;
 }
 
 void EquipmentRow::announceName() {
@@ -189,8 +245,46 @@ void EquipmentRow::openWebPage() {
 
 QRect EquipmentRow::textRect() const {
     const int left = leftPadding + m_dot->width() + gap;
-    const int right = width() - rightPadding - menuButtonSize - gap;
+    const int right = checkRect().left() - gap;
     return {left, 0, std::max(0, right - left), height()};
+}
+
+QRect EquipmentRow::checkRect() const {
+    const int right = width() - rightPadding - menuButtonSize - gap;
+    const int columnWidth = std::min(checkColumnWidth, width() / 3);
+    return {right - columnWidth, 0, columnWidth, height()};
+}
+
+bool EquipmentRow::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (checkRect().contains(help->pos()) && !m_connectTimesTip.isEmpty())
+            QToolTip::showText(help->globalPos(), m_connectTimesTip, this, checkRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EquipmentRow::paintCheck(QPainter &painter) {
+    if (m_checkText.isEmpty())
+        return;
+    const QRect column = checkRect();
+    const QFontMetrics metrics(checkFont());
+    const int lines = m_connectTimeText.isEmpty() ? 1 : 2;
+    const int top = (height() - lines * metrics.height() - (lines - 1) * 2) / 2;
+    painter.setFont(checkFont());
+    painter.setPen(m_dot->isOnline() ? AppTheme::accentGreen() : AppTheme::current().secondaryText);
+    painter.drawText(QRect(column.left(), top, column.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     metrics.elidedText(m_checkText, Qt::ElideRight, column.width()));
+    if (lines == 2) {
+        painter.setPen(AppTheme::current().secondaryText);
+        painter.drawText(
+            QRect(column.left(), top + metrics.height() + 2, column.width(), metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, m_connectTimeText);
+    }
 }
 
 void EquipmentRow::resizeEvent(QResizeEvent *) {
@@ -223,6 +317,7 @@ void EquipmentRow::paintEvent(QPaintEvent *) {
         QRect(texts.left(), top + nameMetrics.height() + 2, texts.width(), addressMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         addressMetrics.elidedText(addressLine(m_ip, m_porta), Qt::ElideRight, texts.width()));
+    paintCheck(painter);
 
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zelk {
+
+// What the program learnt about one saved equipment while it runs; never stored.
+struct EquipmentReachability {
+    static constexpr qsizetype keptConnectTimes = 10;
+
+    // Connect times of the last successful checks in milliseconds, oldest first.
+    QList<double> connectTimes;
+    // Whether the last check connected; none before the first check ends.
+    std::optional<bool> lastCheckAnswered;
+    // When a check last connected.
+    std::optional<QDateTime> lastAnswer;
+
+    void recordCheck(bool answered, std::optional<double> connectMilliseconds,
+                     const QDateTime &at) {
+        lastCheckAnswered = answered;
+        if (!answered)
+            return;
+        lastAnswer = at;
+        if (connectMilliseconds) {
+            connectTimes.append(*connectMilliseconds);
+            if (connectTimes.size() > keptConnectTimes)
+                connectTimes.removeFirst();
+        }
+    }
+    std::optional<double> latestConnectTime() const {
+        if (lastCheckAnswered != true || connectTimes.isEmpty())
+            return std::nullopt;
+        return connectTimes.last();
+    }
+};
+
+} // namespace zelk
