@@ -15,7 +15,11 @@ constexpr int startsPerTurn = 256;
 } // namespace
 
 ConnectionProber::ConnectionProber(long capacity, std::chrono::milliseconds batchInterval)
-    : m_capacity(std::max(1L, capacity)), m_batchInterval(batchInterval), m_batchTimer(this) {
+    : m_capacity(std::max(1L, capacity)), m_batchInterval(batchInterval), m_ageTimer(this),
+      m_batchTimer(this) {
+    m_clock.start();
+    m_ageTimer.setSingleShot(true);
+    connect(&m_ageTimer, &QTimer::timeout, this, &ConnectionProber::startWhatFits);
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_batchTimer, &QTimer::timeout, this, &ConnectionProber::sendBatch);
@@ -26,9 +30,24 @@ void ConnectionProber::enqueue(const QList<ProbeRequest> &requests) {
     startWhatFits();
 }
 
+void ConnectionProber::ageAttempts() {
+    const qint64 now = m_clock.elapsed();
+    while (!m_youngByAge.empty() && now - m_youngByAge.front().second >= youngFor.count()) {
+        m_young.remove(m_youngByAge.front().first);
+        m_youngByAge.pop_front();
+    }
+    while (!m_youngByAge.empty() && !m_young.contains(m_youngByAge.front().first))
+        m_youngByAge.pop_front(); // ended meanwhile
+    if (!m_youngByAge.empty() && !m_queue.empty())
+        m_ageTimer.start(
+            std::max<qint64>(0, youngFor.count() - (now - m_youngByAge.front().second)));
+}
+
 void ConnectionProber::startWhatFits() {
     m_startsScheduled = false;
-    for (int started = 0; !m_queue.empty() && m_open.load() < m_capacity; ++started) {
+    ageAttempts();
+    for (int started = 0; !m_queue.empty() && m_open.load() < m_capacity && m_young.size() < window;
+         ++started) {
         if (started == startsPerTurn) {
             scheduleStarts();
             return;
@@ -54,6 +73,8 @@ void ConnectionProber::start(const ProbeRequest &request) {
     QElapsedTimer clock;
     clock.start();
     const quint64 ticket = request.ticket;
+    m_young.insert(ticket);
+    m_youngByAge.emplace_back(ticket, m_clock.elapsed());
     connect(socket, &QAbstractSocket::connected, this, [this, socket, ticket, clock] {
         finish(socket, ticket, double(clock.nsecsElapsed()) / 1e6);
     });
@@ -68,6 +89,7 @@ void ConnectionProber::finish(QTcpSocket *socket, quint64 ticket,
     socket->abort();
     socket->deleteLater();
     m_open.fetch_sub(1);
+    m_young.remove(ticket);
     addResult({ticket, connectMilliseconds.has_value(), connectMilliseconds});
     // Not started from here: a failure can be reported while a socket is still starting.
     if (!m_queue.empty())

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -29,13 +30,20 @@ struct ProbeResult {
 };
 
 // Runs TCP connection attempts in the thread it lives in (not the user-interface thread) with
-// QTcpSockets: at most `capacity` sockets open at once, the rest queued in order. An accepted
+// QTcpSockets: at most `capacity` sockets open at once, the rest queued in order. Of those, at
+// most a window of recent attempts run at once: a socket costs every turn of the event loop
+// a little, and thousands of answers come quicker a few hundred at a time. An attempt still
+// pending after a moment (an address that does not answer, waiting for the system's time-out)
+// leaves the window, so it holds no others up. An accepted
 // connection is closed at once without sending anything. Results are sent in batches, at most
 // one per batch interval, so that the receiving thread is woken once per frame however many
 // attempts end.
 class ConnectionProber : public QObject {
     Q_OBJECT
 public:
+    static constexpr int window = 256;
+    static constexpr std::chrono::milliseconds youngFor{500};
+
     ConnectionProber(long capacity, std::chrono::milliseconds batchInterval);
 
     void enqueue(const QList<ProbeRequest> &requests);
@@ -50,6 +58,7 @@ Q_SIGNALS:
 
 private:
     void startWhatFits();
+    void ageAttempts();
     void scheduleStarts();
     void start(const ProbeRequest &request);
     void finish(QTcpSocket *socket, quint64 ticket, std::optional<double> connectMilliseconds);
@@ -59,6 +68,11 @@ private:
     const long m_capacity;
     const std::chrono::milliseconds m_batchInterval;
     std::deque<ProbeRequest> m_queue;
+    // Attempts still in the window, oldest first, with their start times.
+    std::deque<std::pair<quint64, qint64>> m_youngByAge;
+    QSet<quint64> m_young;
+    QElapsedTimer m_clock;
+    QTimer m_ageTimer;
     bool m_startsScheduled = false;
     QList<ProbeResult> m_batch;
     QTimer m_batchTimer;

@@ -44,13 +44,23 @@ MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPe
     _forgetSameDeviceIndexOnChange();
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);
+    // Group names show on the discovered devices that are saved.
+    const auto groupsChanged = [this] { Q_EMIT savedDevicesChanged(); };
+    connect(&m_groups, &QAbstractItemModel::modelReset, this, groupsChanged);
+    connect(&m_groups, &QAbstractItemModel::rowsInserted, this, groupsChanged);
+    connect(&m_groups, &QAbstractItemModel::rowsRemoved, this, groupsChanged);
+    connect(&m_groups, &QAbstractItemModel::dataChanged, this, groupsChanged);
 }
 
 MyEquipmentsController::~MyEquipmentsController() = default;
 
 // The index answers isDeviceAlreadySaved; it is built again after a change of what it holds.
 void MyEquipmentsController::_forgetSameDeviceIndexOnChange() {
-    const auto forget = [this] { m_sameDeviceIndex.reset(); };
+    const auto forget = [this] {
+        m_sameDeviceIndex.reset();
+        m_macIndex.reset();
+        Q_EMIT savedDevicesChanged();
+    };
     connect(&m_equipments, &QAbstractItemModel::modelReset, this, forget);
     connect(&m_equipments, &QAbstractItemModel::rowsInserted, this, forget);
     connect(&m_equipments, &QAbstractItemModel::rowsRemoved, this, forget);

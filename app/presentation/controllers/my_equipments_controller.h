@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -102,6 +103,23 @@ public:
     QCoro::Task<> removeEquipment(QString equipmentId);
     QCoro::Task<> updateEquipmentGroup(QString equipmentId, QString groupId);
 
+    // Saved devices known by their MAC address (case and separators ignored; missing and
+    // zeroed addresses match nothing).
+    std::optional<SavedEquipment> savedWithMac(const QString &mac) const;
+    // The name of the group of the saved device with that MAC address.
+    std::optional<QString> savedGroupNameForMac(const QString &mac) const;
+    // What discovery sees, kept in memory only: which saved devices the last search saw, and
+    // the address a saved device answered from when it is not the saved one.
+    void noteSearchStarted();
+    void noteDiscoveredDevice(const Device &device);
+    void noteSearchFinished();
+    // Gives the equipment the address and port discovery saw it answer from, stores the list
+    // and checks the new address. False when there is no such address (or equipment).
+    QCoro::Task<bool> moveToDiscoveredAddress(QString equipmentId);
+    // Takes host, MAC, address, port, firmware, hardware and model of the discovered device
+    // into the saved record (name, group and creation time stay), stores and checks it.
+    QCoro::Task<bool> updateFromDiscovered(QString equipmentId, Device device);
+
     // Connection checks (TCP connect to the trimmed address and the web port).
     QCoro::Task<> checkConnection(SavedEquipment equipment);
     QCoro::Task<> checkAllConnections();
@@ -113,6 +131,8 @@ public:
 
 Q_SIGNALS:
     void countsChanged();
+    // The saved MAC addresses or group names may have changed.
+    void savedDevicesChanged();
     void monitoringChanged(bool monitoring);
 
 protected:
@@ -137,6 +157,9 @@ private:
     void _appendGroup(const EquipmentGroup &group);
     QCoro::Task<> _appendAndCheck(SavedEquipment equipment);
     const SameDeviceIndex &_sameDeviceIndex() const;
+    const QHash<QString, QString> &_macIndex() const;
+    void _noteStateChange(const SavedEquipment &equipment, bool wasOnline);
+    void _announceStateChanges();
 
     // False when the user cancelled the dialog; throws when writing fails.
     QCoro::Task<bool> _exportToChosenFile(QString text, QString suggestedName);
@@ -155,6 +178,13 @@ private:
     std::unique_ptr<ConnectionChecker> m_checker;
     QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
     mutable std::unique_ptr<SameDeviceIndex> m_sameDeviceIndex;
+    // MAC key to equipment id; built at the first look-up after a change.
+    mutable std::optional<QHash<QString, QString>> m_macIndex;
+    QSet<QString> m_seenBySearch;
+    // Names of the devices that went offline or came back since the last notification.
+    QStringList m_wentOffline;
+    QStringList m_cameBack;
+    QTimer *m_newsTimer = nullptr;
 };
 
 } // namespace zelk

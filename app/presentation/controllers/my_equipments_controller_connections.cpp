@@ -4,6 +4,7 @@
 
 #include "presentation/controllers/connection_attempt.h"
 #include "presentation/controllers/connection_checker.h"
+#include "presentation/notifications/notifier.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -17,6 +18,8 @@ namespace zelk {
 namespace {
 
 constexpr qint64 startSliceMilliseconds = 4;
+// How long state changes are gathered into one notification when the pass lasts longer.
+constexpr std::chrono::milliseconds newsGatheringTime{2000};
 
 // The result of an attempt that may already have ended (a refused connection on loopback can
 // be reported before the caller gets to wait).
@@ -66,7 +69,65 @@ void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, 
     const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         return; // removed while the attempt was pending
+    const bool checkedBefore =
+        m_equipments.reachabilityOf(equipmentId).lastCheckAnswered.has_value();
+    const bool wasOnline = m_equipments.peek().at(index).isOnline();
     m_equipments.recordCheck(index, isOnline, connectMilliseconds);
+    if (checkedBefore && wasOnline != isOnline && m_monitoring)
+        _noteStateChange(m_equipments.peek().at(index), wasOnline);
+}
+
+void MyEquipmentsController::_noteStateChange(const SavedEquipment &equipment, bool wasOnline) {
+    QStringList &names = wasOnline ? m_wentOffline : m_cameBack;
+    QStringList &opposite = wasOnline ? m_cameBack : m_wentOffline;
+    // Back and forth within one notification is no change.
+    if (!opposite.removeOne(equipment.id()))
+        names.append(equipment.id());
+    // A pass held open by devices that never answer still reports what it found.
+    if (!m_newsTimer) {
+        m_newsTimer = new QTimer(this);
+        m_newsTimer->setSingleShot(true);
+        m_newsTimer->setInterval(newsGatheringTime);
+        connect(m_newsTimer, &QTimer::timeout, this,
+                &MyEquipmentsController::_announceStateChanges);
+    }
+    if (!m_newsTimer->isActive())
+        m_newsTimer->start();
+}
+
+namespace {
+
+QString nameOrCount(const QStringList &names, const QString &one, const QString &many) {
+    return names.size() == 1 ? QStringLiteral("\"%1\" %2").arg(names.first(), one)
+                             : QStringLiteral("%1 dispositivos %2").arg(names.size()).arg(many);
+}
+
+} // namespace
+
+// One notification for the state changes that a pass brought, however many.
+void MyEquipmentsController::_announceStateChanges() {
+    if (m_newsTimer)
+        m_newsTimer->stop();
+    QStringList wentOffline;
+    QStringList cameBack;
+    for (const QString &id : std::exchange(m_wentOffline, {}))
+        if (const std::optional<SavedEquipment> equipment = equipmentWithId(id))
+            wentOffline << equipment->customName();
+    for (const QString &id : std::exchange(m_cameBack, {}))
+        if (const std::optional<SavedEquipment> equipment = equipmentWithId(id))
+            cameBack << equipment->customName();
+    QStringList parts;
+    if (!wentOffline.isEmpty())
+        parts << nameOrCount(wentOffline, QStringLiteral("ficou offline"),
+                             QStringLiteral("ficaram offline"));
+    if (!cameBack.isEmpty())
+        parts << nameOrCount(cameBack, QStringLiteral("voltou a ficar online"),
+                             QStringLiteral("voltaram a ficar online"));
+    if (parts.isEmpty() || !m_monitoring)
+        return;
+    showCompactSnackbar(wentOffline.isEmpty() ? QStringLiteral("Dispositivos de volta")
+                                              : QStringLiteral("Dispositivos offline"),
+                        parts.join(QStringLiteral("; ")), !wentOffline.isEmpty());
 }
 
 // Every attempt is handed to the checker's thread at once, but a long list is handed over in
@@ -90,6 +151,8 @@ QCoro::Task<> MyEquipmentsController::checkAllConnections() {
     }
     for (QCoro::Task<> &check : checks)
         co_await check;
+    if (alive)
+        _announceStateChanges();
 }
 
 bool MyEquipmentsController::isAutoPingActive() const {

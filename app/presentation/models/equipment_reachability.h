@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace zelk {
 
@@ -18,6 +19,11 @@ struct EquipmentReachability {
     std::optional<bool> lastCheckAnswered;
     // When a check last connected.
     std::optional<QDateTime> lastAnswer;
+    // Address and port that discovery saw the device (known by its MAC) answer from, when
+    // they differ from the saved ones.
+    std::optional<std::pair<QString, QString>> discoveredAddress;
+    // Whether the last search saw the device; none before a search ended.
+    std::optional<bool> seenBySearch;
 
     void recordCheck(bool answered, std::optional<double> connectMilliseconds,
                      const QDateTime &at) {

@@ -49,6 +49,14 @@ QVariant reachabilityData(const EquipmentReachability &reachability, int role) {
         return reachability.lastAnswer ? QVariant(*reachability.lastAnswer) : QVariant();
     case Role::CheckedRole:
         return reachability.lastCheckAnswered.has_value();
+    case Role::NewIpRole:
+        return reachability.discoveredAddress ? QVariant(reachability.discoveredAddress->first)
+                                              : QVariant();
+    case Role::NewPortaRole:
+        return reachability.discoveredAddress ? QVariant(reachability.discoveredAddress->second)
+                                              : QVariant();
+    case Role::SeenBySearchRole:
+        return reachability.seenBySearch ? QVariant(*reachability.seenBySearch) : QVariant();
     default:
         return {};
     }
@@ -88,6 +96,9 @@ QVariant SavedEquipmentListModel::data(const QModelIndex &index, int role) const
     case ConnectTimesRole:
     case LastAnswerRole:
     case CheckedRole:
+    case NewIpRole:
+    case NewPortaRole:
+    case SeenBySearchRole:
         return reachabilityData(m_reachability.value(record.id()), role);
     default:
         return {};
@@ -107,7 +118,10 @@ QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
             {ConnectTimeRole, "connectTime"},
             {ConnectTimesRole, "connectTimes"},
             {LastAnswerRole, "lastAnswer"},
-            {CheckedRole, "checked"}};
+            {CheckedRole, "checked"},
+            {NewIpRole, "newIp"},
+            {NewPortaRole, "newPorta"},
+            {SeenBySearchRole, "seenBySearch"}};
 }
 
 qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
@@ -180,6 +194,24 @@ void SavedEquipmentListModel::recordCheck(qsizetype row, bool answered,
         m_onlineCount += answered ? 1 : -1;
         Q_EMIT countsChanged();
     }
+}
+
+void SavedEquipmentListModel::recordDiscovery(
+    qsizetype row, const std::optional<std::pair<QString, QString>> &discoveredAddress,
+    std::optional<bool> seenBySearch) {
+    EquipmentReachability &reachability = m_reachability[m_records.at(row).id()];
+    QList<int> roles;
+    if (reachability.discoveredAddress != discoveredAddress)
+        roles << NewIpRole << NewPortaRole;
+    if (seenBySearch && reachability.seenBySearch != seenBySearch)
+        roles << SeenBySearchRole;
+    reachability.discoveredAddress = discoveredAddress;
+    if (seenBySearch)
+        reachability.seenBySearch = seenBySearch;
+    if (roles.isEmpty())
+        return;
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed, roles);
 }
 
 qsizetype

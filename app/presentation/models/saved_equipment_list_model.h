@@ -34,6 +34,9 @@ public:
         ConnectTimesRole, // QVariantList of the last ten connect times, oldest first
         LastAnswerRole,   // QDateTime of the last check that connected, else no value
         CheckedRole,      // whether a check has ended since the program started
+        NewIpRole,        // the address discovery saw the device answer from, when another
+        NewPortaRole,     // ... and its port
+        SeenBySearchRole, // whether the last search saw the device; no value before one ended
     };
 
     explicit SavedEquipmentListModel(QObject *parent = nullptr);
@@ -59,6 +62,11 @@ public:
     // A check of that row ended: the record gets the online flag (a copy, as every change) and
     // the connect time and time of answer are noted, all in one change of the row.
     void recordCheck(qsizetype row, bool answered, std::optional<double> connectMilliseconds);
+    // What discovery found of that row: the address it answered from when another (none
+    // clears it), and whether the last search saw it.
+    void recordDiscovery(qsizetype row,
+                         const std::optional<std::pair<QString, QString>> &discoveredAddress,
+                         std::optional<bool> seenBySearch);
     EquipmentReachability reachabilityOf(const QString &id) const {
         return m_reachability.value(id);
     }

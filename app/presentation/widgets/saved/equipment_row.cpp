@@ -2,11 +2,13 @@
 
 #include "app_theme.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/confirm_dialog.h"
 #include "presentation/dialogs/equipment_form_dialog.h"
 #include "presentation/dialogs/move_equipment_dialog.h"
 #include "presentation/models/check_status_text.h"
 #include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/pages/main_screen.h"
+#include "presentation/widgets/kit/buttons.h"
 #include "presentation/widgets/kit/menu_glyph_button.h"
 #include "presentation/widgets/kit/popup_menu.h"
 #include "presentation/widgets/saved/status_dot.h"
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -109,6 +112,20 @@ QAccessibleInterface *accessibleRow(const QString &, QObject *object) {
     return nullptr;
 }
 
+QString seenText(const QVariant &seen) {
+    if (!seen.isValid())
+        return {};
+    return seen.toBool() ? QStringLiteral("visto na busca") : QStringLiteral("não visto na busca");
+}
+
+QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, QString id) {
+    if (!controller)
+        co_return;
+    if (co_await controller->moveToDiscoveredAddress(id))
+        MainScreen::showCompactSnackbar(QStringLiteral("Atualizado"),
+                                        QStringLiteral("Endereço do dispositivo atualizado!"));
+}
+
 bool opensMenu(const QKeyEvent *event) {
     return event->key() == Qt::Key_Menu ||
            (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
@@ -121,7 +138,8 @@ EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex
     : QWidget(parent), m_controller(controller),
       m_dot(new StatusDot(record.data(Role::OnlineRole).toBool(), this)),
       m_menuButton(new MenuGlyphButton(QStringLiteral("more_vert"), QStringLiteral("Mais Ações"),
-                                       menuButtonSize, this)) {
+                                       menuButtonSize, this)),
+      m_newAddressButton(Buttons::flat({}, Buttons::Ink::Accent, true)) {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleRow), true);
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("equipmentRow"));
@@ -133,6 +151,11 @@ EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex
     // The row itself opens the menu from the keyboard; one tab stop per row is enough.
     m_menuButton->setFocusPolicy(Qt::NoFocus);
     connect(m_menuButton, &QToolButton::clicked, this, &EquipmentRow::openMenu);
+    m_newAddressButton->setParent(this);
+    m_newAddressButton->setObjectName(QStringLiteral("newAddress"));
+    m_newAddressButton->setCursor(Qt::PointingHandCursor);
+    m_newAddressButton->hide();
+    connect(m_newAddressButton, &QPushButton::clicked, this, &EquipmentRow::confirmNewAddress);
     showRecord(record);
 }
 
@@ -169,6 +192,7 @@ void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &chang
     m_porta = porta;
     m_dot->setOnline(online);
     const bool checkChanged = showCheck(record);
+    showDiscovery(record);
     if (textsChanged)
         update(textRect());
     if (textsChanged || stateChanged || checkChanged)
@@ -186,8 +210,12 @@ bool EquipmentRow::showCheck(const QModelIndex &record) {
         lastAnswer.isValid() ? std::optional(lastAnswer.toDateTime()) : std::nullopt,
         QDateTime::currentDateTime());
     const QVariant connectTime = record.data(Role::ConnectTimeRole);
-    const QString connectTimeText =
-        connectTime.isValid() ? check_status_text::connectTime(connectTime.toDouble()) : QString();
+    QStringList details;
+    if (connectTime.isValid())
+        details << check_status_text::connectTime(connectTime.toDouble());
+    if (const QString seen = seenText(record.data(Role::SeenBySearchRole)); !seen.isEmpty())
+        details << seen;
+    const QString connectTimeText = details.join(QStringLiteral(" · "));
     QList<double> times;
     for (const QVariant &time : record.data(Role::ConnectTimesRole).toList())
         times.append(time.toDouble());
@@ -215,6 +243,47 @@ void EquipmentRow::announceName() {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void EquipmentRow::showDiscovery(const QModelIndex &record) {
+    const QVariant newIp = record.data(Role::NewIpRole);
+    const QString ip = newIp.toString();
+    const QString porta = record.data(Role::NewPortaRole).toString();
+    if (newIp.isValid() == !m_newAddressButton->isHidden() && ip == m_newIp && porta == m_newPorta)
+        return;
+    m_newIp = ip;
+    m_newPorta = porta;
+    QString text = QStringLiteral("Novo IP: ") + ip;
+    if (porta != m_porta.trimmed())
+        text += QStringLiteral(" · Porta ") + porta;
+    m_newAddressButton->setText(text);
+    m_newAddressButton->setAccessibleName(text);
+    m_newAddressButton->setToolTip(
+        QStringLiteral("A busca encontrou este dispositivo em outro endereço"));
+    m_newAddressButton->setVisible(newIp.isValid());
+    placeNewAddressButton();
+    update();
+}
+
+void EquipmentRow::confirmNewAddress() {
+    const QString question =
+        QStringLiteral("A busca encontrou \"%1\" em %2, porta %3. Salvar este endereço no lugar "
+                       "de %4, porta %5?")
+            .arg(m_name, m_newIp, m_newPorta, m_ip, m_porta);
+    ConfirmDialog::open(this, QStringLiteral("Usar o novo endereço?"), question,
+                        QStringLiteral("Usar Novo IP"),
+                        [controller = QPointer<MyEquipmentsController>(m_controller), id = m_id] {
+                            return moveToNewAddress(controller, id);
+                        });
+}
+
+void EquipmentRow::placeNewAddressButton() {
+    if (m_newAddressButton->isHidden())
+        return;
+    const QSize size = m_newAddressButton->sizeHint();
+    m_newAddressButton->resize(size);
+    m_newAddressButton->move(checkRect().left() - gap - size.width(),
+                             (height() - size.height()) / 2);
 }
 
 void EquipmentRow::setSeparatorAbove(bool separator) {
@@ -245,7 +314,9 @@ void EquipmentRow::openWebPage() {
 
 QRect EquipmentRow::textRect() const {
     const int left = leftPadding + m_dot->width() + gap;
-    const int right = checkRect().left() - gap;
+    int right = checkRect().left() - gap;
+    if (!m_newAddressButton->isHidden())
+        right -= m_newAddressButton->width() + gap;
     return {left, 0, std::max(0, right - left), height()};
 }
 
@@ -290,6 +361,7 @@ void EquipmentRow::paintCheck(QPainter &painter) {
 void EquipmentRow::resizeEvent(QResizeEvent *) {
     m_dot->move(leftPadding, (height() - m_dot->height()) / 2);
     m_menuButton->move(width() - rightPadding - menuButtonSize, (height() - menuButtonSize) / 2);
+    placeNewAddressButton();
 }
 
 void EquipmentRow::paintEvent(QPaintEvent *) {

@@ -3,6 +3,7 @@
 #include <QModelIndex>
 #include <QWidget>
 
+class QPushButton;
 class QToolButton;
 
 namespace zelk {
@@ -42,6 +43,9 @@ public:
     const QString &checkText() const { return m_checkText; }
     const QString &connectTimeText() const { return m_connectTimeText; }
     const QString &connectTimesTip() const { return m_connectTimesTip; }
+    // "Novo IP: …" when discovery saw the device answer from another address; hidden otherwise.
+    QPushButton *newAddressButton() const { return m_newAddressButton; }
+    void confirmNewAddress();
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -64,12 +68,15 @@ private:
     QRect textRect() const;
     QRect checkRect() const;
     bool showCheck(const QModelIndex &record);
+    void showDiscovery(const QModelIndex &record);
+    void placeNewAddressButton();
     void paintCheck(QPainter &painter);
     void announceName();
 
     MyEquipmentsController *const m_controller;
     StatusDot *const m_dot;
     QToolButton *const m_menuButton;
+    QPushButton *const m_newAddressButton;
     QString m_id;
     QString m_name;
     QString m_ip;
@@ -78,6 +85,8 @@ private:
     QString m_checkText;
     QString m_connectTimeText;
     QString m_connectTimesTip;
+    QString m_newIp;
+    QString m_newPorta;
     bool m_separatorAbove = false;
     bool m_pressed = false;
 };
