@@ -181,9 +181,9 @@ private:
     // MAC key to equipment id; built at the first look-up after a change.
     mutable std::optional<QHash<QString, QString>> m_macIndex;
     QSet<QString> m_seenBySearch;
-    // Names of the devices that went offline or came back since the last notification.
-    QStringList m_wentOffline;
-    QStringList m_cameBack;
+    // Ids of the devices that went offline or came back since the last notification.
+    QSet<QString> m_wentOffline;
+    QSet<QString> m_cameBack;
     QTimer *m_newsTimer = nullptr;
 };
 

@@ -52,6 +52,16 @@ ConnectionAttempt *MyEquipmentsController::_attemptFor(const QString &equipmentI
         const auto it = m_pendingAttempts.constFind(equipmentId);
         if (it != m_pendingAttempts.cend() && it->data() == attempt)
             m_pendingAttempts.erase(it);
+        // The result of an address the equipment no longer has (it was edited or moved while
+        // the attempt waited, maybe minutes for an address that no longer answers) would show
+        // the new address with the old one's state: it is dropped.
+        const qsizetype row = m_equipments.rowOf(equipmentId);
+        if (row < 0)
+            return;
+        const SavedEquipment &current = m_equipments.peek().at(row);
+        if (current.ip().trimmed() != attempt->host() ||
+            ConnectionAttempt::portFromText(current.porta()) != attempt->port())
+            return;
         _updateEquipmentStatus(equipmentId, attempt->isReachable(), attempt->connectMilliseconds());
     });
     attempt->start(*m_checker);
@@ -78,11 +88,11 @@ void MyEquipmentsController::_updateEquipmentStatus(const QString &equipmentId, 
 }
 
 void MyEquipmentsController::_noteStateChange(const SavedEquipment &equipment, bool wasOnline) {
-    QStringList &names = wasOnline ? m_wentOffline : m_cameBack;
-    QStringList &opposite = wasOnline ? m_cameBack : m_wentOffline;
+    QSet<QString> &changed = wasOnline ? m_wentOffline : m_cameBack;
+    QSet<QString> &opposite = wasOnline ? m_cameBack : m_wentOffline;
     // Back and forth within one notification is no change.
-    if (!opposite.removeOne(equipment.id()))
-        names.append(equipment.id());
+    if (!opposite.remove(equipment.id()))
+        changed.insert(equipment.id());
     // A pass held open by devices that never answer still reports what it found.
     if (!m_newsTimer) {
         m_newsTimer = new QTimer(this);
@@ -111,11 +121,11 @@ void MyEquipmentsController::_announceStateChanges() {
     QStringList wentOffline;
     QStringList cameBack;
     for (const QString &id : std::exchange(m_wentOffline, {}))
-        if (const std::optional<SavedEquipment> equipment = equipmentWithId(id))
-            wentOffline << equipment->customName();
+        if (const qsizetype row = m_equipments.rowOf(id); row >= 0)
+            wentOffline << m_equipments.peek().at(row).customName();
     for (const QString &id : std::exchange(m_cameBack, {}))
-        if (const std::optional<SavedEquipment> equipment = equipmentWithId(id))
-            cameBack << equipment->customName();
+        if (const qsizetype row = m_equipments.rowOf(id); row >= 0)
+            cameBack << m_equipments.peek().at(row).customName();
     QStringList parts;
     if (!wentOffline.isEmpty())
         parts << nameOrCount(wentOffline, QStringLiteral("ficou offline"),
