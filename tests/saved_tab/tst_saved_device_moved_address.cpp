@@ -119,7 +119,7 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     clickTab(&screen, u"Meus Dispositivos"_s);
     QTRY_VERIFY(rowNamed(&screen, u"Quadro Norte"_s));
     EquipmentRow *row = rowNamed(&screen, u"Quadro Norte"_s);
-    QTRY_VERIFY(row->newAddressButton()->isVisible());
+    QTRY_VERIFY(row->newAddressButton() && row->newAddressButton()->isVisible());
     QCOMPARE(row->newAddressButton()->text(), u"Novo IP: "_s + newAddress);
     QTRY_COMPARE(row->checkText(), u"offline"_s);
     keepScreenshot(row, u"saved-row-new-ip.png"_s);

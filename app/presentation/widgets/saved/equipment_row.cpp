@@ -138,8 +138,7 @@ EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex
     : QWidget(parent), m_controller(controller),
       m_dot(new StatusDot(record.data(Role::OnlineRole).toBool(), this)),
       m_menuButton(new MenuGlyphButton(QStringLiteral("more_vert"), QStringLiteral("Mais Ações"),
-                                       menuButtonSize, this)),
-      m_newAddressButton(Buttons::flat({}, Buttons::Ink::Accent, true)) {
+                                       menuButtonSize, this)) {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleRow), true);
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("equipmentRow"));
@@ -151,11 +150,6 @@ EquipmentRow::EquipmentRow(MyEquipmentsController *controller, const QModelIndex
     // The row itself opens the menu from the keyboard; one tab stop per row is enough.
     m_menuButton->setFocusPolicy(Qt::NoFocus);
     connect(m_menuButton, &QToolButton::clicked, this, &EquipmentRow::openMenu);
-    m_newAddressButton->setParent(this);
-    m_newAddressButton->setObjectName(QStringLiteral("newAddress"));
-    m_newAddressButton->setCursor(Qt::PointingHandCursor);
-    m_newAddressButton->hide();
-    connect(m_newAddressButton, &QPushButton::clicked, this, &EquipmentRow::confirmNewAddress);
     showRecord(record);
 }
 
@@ -245,21 +239,32 @@ void EquipmentRow::announceName() {
     }
 }
 
+bool EquipmentRow::showsNewAddress() const {
+    return m_newAddressButton && !m_newAddressButton->isHidden();
+}
+
 void EquipmentRow::showDiscovery(const QModelIndex &record) {
     const QVariant newIp = record.data(Role::NewIpRole);
     const QString ip = newIp.toString();
     const QString porta = record.data(Role::NewPortaRole).toString();
-    if (newIp.isValid() == !m_newAddressButton->isHidden() && ip == m_newIp && porta == m_newPorta)
+    if (newIp.isValid() == showsNewAddress() && ip == m_newIp && porta == m_newPorta)
         return;
     m_newIp = ip;
     m_newPorta = porta;
+    if (!m_newAddressButton) {
+        m_newAddressButton = Buttons::flat({}, Buttons::Ink::Accent, true);
+        m_newAddressButton->setParent(this);
+        m_newAddressButton->setObjectName(QStringLiteral("newAddress"));
+        m_newAddressButton->setCursor(Qt::PointingHandCursor);
+        m_newAddressButton->setToolTip(
+            QStringLiteral("A busca encontrou este dispositivo em outro endereço"));
+        connect(m_newAddressButton, &QPushButton::clicked, this, &EquipmentRow::confirmNewAddress);
+    }
     QString text = QStringLiteral("Novo IP: ") + ip;
     if (porta != m_porta.trimmed())
         text += QStringLiteral(" · Porta ") + porta;
     m_newAddressButton->setText(text);
     m_newAddressButton->setAccessibleName(text);
-    m_newAddressButton->setToolTip(
-        QStringLiteral("A busca encontrou este dispositivo em outro endereço"));
     m_newAddressButton->setVisible(newIp.isValid());
     placeNewAddressButton();
     update();
@@ -278,7 +283,7 @@ void EquipmentRow::confirmNewAddress() {
 }
 
 void EquipmentRow::placeNewAddressButton() {
-    if (m_newAddressButton->isHidden())
+    if (!showsNewAddress())
         return;
     const QSize size = m_newAddressButton->sizeHint();
     m_newAddressButton->resize(size);
@@ -315,7 +320,7 @@ void EquipmentRow::openWebPage() {
 QRect EquipmentRow::textRect() const {
     const int left = leftPadding + m_dot->width() + gap;
     int right = checkRect().left() - gap;
-    if (!m_newAddressButton->isHidden())
+    if (showsNewAddress())
         right -= m_newAddressButton->width() + gap;
     return {left, 0, std::max(0, right - left), height()};
 }

@@ -43,7 +43,8 @@ public:
     const QString &checkText() const { return m_checkText; }
     const QString &connectTimeText() const { return m_connectTimeText; }
     const QString &connectTimesTip() const { return m_connectTimesTip; }
-    // "Novo IP: …" when discovery saw the device answer from another address; hidden otherwise.
+    // "Novo IP: …" when discovery saw the device answer from another address; made when first
+    // needed (a row holds no button it may never show), hidden when there is no such address.
     QPushButton *newAddressButton() const { return m_newAddressButton; }
     void confirmNewAddress();
     QSize sizeHint() const override;
@@ -70,13 +71,14 @@ private:
     bool showCheck(const QModelIndex &record);
     void showDiscovery(const QModelIndex &record);
     void placeNewAddressButton();
+    bool showsNewAddress() const;
     void paintCheck(QPainter &painter);
     void announceName();
 
     MyEquipmentsController *const m_controller;
     StatusDot *const m_dot;
     QToolButton *const m_menuButton;
-    QPushButton *const m_newAddressButton;
+    QPushButton *m_newAddressButton = nullptr;
     QString m_id;
     QString m_name;
     QString m_ip;
