@@ -4,6 +4,7 @@
 #include "platform/desktop/window_manager.h"
 #include "presentation/controllers/theme_controller.h"
 #include "presentation/widgets/kit/material_icon.h"
+#include "services/open_file_limit.h"
 #include "services/services.h"
 #include "services/toolkit_translation.h"
 #include "state/registry.h"
@@ -46,6 +47,8 @@ QCoro::Task<> prepareWindow() {
 } // namespace
 
 QCoro::Task<> appMain(QWidget *host) {
+    // Connection checks of a long saved list hold many sockets at once.
+    open_file_limit::raiseSoftToHard();
     Services::attachConnectors();
     initialiseToolkit();
     Services::attachWindowServices();

@@ -1,23 +1,27 @@
 // The saved devices tab under load, in the real screen (offscreen unless DISPLAY names a server),
-// with 1,000 saved devices in 20 groups, every second one answering on a loopback listener:
+// with 1,000 and with 10,000 saved devices in 20 groups:
 //  - the time to show the tab, on the first visit (the lists are loaded then) and on a later one;
-//  - the longest stall of the event loop during full connection passes whose results all
-//    arrive within one second: half the devices going offline, coming back online, a pass that
-//    changes nothing, and the same pass with the tab not shown as the baseline; with the number
-//    of rows each pass changed and of repaints of the counters it caused;
+//  - full connection passes: half the devices listening on loopback and half refused, every
+//    device answering, and half listening with a tenth that never answers; for each, the time
+//    until every answer is in, the longest stall of the event loop, the sockets open at once,
+//    the rows changed and the repaints of the counters; the same pass with the tab not shown;
 //  - the memory that the tab added.
-// Usage: saved-tab-bench [DEVICES] [GROUPS]
+// Usage: saved-tab-bench [DEVICES [GROUPS]]; without arguments it runs itself for 1,000 and
+// 10,000 devices, one process each.
 #include "app_theme.h"
 #include "data/datasources/equipment_storage_datasource.h"
+#include "hanging_listener.h"
 #include "loopback_listener.h"
 #include "memory_preferences_store.h"
 #include "presentation/bindings/device_binding.h"
 #include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/connection_checker.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/controllers/theme_controller.h"
 #include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/saved/group_card_list.h"
+#include "services/open_file_limit.h"
 #include "services/services.h"
 #include "state/registry.h"
 #include "turn_gap_meter.h"
@@ -25,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -34,9 +39,17 @@ using namespace zelk;
 
 namespace {
 
-constexpr qint64 arrivalTimeoutMs = 5000;
-// Nothing listens on port 1 of loopback.
-const QString refusedPort = QStringLiteral("1");
+constexpr qint64 arrivalTimeoutMs = 20000;
+
+// Every device's port is one of three: the even devices listen on the first; the odd ones on
+// the second, which listens or refuses as a pass needs; every tenth device on the third, which
+// refuses, listens or never answers.
+struct Ports {
+    quint16 even = 0;
+    quint16 odd = 0;
+    quint16 tenth = 0;
+    quint16 of(int i) const { return i % 10 == 9 ? tenth : i % 2 == 0 ? even : odd; }
+};
 
 double residentMegabytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -56,7 +69,7 @@ QString groupId(int group) {
     return QString::number(1718000000000 + group);
 }
 
-SavedEquipment device(int i, int groups, quint16 listeningPort) {
+SavedEquipment device(int i, int groups, const Ports &ports) {
     const PreciseDateTime created = PreciseDateTime::now();
     return SavedEquipment({
         .id = QString::number(1718000100000 + i),
@@ -66,7 +79,7 @@ SavedEquipment device(int i, int groups, quint16 listeningPort) {
                    .arg(i >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
                    .arg(i & 0xFF, 2, 16, QLatin1Char('0')),
         .ip = QStringLiteral("127.0.0.1"),
-        .porta = i % 2 == 0 ? QString::number(listeningPort) : refusedPort,
+        .porta = QString::number(ports.of(i)),
         .zelkOs = QStringLiteral("3.2.7"),
         .hardware = QStringLiteral("HW 2.1"),
         .modelo = QStringLiteral("14"),
@@ -77,14 +90,14 @@ SavedEquipment device(int i, int groups, quint16 listeningPort) {
     });
 }
 
-void seed(MemoryPreferencesStore &store, int devices, int groups, quint16 listeningPort) {
+void seed(MemoryPreferencesStore &store, int devices, int groups, const Ports &ports) {
     auto groupArray = nlohmann::ordered_json::array();
     for (int g = 0; g < groups; ++g)
         groupArray.push_back(
             EquipmentGroup(groupId(g), QStringLiteral("Grupo %1").arg(g + 1)).toJson());
     auto equipmentArray = nlohmann::ordered_json::array();
     for (int i = 0; i < devices; ++i)
-        equipmentArray.push_back(device(i, groups, listeningPort).toJson());
+        equipmentArray.push_back(device(i, groups, ports).toJson());
     store.texts.insert(EquipmentStorageDatasource::groupsKey,
                        QString::fromStdString(groupArray.dump()));
     store.texts.insert(EquipmentStorageDatasource::equipmentsKey,
@@ -146,10 +159,10 @@ public:
     bool waitFor(const QCoro::Task<> &pass) {
         return waitUntil([&pass] { return pass.isReady(); });
     }
-    template <typename Done> static bool waitUntil(Done done) {
+    template <typename Done> static bool waitUntil(Done done, qint64 timeoutMs = arrivalTimeoutMs) {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < arrivalTimeoutMs)
+        while (!done() && clock.elapsed() < timeoutMs)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         return done();
     }
@@ -159,26 +172,32 @@ private:
     MyEquipmentsController &m_controller;
 };
 
+// A pass, measured until `expected` results are in (devices that never answer hold the pass
+// itself open for minutes).
 void measurePass(const char *title, MainScreen &screen, MyEquipmentsController &controller,
-                 ResultCounter &results, int devices) {
+                 ResultCounter &results, int expected) {
     TurnGapMeter meter;
     RepaintCounter repaints(screen);
+    auto &checker = const_cast<ConnectionChecker &>(controller.connectionChecker());
+    checker.resetMostSocketsOpen();
     results.changedRows = 0;
     QElapsedTimer clock;
     meter.start();
     clock.start();
     const QCoro::Task<> pass = controller.checkAllConnections();
-    const bool complete = results.waitFor(pass);
+    const bool complete =
+        ResultCounter::waitUntil([&] { return pass.isReady() || results.changedRows >= expected; });
     const double arrivalMs = clock.nsecsElapsed() / 1e6;
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents(); // the repaint that follows the last result
     meter.stop();
-    std::printf("  %-40s %d results in %6.1f ms, %4d rows changed, longest stall %5.1f ms "
-                "(p99 %4.1f ms), counter repaints %d, online %d\n",
-                title, devices, arrivalMs, results.changedRows, meter.longestMs(),
-                meter.percentileMs(0.99), repaints.count, controller.onlineCount());
+    std::printf("  %-46s %5d results in %7.1f ms, longest stall %5.1f ms (p99 %4.1f ms), "
+                "sockets open at once %5d, counter repaints %3d, online %d\n",
+                title, results.changedRows, arrivalMs, meter.longestMs(), meter.percentileMs(0.99),
+                checker.mostSocketsOpen(), repaints.count, controller.onlineCount());
     if (!complete)
-        std::printf("  (not every result arrived within %lld ms)\n", arrivalTimeoutMs);
+        std::printf("  (only %d of %d results arrived within %lld ms)\n", results.changedRows,
+                    expected, arrivalTimeoutMs);
 }
 
 // Every record's flag flipped in the controller's model, as results do.
@@ -208,21 +227,54 @@ void measureResultsInOneTurn(MyEquipmentsController &controller, int devices) {
                 devices, resultsMs, repaintMs);
 }
 
+// The longest stall of an idle event loop: what the machine's own load adds to every figure.
+void measureIdle() {
+    TurnGapMeter meter;
+    meter.start();
+    ResultCounter::waitUntil([] { return false; }, 1000);
+    meter.stop();
+    std::printf("  %-46s longest stall %5.1f ms (p99 %4.1f ms)\n", "idle for one second, no pass",
+                meter.longestMs(), meter.percentileMs(0.99));
+}
+
+// Runs this program once per size and passes its output on.
+int runEverySize(const char *program) {
+    for (const char *size : {"1000", "10000"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QString::fromLocal8Bit(program), {QString::fromLatin1(size)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 1) {
+        QCoreApplication app(argc, argv);
+        return runEverySize(argv[0]);
+    }
+    open_file_limit::raiseSoftToHard();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int devices = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int devices = std::atoi(argv[1]);
     const int groups = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int tenth = devices / 10;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     AppTheme::setCurrent(ThemeMode::Dark);
     QApplication::setPalette(AppTheme::current().palette());
 
-    LoopbackListener listener;
+    LoopbackListener evenListener;
+    LoopbackListener oddListener;
+    auto tenthListener = std::make_unique<LoopbackListener>();
+    const Ports ports{evenListener.port(), oddListener.port(), tenthListener->port()};
+    oddListener.close();
+    tenthListener->close();
     auto store = std::make_shared<MemoryPreferencesStore>();
-    seed(*store, devices, groups, listener.port());
+    seed(*store, devices, groups, ports);
     Services::setPreferences(store);
     auto &registry = state::Registry::global();
     registry.put<ThemeController>(std::make_shared<ThemeController>());
@@ -239,10 +291,11 @@ int main(int argc, char **argv) {
     const double rssBefore = residentMegabytes();
     const double heapBefore = heapMegabytes();
 
-    std::printf("saved devices tab: %d devices in %d groups, every second one listening\n", devices,
-                groups);
+    std::printf("saved devices tab: %d devices in %d groups\n", devices, groups);
     const double firstShowMs = showSavedTab(screen, groups);
     auto &controller = registry.find<MyEquipmentsController>();
+    std::printf("  sockets the checker may hold at once: %ld\n",
+                controller.connectionChecker().capacity());
     ResultCounter results(controller);
     results.waitForPass(); // the pass that loading starts
     const double rssShown = residentMegabytes();
@@ -250,20 +303,32 @@ int main(int argc, char **argv) {
     std::printf("  show, first visit (loads the lists)  %6.1f ms   (target < 200 ms)\n",
                 firstShowMs);
 
-    listener.close();
+    measureIdle();
+    measurePass("pass, half listening, half refused", screen, controller, results, devices);
+    oddListener.open();
+    tenthListener->open();
+    measurePass("pass, every device answering", screen, controller, results, devices);
+    measurePass("pass, every device answering again", screen, controller, results, devices);
+    oddListener.close();
+    tenthListener->close();
     measurePass("pass, half going offline", screen, controller, results, devices);
-    listener.open();
-    measurePass("pass, half coming back online", screen, controller, results, devices);
-    measurePass("pass, nothing changes", screen, controller, results, devices);
     measureResultsInOneTurn(controller, devices);
 
     leaveSavedTab(screen);
     const double heapAway = heapMegabytes();
     measurePass("baseline: same pass, tab not shown", screen, controller, results, devices);
-    std::printf("  (target: longest stall < 16 ms)\n");
 
     const double laterShowMs = showSavedTab(screen, groups);
     results.waitForPass(); // the pass that selecting the tab starts
+
+    tenthListener.reset();
+    HangingListener hanging(ports.tenth);
+    if (!hanging.isReady())
+        std::printf("  (the listener that never answers could not be set up)\n");
+    measurePass("pass, half listening, a tenth never answering", screen, controller, results,
+                devices - tenth);
+    std::printf("  (targets: longest stall < 8 ms; 10,000 devices answering: < 2000 ms)\n");
+
     std::printf("  show, later visit                    %6.1f ms   (target < 200 ms)\n",
                 laterShowMs);
     std::printf("  resident memory %.1f MB before the tab, %.1f MB with it shown (+%.1f MB)\n",
@@ -271,5 +336,6 @@ int main(int argc, char **argv) {
     std::printf("  heap in use: +%.1f MB with the tab, of which the loaded lists %.1f MB and "
                 "the tab's widgets %.1f MB\n",
                 heapShown - heapBefore, heapAway - heapBefore, heapShown - heapAway);
+    std::fflush(stdout);
     return 0;
 }

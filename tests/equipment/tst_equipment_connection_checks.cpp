@@ -1,7 +1,9 @@
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
 #include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/connection_checker.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "services/open_file_limit.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -9,6 +11,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace zelk;
 using namespace equipment_fixtures;
@@ -37,6 +41,26 @@ public:
 
 private:
     QTcpServer m_server;
+};
+
+// Attempts handed straight to a checker, with the time each result arrived.
+struct Deliveries {
+    QList<qint64> arrivals; // nanoseconds since `clock` started
+    int reachable = 0;
+    QElapsedTimer clock;
+
+    void submit(ConnectionChecker &checker, QObject *owner, int count, quint16 port) {
+        if (!clock.isValid())
+            clock.start();
+        for (int i = 0; i < count; ++i) {
+            auto *attempt = new ConnectionAttempt(QStringLiteral("127.0.0.1"), port, owner);
+            QObject::connect(attempt, &ConnectionAttempt::finished, owner, [this](bool answered) {
+                arrivals.append(clock.nsecsElapsed());
+                reachable += answered ? 1 : 0;
+            });
+            attempt->start(checker);
+        }
+    }
 };
 
 } // namespace
@@ -186,8 +210,90 @@ private Q_SLOTS:
             QCOMPARE(change.at(0).toModelIndex().row(), 1);
             QCOMPARE(change.at(1).toModelIndex().row(), 1);
         }
-        QCOMPARE(changed.last().at(2).value<QList<int>>(),
-                 QList<int>{SavedEquipmentListModel::OnlineRole});
+        QVERIFY(
+            changed.last().at(2).value<QList<int>>().contains(SavedEquipmentListModel::OnlineRole));
+    }
+
+    // The connect time of each answered check is shown; the tooltip keeps the last ten.
+    void connectTimesOfTheLastTenChecks() {
+        CountingListener listener;
+        store(*env->preferences, {{"g1", "Geral"}},
+              {equipment("e1", "AA", listener.port()),
+               equipment("e2", "BB", QString::number(closedPort()))});
+        auto &controller = startController();
+        QAbstractItemModel *model = controller.equipmentModel();
+        QTRY_VERIFY(model->index(1, 0).data(SavedEquipmentListModel::CheckedRole).toBool());
+        for (int pass = 0; pass < 12; ++pass)
+            QCoro::waitFor(controller.checkAllConnections());
+
+        const QModelIndex answering = model->index(0, 0);
+        const QVariantList times =
+            answering.data(SavedEquipmentListModel::ConnectTimesRole).toList();
+        QCOMPARE(times.size(), 10);
+        QCOMPARE(answering.data(SavedEquipmentListModel::ConnectTimeRole), times.last());
+        QVERIFY(times.last().toDouble() >= 0);
+        QVERIFY(answering.data(SavedEquipmentListModel::LastAnswerRole).toDateTime().isValid());
+
+        const QModelIndex refused = model->index(1, 0);
+        QVERIFY(!refused.data(SavedEquipmentListModel::ConnectTimeRole).isValid());
+        QVERIFY(refused.data(SavedEquipmentListModel::ConnectTimesRole).toList().isEmpty());
+        QVERIFY(!refused.data(SavedEquipmentListModel::LastAnswerRole).isValid());
+    }
+
+    // Attempts beyond the sockets the checker may hold wait for a free one instead of failing;
+    // a device that never answers holds one socket, the others go on.
+    void attemptsBeyondTheCapacityWait() {
+        HangingListener hanging;
+        QVERIFY(hanging.isReady());
+        CountingListener listener;
+        QObject owner;
+        ConnectionChecker checker(2);
+        Deliveries deliveries;
+        deliveries.submit(checker, &owner, 1, hanging.port());
+        deliveries.submit(checker, &owner, 20, quint16(listener.port().toUInt()));
+        QTRY_COMPARE(deliveries.arrivals.size(), 20);
+        QCOMPARE(deliveries.reachable, 20);
+        QCOMPARE(listener.connections, 20);
+        QCOMPARE(checker.mostSocketsOpen(), 2);
+        QCOMPARE(checker.socketsOpen(), 1); // the one that never answers
+    }
+
+    // Results reach the user-interface thread in batches at least a frame apart.
+    void resultsArriveAtMostOncePerFrame() {
+        CountingListener listener;
+        QObject owner;
+        ConnectionChecker checker;
+        Deliveries deliveries;
+        for (int round = 0; round < 10; ++round) {
+            deliveries.submit(checker, &owner, 30, quint16(listener.port().toUInt()));
+            QTest::qWait(5);
+        }
+        QTRY_COMPARE(deliveries.arrivals.size(), 300);
+        // Arrivals closer than a millisecond belong to one hand-over.
+        qint64 lastHandOver = -1;
+        qint64 previous = -1;
+        int handOvers = 0;
+        for (qint64 arrival : std::as_const(deliveries.arrivals)) {
+            if (previous < 0 || arrival - previous > 1'000'000) {
+                if (lastHandOver >= 0)
+                    QVERIFY2(arrival - lastHandOver >= 15'000'000,
+                             qPrintable(QString::number((arrival - lastHandOver) / 1e6)));
+                lastHandOver = arrival;
+                ++handOvers;
+            }
+            previous = arrival;
+        }
+        QVERIFY(handOvers < 300);
+    }
+
+    void softDescriptorLimitRaisedToTheHardOne() {
+        const long soft = open_file_limit::raiseSoftToHard();
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        QCOMPARE(limit.rlim_cur, limit.rlim_max);
+        QVERIFY(soft > 0);
+        QVERIFY(open_file_limit::descriptorsLeft() > 0);
+        QVERIFY(open_file_limit::descriptorsLeft() < soft);
     }
 
     // Loading runs one pass and starts no timer. Monitoring (the saved devices page shown) runs

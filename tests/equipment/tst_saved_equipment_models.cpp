@@ -1,4 +1,5 @@
 #include "equipment_fixtures.h"
+#include "presentation/models/check_status_text.h"
 #include "presentation/models/equipment_group_list_model.h"
 #include "presentation/models/grouped_equipment_model.h"
 #include "presentation/models/saved_equipment_list_model.h"
@@ -59,6 +60,44 @@ class TestSavedEquipmentModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // What a row says about its checks.
+    void checkTexts_data() {
+        QTest::addColumn<std::optional<bool>>("lastCheckAnswered");
+        QTest::addColumn<std::optional<QDateTime>>("lastAnswer");
+        QTest::addColumn<QString>("text");
+        const QDateTime now(QDate(2026, 3, 5), QTime(16, 0));
+        const QDateTime earlier(QDate(2026, 3, 5), QTime(14, 32, 59));
+        const QDateTime yesterday(QDate(2026, 3, 4), QTime(9, 5));
+        QTest::newRow("never checked")
+            << std::optional<bool>() << std::optional<QDateTime>() << QString();
+        QTest::newRow("answered") << std::optional<bool>(true) << std::optional(now) << "online";
+        QTest::newRow("never answered")
+            << std::optional<bool>(false) << std::optional<QDateTime>() << "offline";
+        QTest::newRow("answered earlier today")
+            << std::optional<bool>(false) << std::optional(earlier) << "offline desde 14:32";
+        QTest::newRow("answered yesterday")
+            << std::optional<bool>(false) << std::optional(yesterday)
+            << "offline desde 04/03 09:05";
+    }
+
+    void checkTexts() {
+        QFETCH(std::optional<bool>, lastCheckAnswered);
+        QFETCH(std::optional<QDateTime>, lastAnswer);
+        QFETCH(QString, text);
+        const QDateTime now(QDate(2026, 3, 5), QTime(16, 0));
+        QCOMPARE(check_status_text::reachability(lastCheckAnswered, lastAnswer, now), text);
+    }
+
+    void connectTimeTexts() {
+        QCOMPARE(check_status_text::connectTime(0.2), QStringLiteral("<1 ms"));
+        QCOMPARE(check_status_text::connectTime(2.6), QStringLiteral("3 ms"));
+        QCOMPARE(check_status_text::connectTimesTooltip({}), QString());
+        QCOMPARE(check_status_text::connectTimesTooltip({4.0}),
+                 QStringLiteral("Tempo de conexão: 4 ms"));
+        QCOMPARE(check_status_text::connectTimesTooltip({4.0, 12.0, 0.1}),
+                 QStringLiteral("Tempo de conexão (últimas 3): <1 ms, 12 ms, 4 ms"));
+    }
+
     // A group lists the records whose group id, trimmed, equals its own id, trimmed.
     void groupsHoldRecordsByTrimmedIds_data() {
         QTest::addColumn<QStringList>("groupIds");

@@ -1,6 +1,6 @@
 #include "presentation/controllers/connection_attempt.h"
 
-#include <QTcpSocket>
+#include "presentation/controllers/connection_checker.h"
 
 namespace zelk {
 
@@ -20,26 +20,22 @@ qint64 ConnectionAttempt::portFromText(const QString &porta) {
 ConnectionAttempt::ConnectionAttempt(QString host, qint64 port, QObject *parent)
     : QObject(parent), m_host(std::move(host)), m_port(port) {}
 
-void ConnectionAttempt::start() {
+void ConnectionAttempt::start(ConnectionChecker &checker) {
     if (m_port < lowestPort || m_port > highestPort) {
         // Announced in a later turn, like every other result.
         QMetaObject::invokeMethod(
-            this, [this]() { finish(false); }, Qt::QueuedConnection);
+            this, [this]() { deliver(false, std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QAbstractSocket::connected, this, [this]() { finish(true); });
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, [this]() { finish(false); });
-    m_socket->connectToHost(m_host, quint16(m_port));
+    checker.submit(this);
 }
 
-void ConnectionAttempt::finish(bool reachable) {
+void ConnectionAttempt::deliver(bool reachable, std::optional<double> connectMilliseconds) {
     if (m_finished)
         return;
     m_finished = true;
     m_reachable = reachable;
-    if (m_socket)
-        m_socket->abort();
+    m_connectMilliseconds = reachable ? connectMilliseconds : std::nullopt;
     Q_EMIT finished(reachable);
     // Waiters get `finished` through queued calls; the deletion is queued behind them, so a
     // flush of deferred deletions (QTest does that) cannot drop a result on its way.

@@ -3,14 +3,17 @@
 #include <QObject>
 #include <QString>
 
-class QTcpSocket;
+#include <optional>
 
 namespace zelk {
 
-// One TCP connection attempt to a saved equipment's web port. An accepted connection is the
-// whole test: it is closed at once without sending anything. The attempt has no time limit
-// of its own; it ends when the connection is established or the system reports a failure.
-// It deletes itself after announcing the result.
+class ConnectionChecker;
+
+// One TCP connection attempt to a saved equipment's web port, as the user-interface thread
+// sees it: the socket work runs in the ConnectionChecker's thread, which delivers the result
+// here. An accepted connection is the whole test. The attempt has no time limit of its own;
+// it ends when the connection is established or the system reports a failure. It deletes
+// itself after announcing the result.
 class ConnectionAttempt : public QObject {
     Q_OBJECT
 public:
@@ -22,24 +25,25 @@ public:
 
     ConnectionAttempt(QString host, qint64 port, QObject *parent = nullptr);
 
-    void start();
+    void start(ConnectionChecker &checker);
+    // Called by the checker with the outcome.
+    void deliver(bool reachable, std::optional<double> connectMilliseconds);
 
     const QString &host() const { return m_host; }
     qint64 port() const { return m_port; }
     bool isFinished() const { return m_finished; }
     bool isReachable() const { return m_reachable; }
+    std::optional<double> connectMilliseconds() const { return m_connectMilliseconds; }
 
 Q_SIGNALS:
     void finished(bool reachable);
 
 private:
-    void finish(bool reachable);
-
     QString m_host;
     qint64 m_port;
-    QTcpSocket *m_socket = nullptr;
     bool m_finished = false;
     bool m_reachable = false;
+    std::optional<double> m_connectMilliseconds;
 };
 
 } // namespace zelk

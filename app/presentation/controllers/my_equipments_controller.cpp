@@ -3,6 +3,7 @@
 #include "domain/entities/device.h"
 #include "domain/entities/record_format_error.h"
 #include "platform/preferences_store.h"
+#include "presentation/controllers/connection_checker.h"
 #include "presentation/notifications/notifier.h"
 
 #include <QTimer>
@@ -38,17 +39,28 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod) {
+    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod),
+      m_checker(std::make_unique<ConnectionChecker>()) {
     _forgetSameDeviceIndexOnChange();
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);
+    // Group names show on the discovered devices that are saved.
+    const auto groupsChanged = [this] { Q_EMIT savedDevicesChanged(); };
+    connect(&m_groups, &QAbstractItemModel::modelReset, this, groupsChanged);
+    connect(&m_groups, &QAbstractItemModel::rowsInserted, this, groupsChanged);
+    connect(&m_groups, &QAbstractItemModel::rowsRemoved, this, groupsChanged);
+    connect(&m_groups, &QAbstractItemModel::dataChanged, this, groupsChanged);
 }
 
 MyEquipmentsController::~MyEquipmentsController() = default;
 
 // The index answers isDeviceAlreadySaved; it is built again after a change of what it holds.
 void MyEquipmentsController::_forgetSameDeviceIndexOnChange() {
-    const auto forget = [this] { m_sameDeviceIndex.reset(); };
+    const auto forget = [this] {
+        m_sameDeviceIndex.reset();
+        m_macIndex.reset();
+        Q_EMIT savedDevicesChanged();
+    };
     connect(&m_equipments, &QAbstractItemModel::modelReset, this, forget);
     connect(&m_equipments, &QAbstractItemModel::rowsInserted, this, forget);
     connect(&m_equipments, &QAbstractItemModel::rowsRemoved, this, forget);

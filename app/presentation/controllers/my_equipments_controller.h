@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -26,6 +27,7 @@ class QTimer;
 namespace zelk {
 
 class ConnectionAttempt;
+class ConnectionChecker;
 class Device;
 
 namespace backup_files {
@@ -75,6 +77,8 @@ public:
     void setMonitoring(bool monitoring);
     bool isMonitoring() const { return m_monitoring; }
     bool isAutoPingActive() const;
+    // The checker that runs the attempts off this thread (its figures are read by benchmarks).
+    const ConnectionChecker &connectionChecker() const { return *m_checker; }
 
     QCoro::Task<> loadData();
     QCoro::Task<> saveEquipments();
@@ -99,6 +103,23 @@ public:
     QCoro::Task<> removeEquipment(QString equipmentId);
     QCoro::Task<> updateEquipmentGroup(QString equipmentId, QString groupId);
 
+    // Saved devices known by their MAC address (case and separators ignored; missing and
+    // zeroed addresses match nothing).
+    std::optional<SavedEquipment> savedWithMac(const QString &mac) const;
+    // The name of the group of the saved device with that MAC address.
+    std::optional<QString> savedGroupNameForMac(const QString &mac) const;
+    // What discovery sees, kept in memory only: which saved devices the last search saw, and
+    // the address a saved device answered from when it is not the saved one.
+    void noteSearchStarted();
+    void noteDiscoveredDevice(const Device &device);
+    void noteSearchFinished();
+    // Gives the equipment the address and port discovery saw it answer from, stores the list
+    // and checks the new address. False when there is no such address (or equipment).
+    QCoro::Task<bool> moveToDiscoveredAddress(QString equipmentId);
+    // Takes host, MAC, address, port, firmware, hardware and model of the discovered device
+    // into the saved record (name, group and creation time stay), stores and checks it.
+    QCoro::Task<bool> updateFromDiscovered(QString equipmentId, Device device);
+
     // Connection checks (TCP connect to the trimmed address and the web port).
     QCoro::Task<> checkConnection(SavedEquipment equipment);
     QCoro::Task<> checkAllConnections();
@@ -110,6 +131,8 @@ public:
 
 Q_SIGNALS:
     void countsChanged();
+    // The saved MAC addresses or group names may have changed.
+    void savedDevicesChanged();
     void monitoringChanged(bool monitoring);
 
 protected:
@@ -119,7 +142,8 @@ protected:
 private:
     void _startAutoPing();
     void _stopAutoPing();
-    void _updateEquipmentStatus(const QString &equipmentId, bool isOnline);
+    void _updateEquipmentStatus(const QString &equipmentId, bool isOnline,
+                                std::optional<double> connectMilliseconds = std::nullopt);
     ConnectionAttempt *_attemptFor(const QString &equipmentId, const QString &host, qint64 port);
     void _forgetSameDeviceIndexOnChange();
 
@@ -133,6 +157,9 @@ private:
     void _appendGroup(const EquipmentGroup &group);
     QCoro::Task<> _appendAndCheck(SavedEquipment equipment);
     const SameDeviceIndex &_sameDeviceIndex() const;
+    const QHash<QString, QString> &_macIndex() const;
+    void _noteStateChange(const SavedEquipment &equipment, bool wasOnline);
+    void _announceStateChanges();
 
     // False when the user cancelled the dialog; throws when writing fails.
     QCoro::Task<bool> _exportToChosenFile(QString text, QString suggestedName);
@@ -148,8 +175,16 @@ private:
     std::chrono::milliseconds m_checkPeriod;
     bool m_monitoring = false;
     QTimer *m_autoPingTimer = nullptr;
+    std::unique_ptr<ConnectionChecker> m_checker;
     QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
     mutable std::unique_ptr<SameDeviceIndex> m_sameDeviceIndex;
+    // MAC key to equipment id; built at the first look-up after a change.
+    mutable std::optional<QHash<QString, QString>> m_macIndex;
+    QSet<QString> m_seenBySearch;
+    // Ids of the devices that went offline or came back since the last notification.
+    QSet<QString> m_wentOffline;
+    QSet<QString> m_cameBack;
+    QTimer *m_newsTimer = nullptr;
 };
 
 } // namespace zelk

@@ -1,6 +1,7 @@
 #include "presentation/dialogs/add_discovered_dialog.h"
 
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/confirm_dialog.h"
 #include "presentation/dialogs/group_picker.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/kit/buttons.h"
@@ -22,9 +23,32 @@ constexpr int spaceBetweenFields = 16;
 MyEquipmentsController &equipments() {
     return state::Registry::global().find<MyEquipmentsController>();
 }
+
+QCoro::Task<> updateSaved(QString equipmentId, Device device) {
+    if (co_await equipments().updateFromDiscovered(equipmentId, device))
+        MainScreen::showCompactSnackbar(
+            QStringLiteral("Atualizado"),
+            QStringLiteral("Dispositivo salvo atualizado com os dados da busca."));
+}
+
+// A device saved under the same MAC address is updated instead of saved twice.
+void offerUpdate(QWidget *context, const SavedEquipment &saved, const Device &device) {
+    const QString group = equipments().savedGroupNameForMac(device.mac()).value_or(QString());
+    const QString question =
+        QStringLiteral("Este dispositivo já está salvo como \"%1\" no grupo \"%2\". Atualizar o "
+                       "registro salvo com os dados encontrados na busca (%3, porta %4)?")
+            .arg(saved.customName(), group, device.ip(), device.porta());
+    ConfirmDialog::open(context, QStringLiteral("Dispositivo já salvo"), question,
+                        QStringLiteral("Atualizar"),
+                        [id = saved.id(), device] { return updateSaved(id, device); });
+}
 } // namespace
 
 QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device) {
+    if (const std::optional<SavedEquipment> saved = equipments().savedWithMac(device.mac())) {
+        offerUpdate(context, *saved, device);
+        co_return;
+    }
     QString defaultGroupId;
     try {
         defaultGroupId = co_await equipments().ensureGroupForNewEquipment();

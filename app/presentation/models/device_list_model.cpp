@@ -75,9 +75,25 @@ QVariant DeviceListModel::rowData(const Row &row, int role) const {
         return row.wrongSubnet ? wrongSubnetWarning(device) : QString();
     case Qt::ToolTipRole:
         return receivedOnText(device);
+    case SavedGroupRole: {
+        const std::optional<QString> group =
+            m_savedGroupLookup ? m_savedGroupLookup(device.mac()) : std::nullopt;
+        return group ? QVariant(*group) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+void DeviceListModel::setSavedGroupLookup(SavedGroupLookup lookup) {
+    m_savedGroupLookup = std::move(lookup);
+    refreshSavedGroups();
+}
+
+void DeviceListModel::refreshSavedGroups() {
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1),
+                           {SavedGroupRole});
 }
 
 QVariant DeviceListModel::cellText(const Row &row, int column) const {
@@ -135,6 +151,7 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const {
                   {ModelNameRole, "nomeModelo"},
                   {MacRole, "mac"},
                   {ZeroMacRole, "hasZeroMac"},
+                  {SavedGroupRole, "savedGroup"},
                   {IpRole, "ip"},
                   {IpConflictRole, "hasIpConflict"},
                   {PortRole, "porta"},

@@ -5,6 +5,9 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <functional>
+#include <optional>
+
 #include <vector>
 
 namespace zelk {
@@ -45,6 +48,9 @@ public:
         ReceivingInterfaceRole, // "eth0 (192.168.1.10/24)", empty when unknown
         WrongSubnetRole,        // the address lies outside the subnet of that card
         WrongSubnetWarningRole, // the wrong-subnet chip's tooltip, empty when none
+        // The name of the group of the saved device with this MAC address; no value when the
+        // device is not saved or no lookup is set.
+        SavedGroupRole,
     };
 
     static inline const QString zeroMacWarning =
@@ -66,6 +72,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // Answers SavedGroupRole: the group name of the saved device with that MAC address.
+    using SavedGroupLookup = std::function<std::optional<QString>(const QString &mac)>;
+    void setSavedGroupLookup(SavedGroupLookup lookup);
+    // The saved devices changed: every row's SavedGroupRole is asked again.
+    void refreshSavedGroups();
 
     const Device &deviceAt(int row) const { return m_rows.at(std::size_t(row)).device; }
     bool hasZeroMacAt(int row) const { return m_rows.at(std::size_t(row)).zeroMac; }
@@ -98,6 +110,7 @@ private:
     const DeviceController &m_controller;
     // A std::vector moves its rows when it grows (a QList would copy every field).
     std::vector<Row> m_rows;
+    SavedGroupLookup m_savedGroupLookup;
 };
 
 } // namespace zelk

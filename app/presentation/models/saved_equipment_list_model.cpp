@@ -33,6 +33,35 @@ QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &afte
     return roles;
 }
 
+QVariant reachabilityData(const EquipmentReachability &reachability, int role) {
+    switch (role) {
+    case Role::ConnectTimeRole: {
+        const std::optional<double> latest = reachability.latestConnectTime();
+        return latest ? QVariant(*latest) : QVariant();
+    }
+    case Role::ConnectTimesRole: {
+        QVariantList times;
+        for (double time : reachability.connectTimes)
+            times.append(time);
+        return times;
+    }
+    case Role::LastAnswerRole:
+        return reachability.lastAnswer ? QVariant(*reachability.lastAnswer) : QVariant();
+    case Role::CheckedRole:
+        return reachability.lastCheckAnswered.has_value();
+    case Role::NewIpRole:
+        return reachability.discoveredAddress ? QVariant(reachability.discoveredAddress->first)
+                                              : QVariant();
+    case Role::NewPortaRole:
+        return reachability.discoveredAddress ? QVariant(reachability.discoveredAddress->second)
+                                              : QVariant();
+    case Role::SeenBySearchRole:
+        return reachability.seenBySearch ? QVariant(*reachability.seenBySearch) : QVariant();
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 SavedEquipmentListModel::SavedEquipmentListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -63,17 +92,36 @@ QVariant SavedEquipmentListModel::data(const QModelIndex &index, int role) const
         return record.isOnline();
     case WebUrlRole:
         return record.webUrl();
+    case ConnectTimeRole:
+    case ConnectTimesRole:
+    case LastAnswerRole:
+    case CheckedRole:
+    case NewIpRole:
+    case NewPortaRole:
+    case SeenBySearchRole:
+        return reachabilityData(m_reachability.value(record.id()), role);
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
-    return {{Qt::DisplayRole, "display"}, {IdRole, "id"},
-            {NameRole, "customName"},     {IpRole, "ip"},
-            {PortaRole, "porta"},         {MacRole, "mac"},
-            {GroupIdRole, "groupId"},     {OnlineRole, "isOnline"},
-            {WebUrlRole, "webUrl"}};
+    return {{Qt::DisplayRole, "display"},
+            {IdRole, "id"},
+            {NameRole, "customName"},
+            {IpRole, "ip"},
+            {PortaRole, "porta"},
+            {MacRole, "mac"},
+            {GroupIdRole, "groupId"},
+            {OnlineRole, "isOnline"},
+            {WebUrlRole, "webUrl"},
+            {ConnectTimeRole, "connectTime"},
+            {ConnectTimesRole, "connectTimes"},
+            {LastAnswerRole, "lastAnswer"},
+            {CheckedRole, "checked"},
+            {NewIpRole, "newIp"},
+            {NewPortaRole, "newPorta"},
+            {SeenBySearchRole, "seenBySearch"}};
 }
 
 qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
@@ -90,6 +138,7 @@ qsizetype SavedEquipmentListModel::rowOf(const QString &id) const {
 void SavedEquipmentListModel::assign(QList<SavedEquipment> records) {
     beginResetModel();
     m_records = std::move(records);
+    m_reachability.clear();
     forgetRows();
     endResetModel();
     recount();
@@ -127,6 +176,42 @@ void SavedEquipmentListModel::replace(qsizetype row, SavedEquipment record) {
         m_onlineCount += online ? 1 : -1;
         Q_EMIT countsChanged();
     }
+}
+
+void SavedEquipmentListModel::recordCheck(qsizetype row, bool answered,
+                                          std::optional<double> connectMilliseconds) {
+    SavedEquipment &record = m_records[row];
+    const bool onlineChanged = record.isOnline() != answered;
+    record = record.copyWith({.isOnline = answered});
+    m_reachability[record.id()].recordCheck(answered, connectMilliseconds,
+                                            QDateTime::currentDateTime());
+    QList<int> roles{ConnectTimeRole, ConnectTimesRole, LastAnswerRole, CheckedRole};
+    if (onlineChanged)
+        roles.prepend(OnlineRole);
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed, roles);
+    if (onlineChanged) {
+        m_onlineCount += answered ? 1 : -1;
+        Q_EMIT countsChanged();
+    }
+}
+
+void SavedEquipmentListModel::recordDiscovery(
+    qsizetype row, const std::optional<std::pair<QString, QString>> &discoveredAddress,
+    std::optional<bool> seenBySearch) {
+    EquipmentReachability &reachability = m_reachability[m_records.at(row).id()];
+    QList<int> roles;
+    if (reachability.discoveredAddress != discoveredAddress)
+        roles << NewIpRole << NewPortaRole;
+    if (seenBySearch && reachability.seenBySearch != seenBySearch)
+        roles << SeenBySearchRole;
+    reachability.discoveredAddress = discoveredAddress;
+    if (seenBySearch)
+        reachability.seenBySearch = seenBySearch;
+    if (roles.isEmpty())
+        return;
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed, roles);
 }
 
 qsizetype

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/entities/saved_equipment.h"
+#include "presentation/models/equipment_reachability.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -28,6 +29,14 @@ public:
         GroupIdRole, // no value when the record has no group id
         OnlineRole,
         WebUrlRole,
+        // What the checks of this run found (never stored):
+        ConnectTimeRole,  // milliseconds of the last check when it connected, else no value
+        ConnectTimesRole, // QVariantList of the last ten connect times, oldest first
+        LastAnswerRole,   // QDateTime of the last check that connected, else no value
+        CheckedRole,      // whether a check has ended since the program started
+        NewIpRole,        // the address discovery saw the device answer from, when another
+        NewPortaRole,     // ... and its port
+        SeenBySearchRole, // whether the last search saw the device; no value before one ended
     };
 
     explicit SavedEquipmentListModel(QObject *parent = nullptr);
@@ -50,6 +59,17 @@ public:
     void append(SavedEquipment record);
     void append(const QList<SavedEquipment> &records);
     void replace(qsizetype row, SavedEquipment record);
+    // A check of that row ended: the record gets the online flag (a copy, as every change) and
+    // the connect time and time of answer are noted, all in one change of the row.
+    void recordCheck(qsizetype row, bool answered, std::optional<double> connectMilliseconds);
+    // What discovery found of that row: the address it answered from when another (none
+    // clears it), and whether the last search saw it.
+    void recordDiscovery(qsizetype row,
+                         const std::optional<std::pair<QString, QString>> &discoveredAddress,
+                         std::optional<bool> seenBySearch);
+    EquipmentReachability reachabilityOf(const QString &id) const {
+        return m_reachability.value(id);
+    }
     qsizetype removeIf(const std::function<bool(const SavedEquipment &)> &pred);
 
 Q_SIGNALS:
@@ -63,6 +83,7 @@ private:
     void forgetRows() { m_rowById.reset(); }
 
     QList<SavedEquipment> m_records;
+    QHash<QString, EquipmentReachability> m_reachability;
     int m_onlineCount = 0;
     // Built at the first look-up after a change of the rows or of an id.
     mutable std::optional<QHash<QString, qsizetype>> m_rowById;

@@ -1,5 +1,6 @@
 #include "presentation/pages/discovery_page.h"
 
+#include "presentation/bindings/saved_discovery_link.h"
 #include "presentation/controllers/device_controller.h"
 #include "presentation/widgets/discovery/device_table_panel.h"
 #include "presentation/widgets/discovery/device_table_view.h"
@@ -29,6 +30,7 @@ DiscoveryPage::DiscoveryPage(DeviceController &controller, QWidget *parent)
     layout->addSpacing(spaceBelowControlBar);
     layout->addWidget(m_tablePanel, 1);
     setTabOrder(m_controlBar->searchButton(), m_tablePanel->table());
+    new SavedDiscoveryLink(controller, this);
 
     connect(m_controlBar, &DiscoveryControlBar::searchButtonDisabling, this,
             &DiscoveryPage::parkFocusOnTable);

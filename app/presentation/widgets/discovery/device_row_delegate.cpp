@@ -1,5 +1,7 @@
 #include "presentation/widgets/discovery/device_row_delegate.h"
 
+#include "presentation/widgets/discovery/saved_chip.h"
+
 #include "app_theme.h"
 #include "presentation/widgets/discovery/device_table_columns.h"
 #include "presentation/widgets/discovery/device_table_view.h"
@@ -185,7 +187,10 @@ void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
     const int hostHeight = QFontMetrics(m_hostFont).height();
     const int modelHeight = QFontMetrics(m_modelFont).height();
     const int top = content.top() + (content.height() - hostHeight - lineGap - modelHeight) / 2;
-    drawElided(painter, QRect(content.left(), top, content.width(), hostHeight),
+    const int chipWidth =
+        SavedChip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
+                         textOf(index, DeviceListModel::SavedGroupRole));
+    drawElided(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
                Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
                m_hostFont, theme.text);
     drawElided(painter,

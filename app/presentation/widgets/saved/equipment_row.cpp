@@ -2,10 +2,13 @@
 
 #include "app_theme.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/dialogs/confirm_dialog.h"
 #include "presentation/dialogs/equipment_form_dialog.h"
 #include "presentation/dialogs/move_equipment_dialog.h"
+#include "presentation/models/check_status_text.h"
 #include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/pages/main_screen.h"
+#include "presentation/widgets/kit/buttons.h"
 #include "presentation/widgets/kit/menu_glyph_button.h"
 #include "presentation/widgets/kit/popup_menu.h"
 #include "presentation/widgets/saved/status_dot.h"
@@ -16,7 +19,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace zelk {
 
@@ -29,6 +36,8 @@ constexpr int gap = 12;
 constexpr int namePixelSize = 14;
 constexpr int addressPixelSize = 12;
 constexpr int menuButtonSize = 32;
+constexpr int checkColumnWidth = 150;
+constexpr int checkPixelSize = 12;
 constexpr qreal focusRingWidth = 2;
 
 using Role = SavedEquipmentListModel::Role;
@@ -41,6 +50,23 @@ const QFont &nameFont() {
         return f;
     }();
     return font;
+}
+
+const QFont &checkFont() {
+    static const QFont font = [] {
+        QFont f;
+        f.setPixelSize(checkPixelSize);
+        return f;
+    }();
+    return font;
+}
+
+bool isCheckResult(const QList<int> &roles) {
+    static const QList<int> checkRoles{Role::OnlineRole, Role::ConnectTimeRole,
+                                       Role::ConnectTimesRole, Role::LastAnswerRole,
+                                       Role::CheckedRole};
+    return !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(),
+                                           [](int role) { return checkRoles.contains(role); });
 }
 
 const QFont &addressFont() {
@@ -86,6 +112,20 @@ QAccessibleInterface *accessibleRow(const QString &, QObject *object) {
     return nullptr;
 }
 
+QString seenText(const QVariant &seen) {
+    if (!seen.isValid())
+        return {};
+    return seen.toBool() ? QStringLiteral("visto na busca") : QStringLiteral("não visto na busca");
+}
+
+QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, QString id) {
+    if (!controller)
+        co_return;
+    if (co_await controller->moveToDiscoveredAddress(id))
+        MainScreen::showCompactSnackbar(QStringLiteral("Atualizado"),
+                                        QStringLiteral("Endereço do dispositivo atualizado!"));
+}
+
 bool opensMenu(const QKeyEvent *event) {
     return event->key() == Qt::Key_Menu ||
            (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
@@ -126,9 +166,11 @@ QSize EquipmentRow::sizeHint() const {
 }
 
 void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &changedRoles) {
-    if (changedRoles == QList<int>{Role::OnlineRole}) { // a connection result
+    if (isCheckResult(changedRoles)) { // a connection result
+        const bool stateChanged = record.data(Role::OnlineRole).toBool() != m_dot->isOnline();
         m_dot->setOnline(record.data(Role::OnlineRole).toBool());
-        announceName();
+        if (showCheck(record) || stateChanged)
+            announceName();
         return;
     }
     m_id = record.data(Role::IdRole).toString();
@@ -143,15 +185,51 @@ void EquipmentRow::showRecord(const QModelIndex &record, const QList<int> &chang
     m_ip = ip;
     m_porta = porta;
     m_dot->setOnline(online);
+    const bool checkChanged = showCheck(record);
+    showDiscovery(record);
     if (textsChanged)
         update(textRect());
-    if (textsChanged || stateChanged)
+    if (textsChanged || stateChanged || checkChanged)
         announceName();
 }
 
+// True when a text changed.
+bool EquipmentRow::showCheck(const QModelIndex &record) {
+    std::optional<bool> lastCheckAnswered;
+    if (record.data(Role::CheckedRole).toBool())
+        lastCheckAnswered = record.data(Role::OnlineRole).toBool();
+    const QVariant lastAnswer = record.data(Role::LastAnswerRole);
+    const QString checkText = check_status_text::reachability(
+        lastCheckAnswered,
+        lastAnswer.isValid() ? std::optional(lastAnswer.toDateTime()) : std::nullopt,
+        QDateTime::currentDateTime());
+    const QVariant connectTime = record.data(Role::ConnectTimeRole);
+    QStringList details;
+    if (connectTime.isValid())
+        details << check_status_text::connectTime(connectTime.toDouble());
+    if (const QString seen = seenText(record.data(Role::SeenBySearchRole)); !seen.isEmpty())
+        details << seen;
+    const QString connectTimeText = details.join(QStringLiteral(" · "));
+    QList<double> times;
+    for (const QVariant &time : record.data(Role::ConnectTimesRole).toList())
+        times.append(time.toDouble());
+    m_connectTimesTip = check_status_text::connectTimesTooltip(times);
+    if (checkText == m_checkText && connectTimeText == m_connectTimeText)
+        return false;
+    m_checkText = checkText;
+    m_connectTimeText = connectTimeText;
+    update(checkRect());
+    return true;
+}
+
 QString EquipmentRow::spokenName() const {
-    return m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) + QStringLiteral(", ") +
-           (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    QString spoken = m_name + QStringLiteral(", ") + addressLine(m_ip, m_porta) +
+                     QStringLiteral(", ") +
+                     (m_dot->isOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    for (const QString &part : {m_checkText, m_connectTimeText})
+        if (!part.isEmpty() && part != QStringLiteral("online"))
+            spoken += QStringLiteral(", ") + part;
+    return spoken;
 }
 
 void EquipmentRow::announceName() {
@@ -159,6 +237,58 @@ void EquipmentRow::announceName() {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+bool EquipmentRow::showsNewAddress() const {
+    return m_newAddressButton && !m_newAddressButton->isHidden();
+}
+
+void EquipmentRow::showDiscovery(const QModelIndex &record) {
+    const QVariant newIp = record.data(Role::NewIpRole);
+    const QString ip = newIp.toString();
+    const QString porta = record.data(Role::NewPortaRole).toString();
+    if (newIp.isValid() == showsNewAddress() && ip == m_newIp && porta == m_newPorta)
+        return;
+    m_newIp = ip;
+    m_newPorta = porta;
+    if (!m_newAddressButton) {
+        m_newAddressButton = Buttons::flat({}, Buttons::Ink::Accent, true);
+        m_newAddressButton->setParent(this);
+        m_newAddressButton->setObjectName(QStringLiteral("newAddress"));
+        m_newAddressButton->setCursor(Qt::PointingHandCursor);
+        m_newAddressButton->setToolTip(
+            QStringLiteral("A busca encontrou este dispositivo em outro endereço"));
+        connect(m_newAddressButton, &QPushButton::clicked, this, &EquipmentRow::confirmNewAddress);
+    }
+    QString text = QStringLiteral("Novo IP: ") + ip;
+    if (porta != m_porta.trimmed())
+        text += QStringLiteral(" · Porta ") + porta;
+    m_newAddressButton->setText(text);
+    m_newAddressButton->setAccessibleName(text);
+    m_newAddressButton->setVisible(newIp.isValid());
+    placeNewAddressButton();
+    update();
+}
+
+void EquipmentRow::confirmNewAddress() {
+    const QString question =
+        QStringLiteral("A busca encontrou \"%1\" em %2, porta %3. Salvar este endereço no lugar "
+                       "de %4, porta %5?")
+            .arg(m_name, m_newIp, m_newPorta, m_ip, m_porta);
+    ConfirmDialog::open(this, QStringLiteral("Usar o novo endereço?"), question,
+                        QStringLiteral("Usar Novo IP"),
+                        [controller = QPointer<MyEquipmentsController>(m_controller), id = m_id] {
+                            return moveToNewAddress(controller, id);
+                        });
+}
+
+void EquipmentRow::placeNewAddressButton() {
+    if (!showsNewAddress())
+        return;
+    const QSize size = m_newAddressButton->sizeHint();
+    m_newAddressButton->resize(size);
+    m_newAddressButton->move(checkRect().left() - gap - size.width(),
+                             (height() - size.height()) / 2);
 }
 
 void EquipmentRow::setSeparatorAbove(bool separator) {
@@ -189,13 +319,54 @@ void EquipmentRow::openWebPage() {
 
 QRect EquipmentRow::textRect() const {
     const int left = leftPadding + m_dot->width() + gap;
-    const int right = width() - rightPadding - menuButtonSize - gap;
+    int right = checkRect().left() - gap;
+    if (showsNewAddress())
+        right -= m_newAddressButton->width() + gap;
     return {left, 0, std::max(0, right - left), height()};
+}
+
+QRect EquipmentRow::checkRect() const {
+    const int right = width() - rightPadding - menuButtonSize - gap;
+    const int columnWidth = std::min(checkColumnWidth, width() / 3);
+    return {right - columnWidth, 0, columnWidth, height()};
+}
+
+bool EquipmentRow::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (checkRect().contains(help->pos()) && !m_connectTimesTip.isEmpty())
+            QToolTip::showText(help->globalPos(), m_connectTimesTip, this, checkRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EquipmentRow::paintCheck(QPainter &painter) {
+    if (m_checkText.isEmpty())
+        return;
+    const QRect column = checkRect();
+    const QFontMetrics metrics(checkFont());
+    const int lines = m_connectTimeText.isEmpty() ? 1 : 2;
+    const int top = (height() - lines * metrics.height() - (lines - 1) * 2) / 2;
+    painter.setFont(checkFont());
+    painter.setPen(m_dot->isOnline() ? AppTheme::accentGreen() : AppTheme::current().secondaryText);
+    painter.drawText(QRect(column.left(), top, column.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     metrics.elidedText(m_checkText, Qt::ElideRight, column.width()));
+    if (lines == 2) {
+        painter.setPen(AppTheme::current().secondaryText);
+        painter.drawText(
+            QRect(column.left(), top + metrics.height() + 2, column.width(), metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, m_connectTimeText);
+    }
 }
 
 void EquipmentRow::resizeEvent(QResizeEvent *) {
     m_dot->move(leftPadding, (height() - m_dot->height()) / 2);
     m_menuButton->move(width() - rightPadding - menuButtonSize, (height() - menuButtonSize) / 2);
+    placeNewAddressButton();
 }
 
 void EquipmentRow::paintEvent(QPaintEvent *) {
@@ -223,6 +394,7 @@ void EquipmentRow::paintEvent(QPaintEvent *) {
         QRect(texts.left(), top + nameMetrics.height() + 2, texts.width(), addressMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         addressMetrics.elidedText(addressLine(m_ip, m_porta), Qt::ElideRight, texts.width()));
+    paintCheck(painter);
 
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);

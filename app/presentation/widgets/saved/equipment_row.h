@@ -3,6 +3,7 @@
 #include <QModelIndex>
 #include <QWidget>
 
+class QPushButton;
 class QToolButton;
 
 namespace zelk {
@@ -10,10 +11,12 @@ namespace zelk {
 class MyEquipmentsController;
 class StatusDot;
 
-// One saved device in a group card: status dot, name, "ip · Porta porta" and the "Mais Ações"
-// button. A click anywhere else on the row, or Enter, opens the device's web page; the Menu key
-// and Shift+F10 open its menu ("Ações de <name>"); Up and Down ask the card for the neighbour
-// row. The row is focusable and named with the device's name, address and state.
+// One saved device in a group card: status dot, name, "ip · Porta porta", what the checks
+// found ("online" or "offline desde 14:32", and the connect time, with the last ten in its
+// tooltip) and the "Mais Ações" button. A click anywhere else on the row, or Enter, opens the
+// device's web page; the Menu key and Shift+F10 open its menu ("Ações de <name>"); Up and Down ask
+// the card for the neighbour row. The row is focusable and named with the device's name, address
+// and state.
 //
 // A card may hold hundreds of rows, so a row draws its texts itself and places its two children
 // by hand: no labels, no layouts to build and measure.
@@ -26,7 +29,8 @@ public:
     const QString &equipmentId() const { return m_id; }
     const QString &deviceName() const { return m_name; }
     bool isOnline() const;
-    // What a screen reader says: "<name>, <ip> · Porta <porta>, Online|Offline".
+    // What a screen reader says: "<name>, <ip> · Porta <porta>, Online|Offline", then what the
+    // checks found.
     QString spokenName() const;
     // Shows the record of that row of the equipment model, repainting only what changed; when
     // the model said which roles changed, only those are read.
@@ -36,6 +40,13 @@ public:
     void openWebPage();
 
     static QString addressLine(const QString &ip, const QString &porta);
+    const QString &checkText() const { return m_checkText; }
+    const QString &connectTimeText() const { return m_connectTimeText; }
+    const QString &connectTimesTip() const { return m_connectTimesTip; }
+    // "Novo IP: …" when discovery saw the device answer from another address; made when first
+    // needed (a row holds no button it may never show), hidden when there is no such address.
+    QPushButton *newAddressButton() const { return m_newAddressButton; }
+    void confirmNewAddress();
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -43,6 +54,7 @@ Q_SIGNALS:
     void stepRequested(int step);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -55,16 +67,28 @@ protected:
 
 private:
     QRect textRect() const;
+    QRect checkRect() const;
+    bool showCheck(const QModelIndex &record);
+    void showDiscovery(const QModelIndex &record);
+    void placeNewAddressButton();
+    bool showsNewAddress() const;
+    void paintCheck(QPainter &painter);
     void announceName();
 
     MyEquipmentsController *const m_controller;
     StatusDot *const m_dot;
     QToolButton *const m_menuButton;
+    QPushButton *m_newAddressButton = nullptr;
     QString m_id;
     QString m_name;
     QString m_ip;
     QString m_porta;
     QString m_webUrl;
+    QString m_checkText;
+    QString m_connectTimeText;
+    QString m_connectTimesTip;
+    QString m_newIp;
+    QString m_newPorta;
     bool m_separatorAbove = false;
     bool m_pressed = false;
 };

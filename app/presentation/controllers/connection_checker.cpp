@@ -1,0 +1,81 @@
+#include "presentation/controllers/connection_checker.h"
+
+#include "presentation/controllers/connection_attempt.h"
+#include "services/open_file_limit.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+long capacityFromLimit() {
+    return std::max(1L,
+                    open_file_limit::descriptorsLeft() - ConnectionChecker::reservedDescriptors);
+}
+
+} // namespace
+
+ConnectionChecker::ConnectionChecker(std::optional<long> capacity, QObject *parent)
+    : QObject(parent), m_capacity(capacity.value_or(capacityFromLimit())),
+      m_prober(new ConnectionProber(m_capacity, frameInterval)), m_handOverTimer(this) {
+    qRegisterMetaType<QList<ProbeResult>>();
+    m_thread.setObjectName(QStringLiteral("connection checks"));
+    m_prober->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_prober, &QObject::deleteLater);
+    connect(m_prober, &ConnectionProber::resultsReady, this, &ConnectionChecker::takeResults);
+    m_handOverTimer.setSingleShot(true);
+    m_handOverTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_handOverTimer, &QTimer::timeout, this, &ConnectionChecker::handOver);
+    m_thread.start();
+}
+
+ConnectionChecker::~ConnectionChecker() {
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void ConnectionChecker::submit(ConnectionAttempt *attempt) {
+    const quint64 ticket = m_nextTicket++;
+    m_waiting.insert(ticket, attempt);
+    if (m_outbox.isEmpty())
+        QMetaObject::invokeMethod(this, &ConnectionChecker::sendRequests, Qt::QueuedConnection);
+    m_outbox.append({ticket, attempt->host(), quint16(attempt->port())});
+}
+
+// The attempts of one turn of the event loop go to the prober together.
+void ConnectionChecker::sendRequests() {
+    QMetaObject::invokeMethod(
+        m_prober,
+        [prober = m_prober, requests = std::exchange(m_outbox, {})] { prober->enqueue(requests); },
+        Qt::QueuedConnection);
+}
+
+void ConnectionChecker::takeResults(const QList<ProbeResult> &results) {
+    m_inbox.insert(m_inbox.end(), results.cbegin(), results.cend());
+    if (m_handOverTimer.isActive())
+        return; // the next frame takes them
+    const qint64 sinceLast =
+        m_sinceHandOver.isValid() ? m_sinceHandOver.elapsed() : frameInterval.count();
+    if (sinceLast >= frameInterval.count())
+        handOver();
+    else
+        m_handOverTimer.start(frameInterval - std::chrono::milliseconds(sinceLast));
+}
+
+void ConnectionChecker::handOver() {
+    m_sinceHandOver.start();
+    QElapsedTimer budget;
+    budget.start();
+    while (!m_inbox.empty() && budget.elapsed() < handOverBudget.count()) {
+        const ProbeResult result = m_inbox.front();
+        m_inbox.pop_front();
+        const QPointer<ConnectionAttempt> attempt = m_waiting.take(result.ticket);
+        if (attempt)
+            attempt->deliver(result.reachable, result.connectMilliseconds);
+    }
+    if (!m_inbox.empty())
+        m_handOverTimer.start(frameInterval);
+}
+
+} // namespace zelk

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "presentation/controllers/connection_prober.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <optional>
+
+namespace zelk {
+
+class ConnectionAttempt;
+
+// Runs connection attempts off the user-interface thread: a ConnectionProber in a thread of
+// its own opens the sockets; results come back in batches, at most one per frame, and are
+// handed to their attempts within a few milliseconds per frame, the rest in the next frames.
+// Attempts beyond the descriptors the process has left wait in a queue instead of failing.
+class ConnectionChecker : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds frameInterval{16};
+    // Time per frame spent handing results over; what is left waits for the next frame.
+    static constexpr std::chrono::milliseconds handOverBudget{4};
+    // Descriptors left to the rest of the program when the capacity is taken from the limit.
+    static constexpr long reservedDescriptors = 128;
+
+    // capacity: sockets open at once; by default every descriptor left but the reserve.
+    explicit ConnectionChecker(std::optional<long> capacity = std::nullopt,
+                               QObject *parent = nullptr);
+    ~ConnectionChecker() override;
+
+    void submit(ConnectionAttempt *attempt);
+
+    long capacity() const { return m_capacity; }
+    int socketsOpen() const { return m_prober->socketsOpen(); }
+    int mostSocketsOpen() const { return m_prober->mostSocketsOpen(); }
+    void resetMostSocketsOpen() { m_prober->resetMostSocketsOpen(); }
+
+private:
+    void sendRequests();
+    void takeResults(const QList<ProbeResult> &results);
+    void handOver();
+
+    const long m_capacity;
+    QThread m_thread;
+    ConnectionProber *const m_prober;
+    quint64 m_nextTicket = 1;
+    QHash<quint64, QPointer<ConnectionAttempt>> m_waiting;
+    QList<ProbeRequest> m_outbox;
+    std::deque<ProbeResult> m_inbox;
+    QTimer m_handOverTimer;
+    QElapsedTimer m_sinceHandOver;
+};
+
+} // namespace zelk

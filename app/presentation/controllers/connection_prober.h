@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <optional>
+
+class QTcpSocket;
+
+namespace zelk {
+
+struct ProbeRequest {
+    quint64 ticket = 0;
+    QString host;
+    quint16 port = 0;
+};
+
+struct ProbeResult {
+    quint64 ticket = 0;
+    bool reachable = false;
+    // From the start of the connection to its acceptance; none when it failed.
+    std::optional<double> connectMilliseconds;
+};
+
+// Runs TCP connection attempts in the thread it lives in (not the user-interface thread) with
+// QTcpSockets: at most `capacity` sockets open at once, the rest queued in order. Of those, at
+// most a window of recent attempts run at once: a socket costs every turn of the event loop
+// a little, and thousands of answers come quicker a few hundred at a time. An attempt still
+// pending after a moment (an address that does not answer, waiting for the system's time-out)
+// leaves the window, so it holds no others up. An accepted
+// connection is closed at once without sending anything. Results are sent in batches, at most
+// one per batch interval, so that the receiving thread is woken once per frame however many
+// attempts end.
+class ConnectionProber : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int window = 256;
+    static constexpr std::chrono::milliseconds youngFor{500};
+
+    ConnectionProber(long capacity, std::chrono::milliseconds batchInterval);
+
+    void enqueue(const QList<ProbeRequest> &requests);
+
+    // Readable from any thread.
+    int socketsOpen() const { return m_open.load(); }
+    int mostSocketsOpen() const { return m_mostOpen.load(); }
+    void resetMostSocketsOpen() { m_mostOpen.store(m_open.load()); }
+
+Q_SIGNALS:
+    void resultsReady(QList<zelk::ProbeResult> results);
+
+private:
+    void startWhatFits();
+    void ageAttempts();
+    void scheduleStarts();
+    void start(const ProbeRequest &request);
+    void finish(QTcpSocket *socket, quint64 ticket, std::optional<double> connectMilliseconds);
+    void addResult(ProbeResult result);
+    void sendBatch();
+
+    const long m_capacity;
+    const std::chrono::milliseconds m_batchInterval;
+    std::deque<ProbeRequest> m_queue;
+    // Attempts still in the window, oldest first, with their start times.
+    std::deque<std::pair<quint64, qint64>> m_youngByAge;
+    QSet<quint64> m_young;
+    QElapsedTimer m_clock;
+    QTimer m_ageTimer;
+    bool m_startsScheduled = false;
+    QList<ProbeResult> m_batch;
+    QTimer m_batchTimer;
+    QElapsedTimer m_sinceLastBatch;
+    std::atomic<int> m_open{0};
+    std::atomic<int> m_mostOpen{0};
+};
+
+} // namespace zelk

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A listener on 127.0.0.1 that never accepts and whose queue is already full: a connection
+// attempt to it gets no answer and stays pending until the system gives up, minutes later.
+// It listens on the port given (one that another listener used before, for instance).
+class HangingListener {
+public:
+    explicit HangingListener(quint16 port);
+    ~HangingListener();
+    HangingListener(const HangingListener &) = delete;
+    HangingListener &operator=(const HangingListener &) = delete;
+
+    bool isReady() const { return m_filler >= 0; }
+
+private:
+    int m_fd = -1;
+    int m_filler = -1;
+};

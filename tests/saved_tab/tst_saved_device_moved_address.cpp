@@ -1,0 +1,161 @@
+// A saved device that answers discovery from another address, between two network namespaces
+// joined by a veth pair: the discovered row says it is saved, the saved row offers the new
+// address, accepting it stores the address, and the next check finds the device online.
+#include "network_namespace_pair.h"
+#include "network_namespace_visit.h"
+#include "saved_tab_fixture.h"
+#include "tab_clicks.h"
+
+#include "data/datasources/equipment_storage_datasource.h"
+#include "fake_preferences_store.h"
+#include "presentation/bindings/device_binding.h"
+#include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/models/device_list_model.h"
+#include "presentation/pages/main_screen.h"
+#include "services/services.h"
+#include "state/registry.h"
+#include "test_environment.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <unistd.h>
+
+using namespace zelk;
+using namespace saved_tab_fixture;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString savedMac = u"02-aa-00-00-00-21"_s; // as saved; discovery reports capitals
+const QString oldAddress = u"10.77.0.13"_s;      // on the other side, nothing listens there
+const QString newAddress = u"10.77.0.12"_s;
+constexpr quint16 webPort = 8080;
+
+// Screenshots for the documentation when ZELK_SCREENSHOT_DIR names a folder: the part of the
+// screen that holds the widget (its group card, or the whole window), with its background.
+void keepScreenshot(QWidget *widget, const QString &name) {
+    const QString folder = qEnvironmentVariable("ZELK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QWidget *shown = widget->window();
+    for (QWidget *ancestor = widget; ancestor; ancestor = ancestor->parentWidget())
+        if (qobject_cast<GroupCard *>(ancestor))
+            shown = ancestor;
+    shown->grab().save(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+class TestSavedDeviceMovedAddress : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newAddressSeenByDiscoveryIsTakenOver();
+};
+
+void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
+    if (::geteuid() != 0)
+        QSKIP("needs root to create network namespaces (run as root, as CI does)");
+    if (QStandardPaths::findExecutable(u"ip"_s).isEmpty())
+        QSKIP("needs the ip command of iproute2 to create network namespaces");
+    NetworkNamespacePair namespaces;
+    if (const QString error = namespaces.create(); !error.isEmpty())
+        QSKIP(qPrintable(u"cannot create network namespaces here: "_s + error));
+
+    QProcess simulator;
+    simulator.start(u"ip"_s, {u"netns"_s, u"exec"_s, namespaces.sim,
+                              QStringLiteral(DEVICE_SIM_PATH), u"--device"_s,
+                              u"from=%1,host=Quadro-Norte,mac=02:AA:00:00:00:21,port=%2"_s.arg(
+                                  newAddress, QString::number(webPort))});
+    QVERIFY(simulator.waitForStarted());
+    QByteArray simulatorOutput;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (simulatorOutput += simulator.readAllStandardOutput()).contains("listening"), 10000);
+    // The device's web server, on the other side.
+    auto webServer = std::make_unique<QTcpServer>();
+    {
+        NetworkNamespaceVisit inSim(namespaces.sim);
+        QVERIFY(inSim.entered());
+        QVERIFY(webServer->listen(QHostAddress(newAddress), webPort));
+    }
+
+    NetworkNamespaceVisit visit(namespaces.app);
+    QVERIFY(visit.entered());
+    TestEnvironment env;
+    env.registerThemeController();
+    auto store = std::make_shared<FakePreferencesStore>();
+    Services::setPreferences(store);
+    SavedEquipment::Fields fields = record(u"e1"_s, u"Quadro Norte"_s, u"g1"_s).fields();
+    fields.mac = savedMac;
+    fields.ip = oldAddress;
+    fields.porta = QString::number(webPort);
+    store->values.insert(EquipmentStorageDatasource::groupsKey,
+                         storedText(QList<EquipmentGroup>{{u"g1"_s, u"Subestação"_s}}));
+    store->values.insert(EquipmentStorageDatasource::equipmentsKey,
+                         storedText(QList<SavedEquipment>{SavedEquipment(fields)}));
+    DeviceBinding::dependencies();
+    state::Registry::global().lazyPut<MyEquipmentsController>(
+        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+
+    MainScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    click(visibleNamed<QPushButton>(&screen, u"Procurar Dispositivos"_s));
+
+    // The discovered row says the device is saved, and in which group.
+    DeviceListModel *found = state::Registry::global().find<DeviceController>().devices();
+    QTRY_COMPARE_WITH_TIMEOUT(found->rowCount(), 1, 10000);
+    QTRY_COMPARE(found->index(0, 0).data(DeviceListModel::SavedGroupRole).toString(),
+                 u"Subestação"_s);
+    keepScreenshot(&screen, u"discovered-saved-chip.png"_s);
+
+    // The saved row offers the new address.
+    clickTab(&screen, u"Meus Dispositivos"_s);
+    QTRY_VERIFY(rowNamed(&screen, u"Quadro Norte"_s));
+    EquipmentRow *row = rowNamed(&screen, u"Quadro Norte"_s);
+    QTRY_VERIFY(row->newAddressButton() && row->newAddressButton()->isVisible());
+    QCOMPARE(row->newAddressButton()->text(), u"Novo IP: "_s + newAddress);
+    QTRY_COMPARE(row->checkText(), u"offline"_s);
+    keepScreenshot(row, u"saved-row-new-ip.png"_s);
+
+    // Accepting it stores the new address at once; the next check finds the device online.
+    click(row->newAddressButton());
+    QTRY_VERIFY(openDialog(&screen));
+    click(visibleNamed<QPushButton>(openDialog(&screen), u"Usar Novo IP"_s));
+    QTRY_VERIFY(!openDialog(&screen));
+    const QList<SavedEquipment> stored =
+        QCoro::waitFor(EquipmentStorageDatasource().getEquipments());
+    QCOMPARE(stored.first().ip(), newAddress);
+    QCOMPARE(stored.first().porta(), QString::number(webPort));
+    auto &equipments = state::Registry::global().find<MyEquipmentsController>();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        row->isOnline(),
+        qPrintable(
+            u"model online %1, text %2, ip %3"_s.arg(equipments.equipments().first().isOnline())
+                .arg(row->checkText(), equipments.equipments().first().ip())),
+        10000);
+    QCOMPARE(row->checkText(), u"online"_s);
+    QVERIFY(row->connectTimeText().endsWith(u"visto na busca"_s));
+    QVERIFY(row->connectTimeText().contains(u" ms"_s));
+    QVERIFY(!row->newAddressButton()->isVisible());
+    keepScreenshot(row, u"saved-row-online.png"_s);
+
+    // The device goes away: the row says since when it is offline.
+    webServer.reset();
+    QCoro::waitFor(equipments.checkAllConnections());
+    QTRY_VERIFY(row->checkText().startsWith(u"offline desde "_s));
+    keepScreenshot(row, u"saved-row-offline-since.png"_s);
+    keepScreenshot(&screen, u"saved-tab-moved-device.png"_s);
+
+    simulator.terminate();
+    simulator.waitForFinished();
+}
+
+QTEST_MAIN(TestSavedDeviceMovedAddress)
+#include "tst_saved_device_moved_address.moc"
