@@ -3,38 +3,31 @@
 #include "equipment_address.h"
 
 #include "presentation/controllers/connection_attempt.h"
+#include "presentation/controllers/connection_checker.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
-
-#include <memory>
 
 namespace zelk::cli {
 
 QList<ReachabilityCheck::Result> ReachabilityCheck::run(const QList<SavedEquipment> &equipments) {
     QList<Result> results(equipments.size());
+    if (equipments.isEmpty())
+        return results;
+    ConnectionChecker checker(maxAttemptsAtOnce);
     QEventLoop loop;
-    qsizetype started = 0;
     qsizetype ended = 0;
-
-    const auto startNext = [&](const auto &self) -> void {
-        const qsizetype index = started++;
+    for (qsizetype index = 0; index < equipments.size(); ++index) {
         const EquipmentAddress address(equipments.at(index));
         auto *attempt = new ConnectionAttempt(address.host(), address.port(), &loop);
-        auto clock = std::make_shared<QElapsedTimer>();
         QObject::connect(attempt, &ConnectionAttempt::finished, &loop,
-                         [&, index, clock, self](bool reachable) {
-                             results[index] = {reachable, double(clock->nsecsElapsed()) / 1e9};
-                             if (started < equipments.size())
-                                 self(self);
+                         [&, index, attempt](bool reachable) {
+                             const double milliseconds = attempt->connectMilliseconds().value_or(0);
+                             results[index] = {reachable, milliseconds / 1e3};
                              if (++ended == equipments.size())
                                  loop.quit();
                          });
-        clock->start();
-        attempt->start();
-    };
-    while (started < std::min<qsizetype>(equipments.size(), maxAttemptsAtOnce))
-        startNext(startNext);
+        attempt->start(checker);
+    }
     if (ended < equipments.size())
         loop.exec();
     return results;

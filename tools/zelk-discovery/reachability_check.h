@@ -7,11 +7,11 @@
 namespace zelk::cli {
 
 // One pass of the program's connection check over a list of equipment: a TCP connection
-// attempt to each one's address and web port, all under way together, each timed from its
-// start until it was accepted or failed.
+// attempt to each one's address and web port, run by the same checker as the window's, each
+// timed until it was accepted.
 class ReachabilityCheck {
 public:
-    // Attempts under way at once; more would run out of file descriptors on long lists.
+    // Sockets open at once; the rest of a long list waits its turn.
     static constexpr int maxAttemptsAtOnce = 512;
 
     struct Result {
