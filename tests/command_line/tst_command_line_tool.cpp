@@ -124,20 +124,26 @@ void TestCommandLineTool::parsesCommandLines_data() {
     QTest::addColumn<CommandLine::Format>("format");
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("timeoutMs");
+    QTest::addColumn<QString>("interfaceName");
+    QTest::addColumn<QString>("subnet");
     using C = CommandLine::Command;
     using F = CommandLine::Format;
-    QTest::newRow("scan defaults")
-        << QStringList{u"scan"_s} << C::Scan << F::Table << QString() << qint64(3000);
+    QTest::newRow("scan defaults") << QStringList{u"scan"_s} << C::Scan << F::Table << QString()
+                                   << qint64(3000) << QString() << QString();
     QTest::newRow("scan, value after =")
         << QStringList{u"scan"_s, u"--timeout=0.25"_s, u"--format=csv"_s} << C::Scan << F::Csv
-        << QString() << qint64(250);
+        << QString() << qint64(250) << QString() << QString();
+    QTest::newRow("scan one card and a routed subnet, given by any of its addresses")
+        << QStringList{u"scan"_s, u"--interface"_s, u"eth1"_s, u"--subnet= 192.168.20.7/22"_s}
+        << C::Scan << F::Table << QString() << qint64(3000) << u"eth1"_s << u"192.168.20.0/22"_s;
     QTest::newRow("check a file, format after it")
         << QStringList{u"check"_s, u"b.json"_s, u"--format"_s, u"prometheus"_s} << C::Check
-        << F::Prometheus << u"b.json"_s << qint64(3000);
-    QTest::newRow("targets from the store")
-        << QStringList{u"targets"_s} << C::Targets << F::Table << QString() << qint64(3000);
-    QTest::newRow("help anywhere") << QStringList{u"scan"_s, u"--bogus"_s, u"-h"_s} << C::Help
-                                   << F::Table << QString() << qint64(3000);
+        << F::Prometheus << u"b.json"_s << qint64(3000) << QString() << QString();
+    QTest::newRow("targets from the store") << QStringList{u"targets"_s} << C::Targets << F::Table
+                                            << QString() << qint64(3000) << QString() << QString();
+    QTest::newRow("help anywhere")
+        << QStringList{u"scan"_s, u"--bogus"_s, u"-h"_s} << C::Help << F::Table << QString()
+        << qint64(3000) << QString() << QString();
 }
 
 void TestCommandLineTool::parsesCommandLines() {
@@ -147,6 +153,8 @@ void TestCommandLineTool::parsesCommandLines() {
     QTEST(line.format, "format");
     QTEST(line.file, "file");
     QTEST(qint64(line.scanTimeout.count()), "timeoutMs");
+    QTEST(line.interfaceName, "interfaceName");
+    QTEST(line.subnet, "subnet");
 }
 
 void TestCommandLineTool::escapesPrometheusLabelValues_data() {
@@ -390,9 +398,10 @@ void TestCommandLineTool::explainsItselfInPortuguese() {
         QCOMPARE(tool.exitCode, 0);
         const QString help = QString::fromUtf8(tool.out);
         QVERIFY(help.startsWith(u"Uso: zelk-discovery <comando> [opções]"_s));
-        for (const QString &part : {u"scan [--timeout S] [--format table|json|csv]"_s,
-                                    u"check [ARQUIVO] [--format table|json|prometheus]"_s,
-                                    u"targets [ARQUIVO]"_s, u"Estado de saída:"_s})
+        for (const QString &part :
+             {u"scan [--timeout S] [--interface IF] [--subnet CIDR] [--format table|json|csv]"_s,
+              u"check [ARQUIVO] [--format table|json|prometheus]"_s, u"targets [ARQUIVO]"_s,
+              u"Estado de saída:"_s})
             QVERIFY2(help.contains(part), qPrintable(part));
     }
 }
