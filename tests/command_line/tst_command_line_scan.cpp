@@ -181,6 +181,7 @@ private Q_SLOTS:
     void listsWhatTheDevicesSent();
     void exitsWithOneWhenNoDeviceAnswers();
     void reportsAHeldPort();
+    void reportsAMissingInterface_data();
     void reportsAMissingInterface();
     void listensOnTheChosenCardOnly_data();
     void listensOnTheChosenCardOnly();
@@ -287,13 +288,29 @@ void TestCommandLineScan::reportsAHeldPort() {
     QVERIFY2(tool.err.endsWith("outro programa a ocupa\n"), tool.err);
 }
 
+void TestCommandLineScan::reportsAMissingInterface_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("broadcast alone")
+        << QStringList() << 2
+        << QByteArray("zelk-discovery: erro: nenhuma interface de rede ativa com endereço IPv4 "
+                      "para enviar o broadcast\n");
+    // A routed search needs no card that broadcasts (a VPN may carry it): it goes on.
+    QTest::newRow("and a routed subnet")
+        << QStringList{u"--subnet=10.80.0.0/30"_s} << 1
+        << QByteArray("zelk-discovery: aviso: nenhuma interface de rede ativa pode enviar "
+                      "broadcast\n");
+}
+
 void TestCommandLineScan::reportsAMissingInterface() {
+    QFETCH(QStringList, options);
     BareNamespace bare;
     QVERIFY(bare.created);
-    const ToolProcess tool = ToolProcess::run({u"scan"_s}, {}, inNamespace(bare.name));
-    QCOMPARE(tool.exitCode, 2);
-    QCOMPARE(tool.err, "zelk-discovery: erro: nenhuma interface de rede ativa com endereço IPv4 "
-                       "para enviar o broadcast\n");
+    const ToolProcess tool = ToolProcess::run(QStringList{u"scan"_s, u"--timeout=0.2"_s} + options,
+                                              {}, inNamespace(bare.name));
+    QTEST(tool.exitCode, "exitCode");
+    QTEST(tool.err, "message");
 }
 
 void TestCommandLineScan::listensOnTheChosenCardOnly_data() {
