@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "prometheus_text.h"
+#include "scan_report.h"
 #include "tool_process.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void parsesCommandLines();
     void escapesPrometheusLabelValues_data();
     void escapesPrometheusLabelValues();
+    void tablesEachDevicesCardAndWarnings();
 
     void checksEachSavedDeviceOnce_data();
     void checksEachSavedDeviceOnce();
@@ -124,20 +126,26 @@ void TestCommandLineTool::parsesCommandLines_data() {
     QTest::addColumn<CommandLine::Format>("format");
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("timeoutMs");
+    QTest::addColumn<QString>("interfaceName");
+    QTest::addColumn<QString>("subnet");
     using C = CommandLine::Command;
     using F = CommandLine::Format;
-    QTest::newRow("scan defaults")
-        << QStringList{u"scan"_s} << C::Scan << F::Table << QString() << qint64(3000);
+    QTest::newRow("scan defaults") << QStringList{u"scan"_s} << C::Scan << F::Table << QString()
+                                   << qint64(3000) << QString() << QString();
     QTest::newRow("scan, value after =")
         << QStringList{u"scan"_s, u"--timeout=0.25"_s, u"--format=csv"_s} << C::Scan << F::Csv
-        << QString() << qint64(250);
+        << QString() << qint64(250) << QString() << QString();
+    QTest::newRow("scan one card and a routed subnet, given by any of its addresses")
+        << QStringList{u"scan"_s, u"--interface"_s, u"eth1"_s, u"--subnet= 192.168.20.7/22"_s}
+        << C::Scan << F::Table << QString() << qint64(3000) << u"eth1"_s << u"192.168.20.0/22"_s;
     QTest::newRow("check a file, format after it")
         << QStringList{u"check"_s, u"b.json"_s, u"--format"_s, u"prometheus"_s} << C::Check
-        << F::Prometheus << u"b.json"_s << qint64(3000);
-    QTest::newRow("targets from the store")
-        << QStringList{u"targets"_s} << C::Targets << F::Table << QString() << qint64(3000);
-    QTest::newRow("help anywhere") << QStringList{u"scan"_s, u"--bogus"_s, u"-h"_s} << C::Help
-                                   << F::Table << QString() << qint64(3000);
+        << F::Prometheus << u"b.json"_s << qint64(3000) << QString() << QString();
+    QTest::newRow("targets from the store") << QStringList{u"targets"_s} << C::Targets << F::Table
+                                            << QString() << qint64(3000) << QString() << QString();
+    QTest::newRow("help anywhere")
+        << QStringList{u"scan"_s, u"--bogus"_s, u"-h"_s} << C::Help << F::Table << QString()
+        << qint64(3000) << QString() << QString();
 }
 
 void TestCommandLineTool::parsesCommandLines() {
@@ -147,6 +155,8 @@ void TestCommandLineTool::parsesCommandLines() {
     QTEST(line.format, "format");
     QTEST(line.file, "file");
     QTEST(qint64(line.scanTimeout.count()), "timeoutMs");
+    QTEST(line.interfaceName, "interfaceName");
+    QTEST(line.subnet, "subnet");
 }
 
 void TestCommandLineTool::escapesPrometheusLabelValues_data() {
@@ -162,6 +172,32 @@ void TestCommandLineTool::escapesPrometheusLabelValues_data() {
 void TestCommandLineTool::escapesPrometheusLabelValues() {
     QFETCH(QString, value);
     QTEST(PrometheusText::escapeLabelValue(value), "escaped");
+}
+
+// The table names the card each reply came by, flags the device outside that card's subnet
+// with the subnet, says what to do about it, and counts it.
+void TestCommandLineTool::tablesEachDevicesCardAndWarnings() {
+    const zelk::ReceivingInterface card(u"eth0"_s, u"192.168.1.10"_s, 24);
+    const auto device = [&card](const QString &host, const QString &mac, const QString &ip) {
+        return zelk::Device(host, mac, ip, u"---"_s, u"80"_s, u"---"_s, u"---"_s)
+            .withReceivingInterface(card);
+    };
+    const QList<ScanRun::Entry> entries{
+        {device(u"Sala"_s, u"02:AA:00:00:00:01"_s, u"192.168.1.20"_s), false, false, false},
+        {device(u"Fabrica"_s, u"00:00:00:00:00:00"_s, u"10.0.0.1"_s), true, false, true},
+    };
+    const QStringList lines = ScanReport(entries).table().split(u'\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY2(lines.at(0).simplified().endsWith(u"Hardware Interface Avisos"_s),
+             qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).simplified().endsWith(u"--- eth0"_s), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).simplified().endsWith(
+                 u"--- eth0 MAC zerado, fora da sub-rede de eth0 (192.168.1.0/24)"_s),
+             qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(3), u"2 dispositivo(s) encontrado(s), 1 com MAC zerado, 0 IP(s) "
+                          "duplicado(s), 1 fora da sub-rede"_s);
+    QCOMPARE(lines.at(4), u"Fora da sub-rede: ajuste o IP do computador ou do dispositivo"_s);
+    QCOMPARE(lines.at(5), QString());
 }
 
 void TestCommandLineTool::checksEachSavedDeviceOnce_data() {
@@ -390,9 +426,11 @@ void TestCommandLineTool::explainsItselfInPortuguese() {
         QCOMPARE(tool.exitCode, 0);
         const QString help = QString::fromUtf8(tool.out);
         QVERIFY(help.startsWith(u"Uso: zelk-discovery <comando> [opções]"_s));
-        for (const QString &part : {u"scan [--timeout S] [--format table|json|csv]"_s,
-                                    u"check [ARQUIVO] [--format table|json|prometheus]"_s,
-                                    u"targets [ARQUIVO]"_s, u"Estado de saída:"_s})
+        for (
+            const QString &part :
+            {u"scan [--timeout S] [--interface IF] [--subnet CIDR]\n       [--format table|json|csv]"_s,
+             u"check [ARQUIVO] [--format table|json|prometheus]"_s, u"targets [ARQUIVO]"_s,
+             u"Estado de saída:"_s})
             QVERIFY2(help.contains(part), qPrintable(part));
     }
 }

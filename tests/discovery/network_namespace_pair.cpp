@@ -25,7 +25,7 @@ QString runIp(const QStringList &arguments) {
 NetworkNamespacePair::NetworkNamespacePair()
     : app(u"zelk-e2e-app-"_s + pid), sim(u"zelk-e2e-sim-"_s + pid), sim2(u"zelk-e2e-sim2-"_s + pid),
       router(u"zelk-e2e-router-"_s + pid), far(u"zelk-e2e-far-"_s + pid), appLink(u"zka"_s + pid),
-      secondLink(u"zkb"_s + pid) {}
+      secondLink(u"zkb"_s + pid), routerLink(u"zkd"_s + pid) {}
 
 QString NetworkNamespacePair::runSteps(const QList<QStringList> &steps) {
     for (const QStringList &step : steps) {
@@ -72,7 +72,7 @@ QString NetworkNamespacePair::addSecondSubnet() {
 }
 
 QString NetworkNamespacePair::addRoutedSubnet() {
-    const QString appSide = u"zkd"_s + pid;
+    const QString &appSide = routerLink;
     const QString routerIn = u"zke"_s + pid;
     const QString routerOut = u"zkf"_s + pid;
     const QString farSide = u"zkg"_s + pid;

@@ -9,9 +9,9 @@
 // for a device on the wrong subnet. addSecondSubnet() gives "app" a second card, `secondLink`
 // with 10.78.0.1/24, joined to a third namespace "sim2" that holds 10.78.0.21.
 // addRoutedSubnet() puts a namespace "router" (10.79.0.2, forwarding) after a third card of
-// "app" (10.79.0.1/24), and behind it "far" on 10.80.0.0/24 holding 10.80.0.21; "app" reaches
-// 10.80.0.0/24 through the router, which passes no broadcast. All are deleted
-// on destruction, whatever happened in between. Needs root and the `ip` command.
+// "app", `routerLink` with 10.79.0.1/24, and behind it "far" on 10.80.0.0/24 holding
+// 10.80.0.21; "app" reaches 10.80.0.0/24 through the router, which passes no broadcast. All are
+// deleted on destruction, whatever happened in between. Needs root and the `ip` command.
 class NetworkNamespacePair {
 public:
     NetworkNamespacePair();
@@ -31,6 +31,7 @@ public:
     const QString far;
     const QString appLink;
     const QString secondLink;
+    const QString routerLink;
 
 private:
     QString runSteps(const QList<QStringList> &steps);

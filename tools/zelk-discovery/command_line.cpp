@@ -2,6 +2,8 @@
 
 #include "tool_error.h"
 
+#include "domain/entities/subnet_range.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -48,12 +50,22 @@ bool formatFits(Command command, Format format) {
 }
 
 bool takesValue(const QString &option) {
-    return option == QStringLiteral("--format") || option == QStringLiteral("--timeout");
+    return option == QStringLiteral("--format") || option == QStringLiteral("--timeout") ||
+           option == QStringLiteral("--interface") || option == QStringLiteral("--subnet");
 }
 
 bool isHelp(const QString &argument) {
     return argument == QStringLiteral("-h") || argument == QStringLiteral("--help") ||
            argument == QStringLiteral("help");
+}
+
+// "Rede grande demais: use ..." → "rede grande demais: use ...", to go after a colon.
+QString asClause(QString sentence) {
+    if (sentence.endsWith(u'.'))
+        sentence.chop(1);
+    if (!sentence.isEmpty())
+        sentence[0] = sentence.at(0).toLower();
+    return sentence;
 }
 
 [[noreturn]] void refuse(const QString &message) {
@@ -106,6 +118,10 @@ void CommandLine::parseOption(const QString &name, const QString &value) {
         setFormat(value);
     else if (name == QStringLiteral("--timeout") && command == Command::Scan)
         setTimeout(value);
+    else if (name == QStringLiteral("--interface") && command == Command::Scan)
+        setInterface(value);
+    else if (name == QStringLiteral("--subnet") && command == Command::Scan)
+        setSubnet(value);
     else
         refuse(
             QStringLiteral("opção desconhecida para \"%1\": %2").arg(commandName(command), name));
@@ -130,6 +146,20 @@ void CommandLine::setTimeout(const QString &value) {
                    .arg(value)
                    .arg(longestScanTimeout.count() / 1000));
     scanTimeout = std::chrono::milliseconds(qint64(milliseconds));
+}
+
+void CommandLine::setInterface(const QString &value) {
+    if (value.isEmpty())
+        refuse(QStringLiteral("a opção --interface precisa de um valor"));
+    interfaceName = value;
+}
+
+// The same limits as "Procurar em outra rede": at most /20, no range that cannot hold devices.
+void CommandLine::setSubnet(const QString &value) {
+    const ParsedSubnet parsed = SubnetRange::parse(value);
+    if (!parsed.range)
+        refuse(QStringLiteral("sub-rede inválida \"%1\": %2").arg(value, asClause(parsed.error)));
+    subnet = parsed.range->text();
 }
 
 } // namespace zelk::cli

@@ -25,11 +25,17 @@ public:
     QString file;
     // scan: how long replies are waited for after the probes.
     std::chrono::milliseconds scanTimeout = defaultScanTimeout;
+    // scan: the one network card to probe from and listen on; empty for every card.
+    QString interfaceName;
+    // scan: a routed subnet (CIDR) to probe address by address as well; empty for none.
+    QString subnet;
 
 private:
     void parseOption(const QString &name, const QString &value);
     void setFormat(const QString &value);
     void setTimeout(const QString &value);
+    void setInterface(const QString &value);
+    void setSubnet(const QString &value);
 };
 
 } // namespace zelk::cli

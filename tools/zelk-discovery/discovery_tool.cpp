@@ -62,7 +62,11 @@ int DiscoveryTool::runCommand(const CommandLine &line) {
 }
 
 int DiscoveryTool::scan(const CommandLine &line) {
-    const QList<ScanRun::Entry> entries = ScanRun::run(line.scanTimeout);
+    const ScanRun::Result result =
+        ScanRun::run({line.scanTimeout, line.interfaceName, line.subnet});
+    if (!result.warning.isEmpty())
+        printWarning(result.warning);
+    const QList<ScanRun::Entry> &entries = result.entries;
     const ScanReport report(entries);
     switch (line.format) {
     case CommandLine::Format::Json:
@@ -109,7 +113,15 @@ void DiscoveryTool::print(const QString &text) {
 }
 
 void DiscoveryTool::printError(const QString &message) {
-    const QByteArray line = (QStringLiteral("zelk-discovery: erro: ") + message + u'\n').toUtf8();
+    printMessage(QStringLiteral("erro: ") + message);
+}
+
+void DiscoveryTool::printWarning(const QString &message) {
+    printMessage(QStringLiteral("aviso: ") + message);
+}
+
+void DiscoveryTool::printMessage(const QString &message) {
+    const QByteArray line = (QStringLiteral("zelk-discovery: ") + message + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
 }
 

@@ -22,6 +22,8 @@ private:
     static int targets(const CommandLine &line);
     static void print(const QString &text);
     static void printError(const QString &message);
+    static void printWarning(const QString &message);
+    static void printMessage(const QString &message);
 };
 
 } // namespace zelk::cli

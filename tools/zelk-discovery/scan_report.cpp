@@ -17,15 +17,23 @@ using Json = nlohmann::ordered_json;
 
 const QStringList &csvHeader() {
     static const QStringList header{
-        QStringLiteral("host"),      QStringLiteral("modelo"),     QStringLiteral("nomeModelo"),
-        QStringLiteral("mac"),       QStringLiteral("ip"),         QStringLiteral("porta"),
-        QStringLiteral("zelkOs"),    QStringLiteral("hardware"),   QStringLiteral("webUrl"),
-        QStringLiteral("macZerado"), QStringLiteral("ipDuplicado")};
+        QStringLiteral("host"),        QStringLiteral("modelo"),       QStringLiteral("nomeModelo"),
+        QStringLiteral("mac"),         QStringLiteral("ip"),           QStringLiteral("porta"),
+        QStringLiteral("zelkOs"),      QStringLiteral("hardware"),     QStringLiteral("webUrl"),
+        QStringLiteral("macZerado"),   QStringLiteral("ipDuplicado"),  QStringLiteral("interface"),
+        QStringLiteral("ipInterface"), QStringLiteral("foraDaSubRede")};
     return header;
 }
 
 QString flag(bool value) {
     return value ? QStringLiteral("sim") : QStringLiteral("não");
+}
+
+// The card's address with its prefix, such as 192.168.1.10/24; empty when unknown.
+QString cardAddress(const ReceivingInterface &card) {
+    if (!card.isKnown())
+        return {};
+    return card.address() + u'/' + QString::number(card.prefixLength());
 }
 
 } // namespace
@@ -38,31 +46,44 @@ QString ScanReport::warnings(const ScanRun::Entry &entry) {
         found.append(QStringLiteral("MAC zerado"));
     if (entry.ipConflict)
         found.append(QStringLiteral("IP duplicado"));
+    if (entry.wrongSubnet) {
+        const ReceivingInterface &card = entry.device.receivedOn();
+        found.append(QStringLiteral("fora da sub-rede de %1 (%2)").arg(card.name(), card.subnet()));
+    }
     return found.join(QStringLiteral(", "));
 }
 
 QString ScanReport::summary() const {
     const auto zeroMacs = std::count_if(m_entries.cbegin(), m_entries.cend(),
                                         [](const ScanRun::Entry &entry) { return entry.zeroMac; });
+    const auto wrongSubnets =
+        std::count_if(m_entries.cbegin(), m_entries.cend(),
+                      [](const ScanRun::Entry &entry) { return entry.wrongSubnet; });
     QSet<QString> sharedIps;
     for (const ScanRun::Entry &entry : m_entries)
         if (entry.ipConflict)
             sharedIps.insert(entry.device.ip());
-    return QStringLiteral(
-               "%1 dispositivo(s) encontrado(s), %2 com MAC zerado, %3 IP(s) duplicado(s)\n")
-        .arg(m_entries.size())
-        .arg(zeroMacs)
-        .arg(sharedIps.size());
+    QString text = QStringLiteral("%1 dispositivo(s) encontrado(s), %2 com MAC zerado, %3 IP(s) "
+                                  "duplicado(s), %4 fora da sub-rede\n")
+                       .arg(m_entries.size())
+                       .arg(zeroMacs)
+                       .arg(sharedIps.size())
+                       .arg(wrongSubnets);
+    if (wrongSubnets > 0)
+        text += QStringLiteral("Fora da sub-rede: ajuste o IP do computador ou do dispositivo\n");
+    return text;
 }
 
 QString ScanReport::table() const {
     TextTable table({QStringLiteral("Host"), QStringLiteral("Modelo"), QStringLiteral("MAC"),
                      QStringLiteral("IP"), QStringLiteral("Porta"), QStringLiteral("Zelk OS"),
-                     QStringLiteral("Hardware"), QStringLiteral("Avisos")});
+                     QStringLiteral("Hardware"), QStringLiteral("Interface"),
+                     QStringLiteral("Avisos")});
     for (const ScanRun::Entry &entry : m_entries) {
         const Device &device = entry.device;
         table.addRow({device.host(), device.nomeModelo(), device.mac(), device.ip(), device.porta(),
-                      device.zelkOs(), device.hardware(), warnings(entry)});
+                      device.zelkOs(), device.hardware(), device.receivedOn().name(),
+                      warnings(entry)});
     }
     return table.text() + summary();
 }
@@ -81,7 +102,10 @@ QString ScanReport::json() const {
                          {"hardware", device.hardware().toStdString()},
                          {"webUrl", device.webUrl().toStdString()},
                          {"macZerado", entry.zeroMac},
-                         {"ipDuplicado", entry.ipConflict}});
+                         {"ipDuplicado", entry.ipConflict},
+                         {"interface", device.receivedOn().name().toStdString()},
+                         {"ipInterface", cardAddress(device.receivedOn()).toStdString()},
+                         {"foraDaSubRede", entry.wrongSubnet}});
     }
     return QString::fromStdString(array.dump(2, ' ', false, Json::error_handler_t::replace)) +
            u'\n';
@@ -101,10 +125,20 @@ QString ScanReport::csv() const {
     QString text = csvHeader().join(u',') + QStringLiteral("\r\n");
     for (const ScanRun::Entry &entry : m_entries) {
         const Device &device = entry.device;
-        const QStringList fields{device.host(),       device.modelo(),       device.nomeModelo(),
-                                 device.mac(),        device.ip(),           device.porta(),
-                                 device.zelkOs(),     device.hardware(),     device.webUrl(),
-                                 flag(entry.zeroMac), flag(entry.ipConflict)};
+        const QStringList fields{device.host(),
+                                 device.modelo(),
+                                 device.nomeModelo(),
+                                 device.mac(),
+                                 device.ip(),
+                                 device.porta(),
+                                 device.zelkOs(),
+                                 device.hardware(),
+                                 device.webUrl(),
+                                 flag(entry.zeroMac),
+                                 flag(entry.ipConflict),
+                                 device.receivedOn().name(),
+                                 cardAddress(device.receivedOn()),
+                                 flag(entry.wrongSubnet)};
         QStringList line;
         for (const QString &field : fields)
             line.append(csvField(field));

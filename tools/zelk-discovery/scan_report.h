@@ -12,9 +12,11 @@ class ScanReport {
 public:
     explicit ScanReport(const QList<ScanRun::Entry> &entries);
 
-    // Columns like the window's table, a warnings column, then a line with the counts.
+    // Columns like the window's table, the card each reply arrived on, a warnings column, then
+    // a line with the counts.
     QString table() const;
-    // An array of objects: the reply's fields, the model's name, the web page and the warnings.
+    // An array of objects: the reply's fields, the model's name, the web page, the card the reply
+    // arrived on and the warnings.
     QString json() const;
     // A header line, then one line per device (RFC 4180 quoting).
     QString csv() const;

@@ -3,14 +3,19 @@
 #include "tool_error.h"
 
 #include "data/datasources/device_udp_datasource_impl.h"
+#include "data/network/ipv4_interface_table.h"
 #include "data/repositories/device_repository_impl.h"
 #include "domain/usecases/discover_devices.h"
 #include "presentation/controllers/device_controller.h"
+#include "presentation/controllers/search_problem.h"
+#include "presentation/controllers/subnet_search.h"
 #include "presentation/models/device_list_model.h"
 
 #include <QCoreApplication>
 #include <QNetworkInterface>
+#include <QStringList>
 
+#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <algorithm>
@@ -45,15 +50,11 @@ QCoro::Task<std::optional<QString>> bindFailure(DeviceUdpDatasource &datasource)
     co_return messageOf(failure);
 }
 
-bool canBroadcast(const QNetworkInterface &interface) {
-    const auto flags = interface.flags();
-    if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
-        flags.testFlag(QNetworkInterface::IsLoopBack))
-        return false;
-    for (const QNetworkAddressEntry &entry : interface.addressEntries())
-        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-            return true;
-    return false;
+// The broadcast search and the routed one run side by side; this waits for the routed one
+// (neither fails: their problems are kept by the controller and the search).
+QCoro::Task<> untilFinished(SubnetSearch &search) {
+    while (search.isRunning())
+        co_await qCoro(&search, &SubnetSearch::runningChanged);
 }
 
 // The deliveries of the datagrams read before the window closed are queued calls, each of
@@ -63,21 +64,57 @@ void takeInQueuedReplies() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// "Nenhuma interface ..." → "nenhuma interface ...", to go after "erro: ".
+QString asClause(QString sentence) {
+    if (!sentence.isEmpty())
+        sentence[0] = sentence.at(0).toLower();
+    return sentence;
+}
+
+QStringList broadcastCardNames() {
+    QStringList names;
+    for (const Ipv4Interface &card : Ipv4InterfaceTable::scan().broadcastCapable())
+        if (!names.contains(card.name))
+            names.append(card.name);
+    return names;
+}
+
 } // namespace
 
 void ScanRun::requireBroadcastInterface() {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    if (std::none_of(interfaces.cbegin(), interfaces.cend(), canBroadcast))
+    if (broadcastCardNames().isEmpty())
         throw ToolError(QStringLiteral(
             "nenhuma interface de rede ativa com endereço IPv4 para enviar o broadcast"));
 }
 
-QList<ScanRun::Entry> ScanRun::run(std::chrono::milliseconds replyWindow) {
-    requireBroadcastInterface();
+void ScanRun::requireInterface(const QString &name) {
+    const QStringList usable = broadcastCardNames();
+    if (usable.contains(name))
+        return;
+    const QString choices = usable.isEmpty()
+                                ? QStringLiteral("nenhuma interface ativa pode enviar broadcast")
+                                : QStringLiteral("interfaces que podem enviar broadcast: ") +
+                                      usable.join(QStringLiteral(", "));
+    if (!QNetworkInterface::interfaceFromName(name).isValid())
+        throw ToolError(
+            QStringLiteral("a interface de rede \"%1\" não existe (%2)").arg(name, choices));
+    throw ToolError(QStringLiteral("a interface de rede \"%1\" não pode enviar broadcast: precisa "
+                                   "estar ativa, ter endereço IPv4 e não ser a de loopback (%2)")
+                        .arg(name, choices));
+}
+
+ScanRun::Result ScanRun::run(const Request &request) {
+    if (!request.interfaceName.isEmpty())
+        requireInterface(request.interfaceName);
+    else if (request.subnet.isEmpty())
+        requireBroadcastInterface(); // a routed search needs no card that broadcasts
+
     DeviceUdpDatasourceImpl datasource;
+    if (!request.interfaceName.isEmpty())
+        datasource.restrictToInterface(request.interfaceName);
     DeviceRepositoryImpl repository(datasource);
     DiscoverDevices discoverDevices(repository);
-    DeviceController controller(discoverDevices, repository, replyWindow);
+    DeviceController controller(discoverDevices, repository, request.replyWindow);
     controller.init();
 
     if (const std::optional<QString> failure = QCoro::waitFor(bindFailure(datasource)))
@@ -85,14 +122,55 @@ QList<ScanRun::Entry> ScanRun::run(std::chrono::milliseconds replyWindow) {
                                        "ocupa")
                             .arg(DeviceUdpDatasourceImpl::discoveryPort)
                             .arg(*failure));
-    QCoro::waitFor(controller.startDiscovery());
+
+    // The broadcast run empties the list when it starts, so it goes first.
+    QCoro::Task<> broadcast = controller.startDiscovery();
+    if (!request.subnet.isEmpty())
+        if (const QString refusal = controller.subnetSearch().start(request.subnet);
+            !refusal.isEmpty())
+            throw ToolError(asClause(refusal));
+    QCoro::waitFor(broadcast);
+    QCoro::waitFor(untilFinished(controller.subnetSearch()));
     takeInQueuedReplies();
 
+    if (const QString &routed = controller.subnetSearch().problem(); !routed.isEmpty())
+        throw ToolError(asClause(routed));
+    Result result;
+    const QString problem = broadcastProblem(controller, request);
+    if (!problem.isEmpty() && request.subnet.isEmpty())
+        throw ToolError(problem);
+    result.warning = problem;
+    result.entries = entriesOf(controller);
+    return result;
+}
+
+// What kept the broadcast search from probing; empty when the probes went out (whether or not
+// a device answered).
+QString ScanRun::broadcastProblem(const DeviceController &controller, const Request &request) {
+    switch (controller.searchProblem()) {
+    case SearchProblem::None:
+    case SearchProblem::NoAnswer:
+        return {};
+    case SearchProblem::NoBroadcastInterface:
+        if (!request.interfaceName.isEmpty())
+            return QStringLiteral("a interface de rede \"%1\" não pode mais enviar broadcast")
+                .arg(request.interfaceName);
+        return asClause(controller.searchProblemText());
+    default:
+        return asClause(controller.searchProblemText());
+    }
+}
+
+QList<ScanRun::Entry> ScanRun::entriesOf(const DeviceController &controller) {
     QList<Entry> entries;
     const DeviceListModel &devices = *controller.devices();
     for (int row = 0; row < devices.rowCount(); ++row) {
         const Device &device = devices.deviceAt(row);
-        entries.append({device, devices.hasZeroMacAt(row), controller.hasIpConflict(device.ip())});
+        const bool wrongSubnet = devices.index(row, DeviceListModel::IpColumn)
+                                     .data(DeviceListModel::WrongSubnetRole)
+                                     .toBool();
+        entries.append({device, devices.hasZeroMacAt(row), controller.hasIpConflict(device.ip()),
+                        wrongSubnet});
     }
     return entries;
 }

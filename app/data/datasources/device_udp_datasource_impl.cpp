@@ -5,6 +5,7 @@
 #include "data/network/udp_port_holder.h"
 #include "domain/entities/discovery_failure.h"
 
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
 
@@ -111,6 +112,8 @@ void DeviceUdpDatasourceImpl::_bind() {
 void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> batch) {
     const QPointer<DeviceUdpDatasourceImpl> self(this);
     for (const DatagramReader::Datagram &datagram : batch) {
+        if (!_accepts(datagram))
+            continue;
         Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort,
                                 datagram.interfaceIndex);
         if (!self)
@@ -119,14 +122,33 @@ void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> bat
     m_reader->batchTaken();
 }
 
+void DeviceUdpDatasourceImpl::restrictToInterface(const QString &name) {
+    m_onlyInterface = name;
+    m_onlyInterfaceIndex = QNetworkInterface::interfaceIndexFromName(name);
+}
+
+bool DeviceUdpDatasourceImpl::_accepts(const DatagramReader::Datagram &datagram) const {
+    return m_onlyInterface.isEmpty() || int(datagram.interfaceIndex) == m_onlyInterfaceIndex;
+}
+
+QList<Ipv4Interface> DeviceUdpDatasourceImpl::_probingCards(bool everyCard) const {
+    if (!everyCard)
+        return {};
+    QList<Ipv4Interface> cards = Ipv4InterfaceTable::scan().broadcastCapable();
+    if (!m_onlyInterface.isEmpty())
+        cards.removeIf([this](const Ipv4Interface &card) { return card.name != m_onlyInterface; });
+    return cards;
+}
+
 QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) {
     co_await initSocket();
     const QPointer<DeviceUdpDatasourceImpl> self(this);
     const QByteArray bytes = message.toUtf8();
-    // Only a real broadcast goes out of every card; tests aim the probes at one address.
-    const bool everyCard = m_broadcastAddress == QHostAddress(QHostAddress::Broadcast);
-    const QList<Ipv4Interface> cards =
-        everyCard ? Ipv4InterfaceTable::scan().broadcastCapable() : QList<Ipv4Interface>();
+    // Only a real broadcast goes out of every card (or the one chosen); tests aim the probes at
+    // one address.
+    const bool everyCard =
+        m_broadcastAddress == QHostAddress(QHostAddress::Broadcast) || !m_onlyInterface.isEmpty();
+    const QList<Ipv4Interface> cards = _probingCards(everyCard);
     RoundResult total;
     for (int i = 0; i < probeRepetitions; ++i) {
         // A failed send does not stop the others: the remaining probes still go out.
@@ -152,8 +174,9 @@ bool DeviceUdpDatasourceImpl::sendUnicast(const QByteArray &bytes, const QHostAd
     return ProbeSender(m_fd).send(bytes, address, quint16(port)) == 0;
 }
 
-// The probe to the broadcast address as the routing table sends it, then, for each card, the
-// limited broadcast out of that card and its subnet's directed broadcast.
+// The probe to the broadcast address as the routing table sends it (unless one card was
+// chosen), then, for each card, the limited broadcast out of that card and its subnet's directed
+// broadcast.
 DeviceUdpDatasourceImpl::RoundResult
 DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes, quint16 port,
                                     const QList<Ipv4Interface> &cards) {
@@ -165,7 +188,8 @@ DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes, quint16 port,
         else
             result.lastError = error;
     };
-    count(sender.send(bytes, m_broadcastAddress, port));
+    if (m_onlyInterface.isEmpty())
+        count(sender.send(bytes, m_broadcastAddress, port));
     const QHostAddress limited(QHostAddress::Broadcast);
     for (const Ipv4Interface &card : cards) {
         count(sender.sendVia(card, bytes, limited, port));

@@ -36,6 +36,11 @@ public:
     // True once a bind has succeeded.
     bool isBound() const { return m_fd >= 0; }
 
+    // From now on the probes leave by this one card only (its limited and its subnet's directed
+    // broadcast, not the routed one), and only datagrams that arrived on it are published. A
+    // card that is missing or cannot broadcast leaves no card to probe from.
+    void restrictToInterface(const QString &name);
+
 private:
     // What one round of probes achieved.
     struct RoundResult {
@@ -45,6 +50,8 @@ private:
 
     void _bind();
     void _publish(std::vector<DatagramReader::Datagram> batch);
+    QList<Ipv4Interface> _probingCards(bool everyCard) const;
+    bool _accepts(const DatagramReader::Datagram &datagram) const;
     RoundResult _sendRound(const QByteArray &bytes, quint16 port,
                            const QList<Ipv4Interface> &cards);
     QCoro::Task<> _pause();
@@ -54,6 +61,9 @@ private:
     const std::chrono::milliseconds m_pause;
 
     int m_fd = -1;
+    // The one card to probe from and listen on; empty for every card.
+    QString m_onlyInterface;
+    int m_onlyInterfaceIndex = 0;
     // Reads off the user-interface thread; its batches are published here, one per frame.
     std::unique_ptr<DatagramReader> m_reader;
 };
