@@ -10,8 +10,8 @@
 #include "presentation/widgets/discovery/device_table_view.h"
 #include "presentation/widgets/discovery/discovery_control_bar.h"
 #include "presentation/widgets/discovery/search_button.h"
-#include "presentation/widgets/kit/counter_card.h"
 #include "presentation/widgets/discovery/warning_indicator.h"
+#include "presentation/widgets/kit/counter_card.h"
 #include "presentation/widgets/kit/modal_layer.h"
 #include "presentation/widgets/kit/popup_menu.h"
 #include "test_environment.h"
@@ -104,8 +104,8 @@ private Q_SLOTS:
         // Tab leaves the table for the controls below it, in the order shown.
         QTest::keyClick(view, Qt::Key_Tab);
         QTRY_VERIFY(!view->hasFocus());
-        for (const QString &next : {u"Pesquisar"_s, u"Procurar em outra rede"_s,
-                                    u"Exportar lista"_s}) {
+        for (const QString &next :
+             {u"Pesquisar"_s, u"Procurar em outra rede"_s, u"Exportar lista"_s}) {
             QCOMPARE(QApplication::focusWidget()->accessibleName(), next);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -206,7 +206,8 @@ private Q_SLOTS:
         const auto nameOf = [](QWidget *widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
-        QCOMPARE(nameOf(tab->screen()->findChild<CounterCard *>()), u"Dispositivos Encontrados: 2"_s);
+        QCOMPARE(nameOf(tab->screen()->findChild<CounterCard *>()),
+                 u"Dispositivos Encontrados: 2"_s);
         QStringList warnings;
         for (WarningIndicator *warning : tab->screen()->findChildren<WarningIndicator *>())
             if (warning->isVisible())
@@ -317,8 +318,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
 
         DiscoveryControlBar *bar = tab->controlBar();
-        const QList<QWidget *> others{tab->screen()->findChild<CounterCard *>(), tab->filterButton(),
-                                      bar->searchButton()};
+        const QList<QWidget *> others{tab->screen()->findChild<CounterCard *>(),
+                                      tab->filterButton(), bar->searchButton()};
         QList<WarningIndicator *> warnings = bar->findChildren<WarningIndicator *>();
         warnings.removeIf([](const WarningIndicator *warning) { return warning->isHidden(); });
         QCOMPARE(warnings.size(), 2);

@@ -1,10 +1,10 @@
+#include "app_theme.h"
 #include "domain/usecases/discover_devices.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/controllers/theme_controller.h"
-#include "app_theme.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/shell/tab_switcher.h"
 #include "recording_notifier.h"
@@ -132,17 +132,16 @@ private Q_SLOTS:
         switchTheme(from);
         auto &equipment = state::Registry::global().find<MyEquipmentsController>();
         QVERIFY(QCoro::waitFor(equipment.addGroup(QStringLiteral("Rack <b>A</b>"))));
-        QVERIFY(QCoro::waitFor(equipment.addManualEquipment(
-            QStringLiteral("Nobreak"), equipment.groups().first().id(),
-            QStringLiteral("127.0.0.1"), QStringLiteral("9"))));
+        QVERIFY(QCoro::waitFor(
+            equipment.addManualEquipment(QStringLiteral("Nobreak"), equipment.groups().first().id(),
+                                         QStringLiteral("127.0.0.1"), QStringLiteral("9"))));
         auto &devices = state::Registry::global().find<DeviceController>();
         QCoro::waitFor(devices.startDiscovery());
         for (int i = 0; i < 3; ++i)
-            repository->publish(Device(QStringLiteral("zelk-%1").arg(i),
-                                       QStringLiteral("AA:BB:CC:00:00:0%1").arg(i),
-                                       QStringLiteral("10.0.0.%1").arg(i % 2 + 1),
-                                       QStringLiteral("0%1").arg(i + 101), QStringLiteral("80"),
-                                       QStringLiteral("1.2"), QStringLiteral("B")));
+            repository->publish(Device(
+                QStringLiteral("zelk-%1").arg(i), QStringLiteral("AA:BB:CC:00:00:0%1").arg(i),
+                QStringLiteral("10.0.0.%1").arg(i % 2 + 1), QStringLiteral("0%1").arg(i + 101),
+                QStringLiteral("80"), QStringLiteral("1.2"), QStringLiteral("B")));
         QTRY_COMPARE(devices.foundCount(), 3);
 
         MainScreen switched;
