@@ -13,6 +13,7 @@
 #include "presentation/models/device_list_model.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/discovery/device_table_view.h"
+#include "process_memory.h"
 #include "state/registry.h"
 
 #include <QAbstractItemModel>
@@ -38,16 +39,6 @@ double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 // Records the longest time between two turns of the event loop while it runs.
@@ -116,7 +107,7 @@ int main(int argc, char **argv) {
     settle.start();
     while (settle.elapsed() < 500)
         app.processEvents();
-    const double memoryBefore = residentMegabytes();
+    const double memoryBefore = ProcessMemory::residentMegabytes();
 
     // Streaming.
     int insertions = 0;
@@ -162,7 +153,7 @@ int main(int argc, char **argv) {
         app.processEvents();
     }
     const double scrollingCpuMs = threadCpuMs() - scrollingCpuStart;
-    const double memoryAfter = residentMegabytes();
+    const double memoryAfter = ProcessMemory::residentMegabytes();
 
     std::printf("Discovery tab, %d devices streaming in (%d per ms), platform %s\n", count,
                 arrivalsPerMillisecond, qPrintable(QGuiApplication::platformName()));

@@ -4,6 +4,7 @@
 #include "domain/entities/record_limits.h"
 #include "interrupted_saves.h"
 #include "platform/qt_preferences_store.h"
+#include "process_memory.h"
 #include "services/services.h"
 
 #include <QCoreApplication>
@@ -32,22 +33,6 @@ double processorMilliseconds() {
     timespec time{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
 }
 
 // A timed step: wall clock and processor time.
@@ -106,22 +91,24 @@ QList<SavedEquipment> load(const QString &path) {
 }
 
 int loadChild(const QString &path) {
-    const double before = residentMegabytes();
+    const double before = ProcessMemory::residentMegabytes();
     const Step step;
     const QList<SavedEquipment> equipments = load(path);
     std::printf("  loading %lld equipment: %s, peak memory %.0f MB (%.0f MB before)\n",
-                qlonglong(equipments.size()), qPrintable(step.figures()), peakMegabytes(), before);
+                qlonglong(equipments.size()), qPrintable(step.figures()),
+                ProcessMemory::peakMegabytes(), before);
     return 0;
 }
 
 int storeChild(const QString &path) {
     const QList<SavedEquipment> equipments = load(path);
-    const double before = residentMegabytes();
+    const double before = ProcessMemory::residentMegabytes();
     const Step step;
     QCoro::waitFor(EquipmentStorageDatasource().saveEquipments(equipments));
     std::printf("  storing %lld equipment: %s, peak memory %.0f MB (%.0f MB with the list "
                 "loaded)\n",
-                qlonglong(equipments.size()), qPrintable(step.figures()), peakMegabytes(), before);
+                qlonglong(equipments.size()), qPrintable(step.figures()),
+                ProcessMemory::peakMegabytes(), before);
     return 0;
 }
 

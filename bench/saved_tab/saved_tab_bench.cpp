@@ -21,6 +21,7 @@
 #include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/saved/group_card_list.h"
+#include "process_memory.h"
 #include "services/open_file_limit.h"
 #include "services/services.h"
 #include "state/registry.h"
@@ -50,20 +51,6 @@ struct Ports {
     quint16 tenth = 0;
     quint16 of(int i) const { return i % 10 == 9 ? tenth : i % 2 == 0 ? even : odd; }
 };
-
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-double heapMegabytes() {
-    return mallinfo2().uordblks / (1024.0 * 1024.0);
-}
 
 QString groupId(int group) {
     return QString::number(1718000000000 + group);
@@ -288,8 +275,8 @@ int main(int argc, char **argv) {
     screen.show();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    const double rssBefore = residentMegabytes();
-    const double heapBefore = heapMegabytes();
+    const double rssBefore = ProcessMemory::residentMegabytes();
+    const double heapBefore = ProcessMemory::heapMegabytes();
 
     std::printf("saved devices tab: %d devices in %d groups\n", devices, groups);
     const double firstShowMs = showSavedTab(screen, groups);
@@ -298,8 +285,8 @@ int main(int argc, char **argv) {
                 controller.connectionChecker().capacity());
     ResultCounter results(controller);
     results.waitForPass(); // the pass that loading starts
-    const double rssShown = residentMegabytes();
-    const double heapShown = heapMegabytes();
+    const double rssShown = ProcessMemory::residentMegabytes();
+    const double heapShown = ProcessMemory::heapMegabytes();
     std::printf("  show, first visit (loads the lists)  %6.1f ms   (target < 200 ms)\n",
                 firstShowMs);
 
@@ -315,7 +302,7 @@ int main(int argc, char **argv) {
     measureResultsInOneTurn(controller, devices);
 
     leaveSavedTab(screen);
-    const double heapAway = heapMegabytes();
+    const double heapAway = ProcessMemory::heapMegabytes();
     measurePass("baseline: same pass, tab not shown", screen, controller, results, devices);
 
     const double laterShowMs = showSavedTab(screen, groups);
