@@ -1,5 +1,7 @@
 #include "application_side.h"
 
+#include "presentation/pages/discovery_page.h"
+
 #include <QUdpSocket>
 
 using namespace zelk;
@@ -16,8 +18,8 @@ quint16 freePort() {
 } // namespace
 
 ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplies)
-    : datasource(freePort(), QHostAddress(QHostAddress::LocalHost)), repository(datasource),
-      discoverDevices(repository), controller(discoverDevices, repository),
+    : m_port(freePort()), datasource(m_port, QHostAddress(QHostAddress::LocalHost)),
+      repository(datasource), discoverDevices(repository), controller(discoverDevices, repository),
       m_deviceCount(deviceCount), m_expectedReplies(expectedReplies) {
     controller.init();
     QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
@@ -29,8 +31,9 @@ ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplie
     // last of them has been merged.
     QObject::connect(&controller, &DeviceController::foundCountChanged, &controller,
                      [this](int count) {
+                         lastListed = Clock::now();
                          if (allListed == Clock::time_point{} && count == m_deviceCount)
-                             allListed = Clock::now();
+                             allListed = lastListed;
                      });
 }
 
@@ -45,4 +48,12 @@ void ApplicationSide::onMerged() {
     lastMerge = Clock::now();
     if (++merged == m_expectedReplies)
         cpuAtLastReply = threadCpuSeconds();
+}
+
+ApplicationSide::~ApplicationSide() = default;
+
+void ApplicationSide::showTable() {
+    m_page = std::make_unique<DiscoveryPage>(controller);
+    m_page->resize(1000, 520);
+    m_page->show();
 }

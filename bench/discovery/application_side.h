@@ -6,13 +6,28 @@
 #include "domain/usecases/discover_devices.h"
 #include "presentation/controllers/device_controller.h"
 
+#include <QWidget>
+
+#include <memory>
+
 // The application's side of a benchmark run: the real transport (bound on a free port, sending
 // its probes to 127.0.0.1), repository and controller, with the moments that matter recorded.
 class ApplicationSide {
 public:
     // `expectedReplies`: the number of replies after which the processor time is read.
     ApplicationSide(qsizetype deviceCount, qsizetype expectedReplies);
+    ~ApplicationSide();
 
+    // Shows the real discovery page on this side's controller (offscreen unless DISPLAY names a
+    // server), so that every insertion is laid out and painted as in the window.
+    void showTable();
+    // The port this side's socket is bound on.
+    quint16 port() const { return m_port; }
+
+private:
+    const quint16 m_port;
+
+public:
     zelk::DeviceUdpDatasourceImpl datasource;
     zelk::DeviceRepositoryImpl repository;
     zelk::DiscoverDevices discoverDevices;
@@ -26,10 +41,14 @@ public:
     bench_clock::Clock::time_point lastMerge{};
     bench_clock::Clock::time_point allListed{};
 
+    // The moment the last device was listed, also when not all arrived.
+    bench_clock::Clock::time_point lastListed{};
+
 private:
     void onDatagram();
     void onMerged();
 
+    std::unique_ptr<QWidget> m_page;
     const qsizetype m_deviceCount;
     const qsizetype m_expectedReplies;
 };

@@ -10,7 +10,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zelk;
 using namespace std::chrono_literals;
@@ -39,10 +44,90 @@ QList<QPair<Clock::time_point, Clock::time_point>> sendWindows(const QString &si
     return windows;
 }
 
+// Distinct replies of the usual size, as the simulator's generated devices send them.
+QList<QByteArray> distinctReplies(int count) {
+    QList<QByteArray> replies;
+    replies.reserve(count);
+    for (int i = 0; i < count; ++i)
+        replies.append(QStringLiteral("zelk-flood-%1\n02:5B:%2:%3:%4:%5\nB\n%6\n3.2.0\n80")
+                           .arg(i)
+                           .arg((i >> 24) & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg((i >> 16) & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg((i >> 8) & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg(i & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg(i % 72 + 1)
+                           .toUtf8());
+    return replies;
+}
+
+// Sends every reply once to 127.0.0.1:port, many per system call (sendmmsg), as fast as the
+// system takes them; returns the time the sending took.
+Clock::duration sendAll(const QList<QByteArray> &replies, quint16 port) {
+    constexpr int perCall = 64;
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    std::array<mmsghdr, perCall> messages{};
+    std::array<iovec, perCall> vectors{};
+    const auto start = Clock::now();
+    for (qsizetype first = 0; first < replies.size();) {
+        const int count = int(std::min<qsizetype>(perCall, replies.size() - first));
+        for (int i = 0; i < count; ++i) {
+            const QByteArray &reply = replies.at(first + i);
+            vectors[i] = {const_cast<char *>(reply.constData()), size_t(reply.size())};
+            messages[i].msg_hdr = {};
+            messages[i].msg_hdr.msg_name = &address;
+            messages[i].msg_hdr.msg_namelen = sizeof address;
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int sent = ::sendmmsg(sender, messages.data(), unsigned(count), 0);
+        first += sent > 0 ? sent : count; // a refused call is not tried again
+    }
+    const auto took = Clock::now() - start;
+    ::close(sender);
+    return took;
+}
+
 } // namespace
 
-IngestBenchmark::IngestBenchmark(QString simulatorPath, int deviceCount)
-    : m_simulatorPath(std::move(simulatorPath)), m_deviceCount(deviceCount) {}
+IngestBenchmark::FloodResult IngestBenchmark::sustainedFlood() {
+    FloodResult result;
+    const QList<QByteArray> replies = distinctReplies(m_deviceCount);
+    ApplicationSide side(m_deviceCount, m_deviceCount);
+    if (m_showTable)
+        side.showTable();
+    waitUntil([] { return false; }, 300ms); // the page laid out, the socket bound
+    StallMeter stalls;
+    stalls.start();
+    Clock::duration sending{};
+    const auto floodStart = Clock::now();
+    std::thread sender([&] { sending = sendAll(replies, side.port()); });
+    // Done when every device is listed, or when nothing new was listed for half a second.
+    waitUntil(
+        [&] {
+            const auto last = std::max(side.lastListed, floodStart);
+            return side.controller.foundCount() == m_deviceCount || Clock::now() - last > 500ms;
+        },
+        20s);
+    sender.join();
+    result.sent = replies.size();
+    result.listed = side.controller.foundCount();
+    result.offeredPerSecond = replies.size() / std::chrono::duration<double>(sending).count();
+    // From the first datagram sent, so that the figure does not depend on when the program
+    // notices the first one.
+    if (side.lastListed > floodStart)
+        result.listedPerSecond =
+            result.listed / std::chrono::duration<double>(side.lastListed - floodStart).count();
+    result.longestStallMs = stalls.longestStallMs();
+    return result;
+}
+
+IngestBenchmark::IngestBenchmark(QString simulatorPath, int deviceCount, bool showTable)
+    : m_simulatorPath(std::move(simulatorPath)), m_deviceCount(deviceCount),
+      m_showTable(showTable) {}
 
 IngestBenchmark::Result IngestBenchmark::threeWaves() {
     return run({}, 0ms);
@@ -75,6 +160,8 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     }
 
     ApplicationSide side(m_deviceCount, 3 * m_deviceCount);
+    if (m_showTable)
+        side.showTable();
     StallMeter stalls;
     // The first probe leaves before startDiscovery returns.
     side.controller.startDiscovery();
