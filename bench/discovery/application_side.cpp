@@ -22,16 +22,22 @@ ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplie
       repository(datasource), discoverDevices(repository), controller(discoverDevices, repository),
       m_deviceCount(deviceCount), m_expectedReplies(expectedReplies) {
     controller.init();
-    QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
-                     [this] { onDatagram(); });
-    // Connected after the controller, so it runs once the reply has been handed to it.
-    QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
-                     [this] { onMerged(); });
+    // Counted only where the transport publishes datagrams one by one anyway: a listener of
+    // its datagram stream would make it publish every datagram on this thread.
+    if (!repository.takesBatches()) {
+        QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
+                         [this] { onDatagram(); });
+        // Connected after the controller, so it runs once the reply has been handed to it.
+        QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
+                         [this] { onMerged(); });
+    }
     // The controller merges the replies of one turn together; the list is complete when the
     // last of them has been merged.
     QObject::connect(&controller, &DeviceController::foundCountChanged, &controller,
                      [this](int count) {
                          lastListed = Clock::now();
+                         if (firstListed == Clock::time_point{})
+                             firstListed = lastListed;
                          if (allListed == Clock::time_point{} && count == m_deviceCount)
                              allListed = lastListed;
                      });

@@ -33,6 +33,8 @@ public:
     zelk::DiscoverDevices discoverDevices;
     zelk::DeviceController controller;
 
+    // Counted where the transport publishes datagrams one by one; where they are handled in
+    // batches on its reader thread, the figures that need them fall back on the listing.
     qsizetype datagrams = 0;
     qsizetype merged = 0;
     double cpuAtFirstDatagram = 0;
@@ -41,7 +43,8 @@ public:
     bench_clock::Clock::time_point lastMerge{};
     bench_clock::Clock::time_point allListed{};
 
-    // The moment the last device was listed, also when not all arrived.
+    // The moments the first and the last device were listed, also when not all arrived.
+    bench_clock::Clock::time_point firstListed{};
     bench_clock::Clock::time_point lastListed{};
 
 private:

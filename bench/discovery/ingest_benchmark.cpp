@@ -3,6 +3,8 @@
 #include "application_side.h"
 #include "stall_meter.h"
 
+#include "data/network/datagram_reader.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -90,6 +92,26 @@ Clock::duration sendAll(const QList<QByteArray> &replies, quint16 port) {
     ::close(sender);
     return took;
 }
+
+// A transport without a socket that hands its batches to the listener's work on the calling
+// thread, and applies the result there at once.
+class BatchFeed final : public DeviceUdpDatasource {
+public:
+    QCoro::Task<> initSocket() override { co_return; }
+    QCoro::Task<> sendBroadcast(QString, int) override { co_return; }
+    bool sendUnicast(const QByteArray &, const QHostAddress &, int) override { return false; }
+    bool takeBatches(BatchWork work) override {
+        m_work = std::move(work);
+        return true;
+    }
+    void deliver(std::vector<ReceivedDatagram> &batch) {
+        if (const std::function<void()> done = m_work ? m_work(batch) : nullptr)
+            done();
+    }
+
+private:
+    BatchWork m_work;
+};
 
 } // namespace
 
@@ -183,39 +205,49 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     if (!result.complete || windows.isEmpty())
         return result;
 
+    // Where datagrams are not published one by one, the first listing stands for the first
+    // read, and the replies sent for those handled.
+    const bool perDatagram = side.datagrams > 0;
+    const auto firstRead = perDatagram ? side.firstDatagram : side.firstListed;
+    const auto lastHandled = perDatagram ? side.lastMerge : side.allListed;
+    const qsizetype handled = perDatagram ? side.datagrams : 3 * qsizetype(m_deviceCount);
     result.firstDatagramToAllMs =
-        milliseconds(side.allListed - std::min(windows.first().first, side.firstDatagram));
-    result.firstReadToAllMs = milliseconds(side.allListed - side.firstDatagram);
+        milliseconds(side.allListed - std::min(windows.first().first, firstRead));
+    result.firstReadToAllMs = milliseconds(side.allListed - firstRead);
     result.allAfterLastDatagramMs = milliseconds(side.allListed - windows.last().second);
     result.repliesPerSecond =
-        side.datagrams / std::chrono::duration<double>(side.lastMerge - side.firstDatagram).count();
+        handled / std::chrono::duration<double>(lastHandled - firstRead).count();
     if (side.cpuAtLastReply > 0)
         result.repliesPerCpuSecond = side.merged / (side.cpuAtLastReply - side.cpuAtFirstDatagram);
     return result;
 }
 
 double IngestBenchmark::processingRate(int repliesPerDevice) {
-    ApplicationSide side(m_deviceCount, 0);
-    QList<QByteArray> payloads;
-    for (int i = 0; i < m_deviceCount; ++i)
-        payloads.append(QStringLiteral("zelk-sim-%1\n02:5A:00:00:%2:%3\nB\n%4\n3.2.0\n80")
-                            .arg(i)
-                            .arg(i / 256, 2, 16, QLatin1Char('0'))
-                            .arg(i % 256, 2, 16, QLatin1Char('0'))
-                            .arg(i % 72 + 1)
-                            .toUtf8());
-    qsizetype merged = 0;
-    QObject::connect(&side.repository, &DeviceRepository::deviceDiscovered, &side.repository,
-                     [&] { ++merged; });
+    BatchFeed feed;
+    DeviceRepositoryImpl repository(feed);
+    DiscoverDevices discoverDevices(repository);
+    DeviceController controller(discoverDevices, repository);
+    controller.init();
+    std::vector<ReceivedDatagram> datagrams;
     const QHostAddress sender(QStringLiteral("127.0.0.1"));
-    const qsizetype total = qsizetype(m_deviceCount) * repliesPerDevice;
+    for (int round = 0; round < repliesPerDevice; ++round)
+        for (int i = 0; i < m_deviceCount; ++i)
+            datagrams.push_back({QStringLiteral("zelk-sim-%1\n02:5A:00:00:%2:%3\nB\n%4\n3.2.0\n80")
+                                     .arg(i)
+                                     .arg(i / 256, 2, 16, QLatin1Char('0'))
+                                     .arg(i % 256, 2, 16, QLatin1Char('0'))
+                                     .arg(i % 72 + 1)
+                                     .toUtf8(),
+                                 sender, 30303, 0});
 
     const auto start = Clock::now();
-    for (int round = 0; round < repliesPerDevice; ++round)
-        for (const QByteArray &payload : payloads)
-            Q_EMIT side.datasource.datagramReceived(payload, sender, 30303);
-    const auto allMerged = [&] { return merged == total && !side.controller.hasPendingReplies(); };
-    waitUntil(allMerged, 10s);
+    for (std::size_t first = 0; first < datagrams.size(); first += DatagramReader::maxBatch) {
+        const auto end =
+            datagrams.begin() +
+            std::ptrdiff_t(std::min(datagrams.size(), first + DatagramReader::maxBatch));
+        std::vector<ReceivedDatagram> batch(datagrams.begin() + std::ptrdiff_t(first), end);
+        feed.deliver(batch);
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return allMerged() ? total / seconds : 0;
+    return controller.foundCount() == m_deviceCount ? datagrams.size() / seconds : 0;
 }

@@ -38,8 +38,9 @@ public:
     // is held up, so they all wait in the socket; then the window takes them in. The rate of
     // that drain is what the window can handle.
     Result backlog();
-    // The replies handled per second without a socket: each reply handed to the repository as
-    // the transport publishes it, timed until the controller has merged all of them.
+    // The replies handled per second without a socket: batches of replies handed to the
+    // repository as the transport's reader hands them over, parsed, merged and applied to the
+    // list on one thread, timed until the last batch is applied.
     double processingRate(int repliesPerDevice);
 
     struct FloodResult {

@@ -36,8 +36,9 @@ void print(const char *title, const IngestBenchmark::Result &result, bool backlo
     std::printf("  devices listed:                     %lld of %d%s\n",
                 static_cast<long long>(result.devicesListed), devices,
                 result.complete ? "" : "  (INCOMPLETE)");
-    std::printf("  datagrams received:                 %lld of %d sent\n",
-                static_cast<long long>(result.datagramsReceived), 3 * devices);
+    if (result.datagramsReceived > 0)
+        std::printf("  datagrams received:                 %lld of %d sent\n",
+                    static_cast<long long>(result.datagramsReceived), 3 * devices);
     if (result.complete && !backlog) {
         std::printf("  first datagram -> all listed:       %.1f ms\n", result.firstDatagramToAllMs);
         std::printf("  all listed after the last datagram: %.1f ms%s\n",
@@ -47,7 +48,8 @@ void print(const char *title, const IngestBenchmark::Result &result, bool backlo
     if (result.complete && backlog) {
         std::printf("  first read -> all listed:           %.1f ms\n", result.firstReadToAllMs);
         std::printf("  replies handled per second:         %.0f\n", result.repliesPerSecond);
-        std::printf("    per second of processor time:     %.0f\n", result.repliesPerCpuSecond);
+        if (result.repliesPerCpuSecond > 0)
+            std::printf("    per second of processor time:     %.0f\n", result.repliesPerCpuSecond);
     }
     std::printf("  longest event-loop stall:           %.1f ms (%.1f ms of it on a processor)\n",
                 result.longestStallMs, result.longestStallCpuMs);
@@ -107,8 +109,9 @@ int main(int argc, char *argv[]) {
     if (backlog.complete && raw.datagramsPerSecond > 0)
         std::printf("  the backlog drain is %.2f of the raw drain rate\n",
                     backlog.repliesPerSecond / raw.datagramsPerSecond);
-    std::printf("\nWithout the socket: %.0f replies parsed and merged per second\n",
-                benchmark.processingRate(3));
+    std::printf(
+        "\nWithout the socket: %.0f replies parsed, merged and listed per second, on one thread\n",
+        benchmark.processingRate(3));
     std::printf("\nresident memory: %s (peak %s)\n", qPrintable(memoryLine("VmRSS:")),
                 qPrintable(memoryLine("VmHWM:")));
     return 0;

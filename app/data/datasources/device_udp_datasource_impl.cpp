@@ -5,6 +5,7 @@
 #include "data/network/udp_port_holder.h"
 #include "domain/entities/discovery_failure.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 
@@ -98,12 +99,43 @@ QCoro::Task<> DeviceUdpDatasourceImpl::initSocket() {
 
 void DeviceUdpDatasourceImpl::_bind() {
     m_fd = bindDiscoverySocket(m_bindPort);
-    m_reader = std::make_unique<DatagramReader>(m_fd, [this](DatagramReader::Batch batch) {
-        // On the reader's thread: hand the batch to this object's thread.
+    m_reader = std::make_unique<DatagramReader>(
+        m_fd, [this](DatagramReader::Batch batch) { _deliver(std::move(batch)); });
+}
+
+bool DeviceUdpDatasourceImpl::takeBatches(BatchWork work) {
+    const std::lock_guard guard(m_batchWorkLock);
+    m_batchWork = std::move(work);
+    return true;
+}
+
+// On the reader's thread: does the listener's work on the batch there, or hands the batch to
+// this object's thread to be published datagram by datagram.
+void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
+    // Held while the work runs, so that a listener that takes its work back (as it goes away)
+    // waits until the work no longer runs.
+    std::unique_lock guard(m_batchWorkLock);
+    if (!m_batchWork) {
+        guard.unlock();
         QMetaObject::invokeMethod(
             this, [this, batch = std::move(batch)]() mutable { _publish(std::move(batch)); },
             Qt::QueuedConnection);
-    });
+        return;
+    }
+    std::function<void()> done = m_batchWork(batch);
+    guard.unlock();
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<DeviceUdpDatasourceImpl>(this), done = std::move(done),
+         batch = std::make_shared<DatagramReader::Batch>(std::move(batch))] {
+            if (done)
+                done();
+            if (self && self->_isDatagramStreamWatched())
+                self->_publish(std::move(*batch)); // also takes the batch
+            else if (self)
+                self->m_reader->batchTaken();
+        },
+        Qt::QueuedConnection);
 }
 
 // One batch per frame, each datagram published in order; the reader reads on meanwhile and
@@ -117,6 +149,13 @@ void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> bat
             return;
     }
     m_reader->batchTaken();
+}
+
+// Datagrams go one by one on the stream only for those who listen to it.
+bool DeviceUdpDatasourceImpl::_isDatagramStreamWatched() const {
+    static const QMetaMethod stream =
+        QMetaMethod::fromSignal(&DeviceUdpDatasource::datagramReceived);
+    return isSignalConnected(stream);
 }
 
 QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) {

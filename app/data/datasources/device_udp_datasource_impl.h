@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace zelk {
 
@@ -32,6 +33,7 @@ public:
     QCoro::Task<> initSocket() override;
     QCoro::Task<> sendBroadcast(QString message, int port) override;
     bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
+    bool takeBatches(BatchWork work) override;
 
     // True once a bind has succeeded.
     bool isBound() const { return m_fd >= 0; }
@@ -45,6 +47,8 @@ private:
 
     void _bind();
     void _publish(std::vector<DatagramReader::Datagram> batch);
+    void _deliver(DatagramReader::Batch batch);
+    bool _isDatagramStreamWatched() const;
     RoundResult _sendRound(const QByteArray &bytes, quint16 port,
                            const QList<Ipv4Interface> &cards);
     QCoro::Task<> _pause();
@@ -54,6 +58,9 @@ private:
     const std::chrono::milliseconds m_pause;
 
     int m_fd = -1;
+    // Run on the reader's thread; a lock because a listener may set it at any time.
+    std::mutex m_batchWorkLock;
+    BatchWork m_batchWork;
     // Reads off the user-interface thread; its batches are published here, one per frame.
     std::unique_ptr<DatagramReader> m_reader;
 };
