@@ -5,7 +5,6 @@
 #include "data/network/udp_port_holder.h"
 #include "domain/entities/discovery_failure.h"
 
-#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
 
@@ -130,10 +129,14 @@ void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
          batch = std::make_shared<DatagramReader::Batch>(std::move(batch))] {
             if (done)
                 done();
-            if (self && self->_isDatagramStreamWatched())
+            if (self && self->_isDatagramStreamWatched()) {
+                self->m_repeating = true;
                 self->_publish(std::move(*batch)); // also takes the batch
-            else if (self)
+                if (self)
+                    self->m_repeating = false;
+            } else if (self) {
                 self->m_reader->batchTaken();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -151,11 +154,9 @@ void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> bat
     m_reader->batchTaken();
 }
 
-// Datagrams go one by one on the stream only for those who listen to it.
+// Handled datagrams go one by one on the stream only for listeners beside the batch taker.
 bool DeviceUdpDatasourceImpl::_isDatagramStreamWatched() const {
-    static const QMetaMethod stream =
-        QMetaMethod::fromSignal(&DeviceUdpDatasource::datagramReceived);
-    return isSignalConnected(stream);
+    return receivers(SIGNAL(datagramReceived(QByteArray, QHostAddress, quint16, uint))) > 1;
 }
 
 QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) {

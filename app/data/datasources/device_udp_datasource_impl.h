@@ -34,6 +34,7 @@ public:
     QCoro::Task<> sendBroadcast(QString message, int port) override;
     bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
     bool takeBatches(BatchWork work) override;
+    bool isRepeatingHandledBatch() const override { return m_repeating; }
 
     // True once a bind has succeeded.
     bool isBound() const { return m_fd >= 0; }
@@ -61,6 +62,7 @@ private:
     // Run on the reader's thread; a lock because a listener may set it at any time.
     std::mutex m_batchWorkLock;
     BatchWork m_batchWork;
+    bool m_repeating = false;
     // Reads off the user-interface thread; its batches are published here, one per frame.
     std::unique_ptr<DatagramReader> m_reader;
 };

@@ -14,19 +14,23 @@ const QString probeMarker = QStringLiteral("Discovery:");
 }
 
 DeviceRepositoryImpl::DeviceRepositoryImpl(DeviceUdpDatasource &datasource, QObject *parent)
-    : DeviceRepository(parent), m_datasource(datasource) {
+    : DeviceRepository(parent), m_datasource(datasource), m_datasourceAlive(&datasource) {
     m_readsInBatches = m_datasource.takeBatches(
         [this](std::vector<ReceivedDatagram> &batch) { return _onBatch(batch); });
-    if (!m_readsInBatches)
-        connect(&m_datasource, &DeviceUdpDatasource::datagramReceived, this,
-                [this](const QByteArray &payload, const QHostAddress &sender, quint16,
-                       uint interfaceIndex) { _onDatagram(payload, sender, interfaceIndex); });
+    // Also where batches come: a datagram can still be put on the stream directly.
+    connect(&m_datasource, &DeviceUdpDatasource::datagramReceived, this,
+            [this](const QByteArray &payload, const QHostAddress &sender, quint16,
+                   uint interfaceIndex) {
+                if (!m_datasource.isRepeatingHandledBatch())
+                    _onDatagram(payload, sender, interfaceIndex);
+            });
     // A failed bind is not handled here: the next sendDiscoveryBroadcast reports it.
     m_datasource.initSocket();
 }
 
 DeviceRepositoryImpl::~DeviceRepositoryImpl() {
-    if (m_readsInBatches)
+    // The registry may have disposed of the transport first (its reader is then stopped).
+    if (m_readsInBatches && m_datasourceAlive)
         m_datasource.takeBatches({});
 }
 

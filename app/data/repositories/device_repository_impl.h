@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -51,6 +52,7 @@ private:
     ReplyBatchWork _batchWorkNow();
 
     DeviceUdpDatasource &m_datasource;
+    const QPointer<DeviceUdpDatasource> m_datasourceAlive;
     // True when the transport reads on a thread of its own and hands its batches here.
     bool m_readsInBatches = false;
     std::mutex m_batchWorkLock;

@@ -30,6 +30,7 @@ DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepos
 }
 
 void DeviceController::onInit() {
+    m_repositoryAlive = &m_repository;
     m_takesBatches = m_repository.takeReplyBatches(_batchWork());
     if (!m_takesBatches)
         m_deviceSubscription = connect(&m_repository, &DeviceRepository::deviceDiscovered, this,
@@ -37,7 +38,8 @@ void DeviceController::onInit() {
 }
 
 void DeviceController::onClose() {
-    if (m_takesBatches)
+    // The registry may have disposed of the repository first.
+    if (m_takesBatches && m_repositoryAlive)
         m_repository.takeReplyBatches({});
     disconnect(m_deviceSubscription);
 }

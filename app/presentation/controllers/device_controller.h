@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -158,6 +159,7 @@ private:
     // for a list since emptied.
     quint64 m_generation = 0;
     bool m_takesBatches = false;
+    QPointer<DeviceRepository> m_repositoryAlive;
     // Replies delivered one by one on the device stream, waiting to be merged together.
     std::vector<Device> m_unmerged;
 
