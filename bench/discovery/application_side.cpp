@@ -1,5 +1,7 @@
 #include "application_side.h"
 
+#include "presentation/pages/discovery_page.h"
+
 #include <QUdpSocket>
 
 using namespace zelk;
@@ -16,21 +18,28 @@ quint16 freePort() {
 } // namespace
 
 ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplies)
-    : datasource(freePort(), QHostAddress(QHostAddress::LocalHost)), repository(datasource),
-      discoverDevices(repository), controller(discoverDevices, repository),
+    : m_port(freePort()), datasource(m_port, QHostAddress(QHostAddress::LocalHost)),
+      repository(datasource), discoverDevices(repository), controller(discoverDevices, repository),
       m_deviceCount(deviceCount), m_expectedReplies(expectedReplies) {
     controller.init();
-    QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
-                     [this] { onDatagram(); });
-    // Connected after the controller, so it runs once the reply has been handed to it.
-    QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
-                     [this] { onMerged(); });
+    // Counted only where the transport publishes datagrams one by one anyway: a listener of
+    // its datagram stream would make it publish every datagram on this thread.
+    if (!repository.takesBatches()) {
+        QObject::connect(&datasource, &DeviceUdpDatasource::datagramReceived, &datasource,
+                         [this] { onDatagram(); });
+        // Connected after the controller, so it runs once the reply has been handed to it.
+        QObject::connect(&repository, &DeviceRepository::deviceDiscovered, &repository,
+                         [this] { onMerged(); });
+    }
     // The controller merges the replies of one turn together; the list is complete when the
     // last of them has been merged.
     QObject::connect(&controller, &DeviceController::foundCountChanged, &controller,
                      [this](int count) {
+                         lastListed = Clock::now();
+                         if (firstListed == Clock::time_point{})
+                             firstListed = lastListed;
                          if (allListed == Clock::time_point{} && count == m_deviceCount)
-                             allListed = Clock::now();
+                             allListed = lastListed;
                      });
 }
 
@@ -45,4 +54,12 @@ void ApplicationSide::onMerged() {
     lastMerge = Clock::now();
     if (++merged == m_expectedReplies)
         cpuAtLastReply = threadCpuSeconds();
+}
+
+ApplicationSide::~ApplicationSide() = default;
+
+void ApplicationSide::showTable() {
+    m_page = std::make_unique<DiscoveryPage>(controller);
+    m_page->resize(1000, 520);
+    m_page->show();
 }

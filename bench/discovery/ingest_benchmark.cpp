@@ -3,6 +3,8 @@
 #include "application_side.h"
 #include "stall_meter.h"
 
+#include "data/network/datagram_reader.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -10,7 +12,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zelk;
 using namespace std::chrono_literals;
@@ -39,10 +46,110 @@ QList<QPair<Clock::time_point, Clock::time_point>> sendWindows(const QString &si
     return windows;
 }
 
+// Distinct replies of the usual size, as the simulator's generated devices send them.
+QList<QByteArray> distinctReplies(int count) {
+    QList<QByteArray> replies;
+    replies.reserve(count);
+    for (int i = 0; i < count; ++i)
+        replies.append(QStringLiteral("zelk-flood-%1\n02:5B:%2:%3:%4:%5\nB\n%6\n3.2.0\n80")
+                           .arg(i)
+                           .arg((i >> 24) & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg((i >> 16) & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg((i >> 8) & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg(i & 0xff, 2, 16, QLatin1Char('0'))
+                           .arg(i % 72 + 1)
+                           .toUtf8());
+    return replies;
+}
+
+// Sends every reply once to 127.0.0.1:port, many per system call (sendmmsg), as fast as the
+// system takes them; returns the time the sending took.
+Clock::duration sendAll(const QList<QByteArray> &replies, quint16 port) {
+    constexpr int perCall = 64;
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    std::array<mmsghdr, perCall> messages{};
+    std::array<iovec, perCall> vectors{};
+    const auto start = Clock::now();
+    for (qsizetype first = 0; first < replies.size();) {
+        const int count = int(std::min<qsizetype>(perCall, replies.size() - first));
+        for (int i = 0; i < count; ++i) {
+            const QByteArray &reply = replies.at(first + i);
+            vectors[i] = {const_cast<char *>(reply.constData()), size_t(reply.size())};
+            messages[i].msg_hdr = {};
+            messages[i].msg_hdr.msg_name = &address;
+            messages[i].msg_hdr.msg_namelen = sizeof address;
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int sent = ::sendmmsg(sender, messages.data(), unsigned(count), 0);
+        first += sent > 0 ? sent : count; // a refused call is not tried again
+    }
+    const auto took = Clock::now() - start;
+    ::close(sender);
+    return took;
+}
+
+// A transport without a socket that hands its batches to the listener's work on the calling
+// thread, and applies the result there at once.
+class BatchFeed final : public DeviceUdpDatasource {
+public:
+    QCoro::Task<> initSocket() override { co_return; }
+    QCoro::Task<> sendBroadcast(QString, int) override { co_return; }
+    bool sendUnicast(const QByteArray &, const QHostAddress &, int) override { return false; }
+    bool takeBatches(BatchWork work) override {
+        m_work = std::move(work);
+        return true;
+    }
+    void deliver(std::vector<ReceivedDatagram> &batch) {
+        if (const std::function<void()> done = m_work ? m_work(batch) : nullptr)
+            done();
+    }
+
+private:
+    BatchWork m_work;
+};
+
 } // namespace
 
-IngestBenchmark::IngestBenchmark(QString simulatorPath, int deviceCount)
-    : m_simulatorPath(std::move(simulatorPath)), m_deviceCount(deviceCount) {}
+IngestBenchmark::FloodResult IngestBenchmark::sustainedFlood() {
+    FloodResult result;
+    const QList<QByteArray> replies = distinctReplies(m_deviceCount);
+    ApplicationSide side(m_deviceCount, m_deviceCount);
+    if (m_showTable)
+        side.showTable();
+    waitUntil([] { return false; }, 300ms); // the page laid out, the socket bound
+    StallMeter stalls;
+    stalls.start();
+    Clock::duration sending{};
+    const auto floodStart = Clock::now();
+    std::thread sender([&] { sending = sendAll(replies, side.port()); });
+    // Done when every device is listed, or when nothing new was listed for half a second.
+    waitUntil(
+        [&] {
+            const auto last = std::max(side.lastListed, floodStart);
+            return side.controller.foundCount() == m_deviceCount || Clock::now() - last > 500ms;
+        },
+        20s);
+    sender.join();
+    result.sent = replies.size();
+    result.listed = side.controller.foundCount();
+    result.offeredPerSecond = replies.size() / std::chrono::duration<double>(sending).count();
+    // From the first datagram sent, so that the figure does not depend on when the program
+    // notices the first one.
+    if (side.lastListed > floodStart)
+        result.listedPerSecond =
+            result.listed / std::chrono::duration<double>(side.lastListed - floodStart).count();
+    result.longestStallMs = stalls.longestStallMs();
+    return result;
+}
+
+IngestBenchmark::IngestBenchmark(QString simulatorPath, int deviceCount, bool showTable)
+    : m_simulatorPath(std::move(simulatorPath)), m_deviceCount(deviceCount),
+      m_showTable(showTable) {}
 
 IngestBenchmark::Result IngestBenchmark::threeWaves() {
     return run({}, 0ms);
@@ -75,6 +182,8 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     }
 
     ApplicationSide side(m_deviceCount, 3 * m_deviceCount);
+    if (m_showTable)
+        side.showTable();
     StallMeter stalls;
     // The first probe leaves before startDiscovery returns.
     side.controller.startDiscovery();
@@ -96,39 +205,49 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     if (!result.complete || windows.isEmpty())
         return result;
 
+    // Where datagrams are not published one by one, the first listing stands for the first
+    // read, and the replies sent for those handled.
+    const bool perDatagram = side.datagrams > 0;
+    const auto firstRead = perDatagram ? side.firstDatagram : side.firstListed;
+    const auto lastHandled = perDatagram ? side.lastMerge : side.allListed;
+    const qsizetype handled = perDatagram ? side.datagrams : 3 * qsizetype(m_deviceCount);
     result.firstDatagramToAllMs =
-        milliseconds(side.allListed - std::min(windows.first().first, side.firstDatagram));
-    result.firstReadToAllMs = milliseconds(side.allListed - side.firstDatagram);
+        milliseconds(side.allListed - std::min(windows.first().first, firstRead));
+    result.firstReadToAllMs = milliseconds(side.allListed - firstRead);
     result.allAfterLastDatagramMs = milliseconds(side.allListed - windows.last().second);
     result.repliesPerSecond =
-        side.datagrams / std::chrono::duration<double>(side.lastMerge - side.firstDatagram).count();
+        handled / std::chrono::duration<double>(lastHandled - firstRead).count();
     if (side.cpuAtLastReply > 0)
         result.repliesPerCpuSecond = side.merged / (side.cpuAtLastReply - side.cpuAtFirstDatagram);
     return result;
 }
 
 double IngestBenchmark::processingRate(int repliesPerDevice) {
-    ApplicationSide side(m_deviceCount, 0);
-    QList<QByteArray> payloads;
-    for (int i = 0; i < m_deviceCount; ++i)
-        payloads.append(QStringLiteral("zelk-sim-%1\n02:5A:00:00:%2:%3\nB\n%4\n3.2.0\n80")
-                            .arg(i)
-                            .arg(i / 256, 2, 16, QLatin1Char('0'))
-                            .arg(i % 256, 2, 16, QLatin1Char('0'))
-                            .arg(i % 72 + 1)
-                            .toUtf8());
-    qsizetype merged = 0;
-    QObject::connect(&side.repository, &DeviceRepository::deviceDiscovered, &side.repository,
-                     [&] { ++merged; });
+    BatchFeed feed;
+    DeviceRepositoryImpl repository(feed);
+    DiscoverDevices discoverDevices(repository);
+    DeviceController controller(discoverDevices, repository);
+    controller.init();
+    std::vector<ReceivedDatagram> datagrams;
     const QHostAddress sender(QStringLiteral("127.0.0.1"));
-    const qsizetype total = qsizetype(m_deviceCount) * repliesPerDevice;
+    for (int round = 0; round < repliesPerDevice; ++round)
+        for (int i = 0; i < m_deviceCount; ++i)
+            datagrams.push_back({QStringLiteral("zelk-sim-%1\n02:5A:00:00:%2:%3\nB\n%4\n3.2.0\n80")
+                                     .arg(i)
+                                     .arg(i / 256, 2, 16, QLatin1Char('0'))
+                                     .arg(i % 256, 2, 16, QLatin1Char('0'))
+                                     .arg(i % 72 + 1)
+                                     .toUtf8(),
+                                 sender, 30303, 0});
 
     const auto start = Clock::now();
-    for (int round = 0; round < repliesPerDevice; ++round)
-        for (const QByteArray &payload : payloads)
-            Q_EMIT side.datasource.datagramReceived(payload, sender, 30303);
-    const auto allMerged = [&] { return merged == total && !side.controller.hasPendingReplies(); };
-    waitUntil(allMerged, 10s);
+    for (std::size_t first = 0; first < datagrams.size(); first += DatagramReader::maxBatch) {
+        const auto end =
+            datagrams.begin() +
+            std::ptrdiff_t(std::min(datagrams.size(), first + DatagramReader::maxBatch));
+        std::vector<ReceivedDatagram> batch(datagrams.begin() + std::ptrdiff_t(first), end);
+        feed.deliver(batch);
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return allMerged() ? total / seconds : 0;
+    return controller.foundCount() == m_deviceCount ? datagrams.size() / seconds : 0;
 }

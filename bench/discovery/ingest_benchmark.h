@@ -29,7 +29,8 @@ public:
         QString simulatorReport;
     };
 
-    IngestBenchmark(QString simulatorPath, int deviceCount);
+    // `showTable`: the real discovery page is shown on the controller during every run.
+    IngestBenchmark(QString simulatorPath, int deviceCount, bool showTable = false);
 
     // Every device answers each of the three probes, as fast as the simulator can send.
     Result threeWaves();
@@ -37,13 +38,26 @@ public:
     // is held up, so they all wait in the socket; then the window takes them in. The rate of
     // that drain is what the window can handle.
     Result backlog();
-    // The replies handled per second without a socket: each reply handed to the repository as
-    // the transport publishes it, timed until the controller has merged all of them.
+    // The replies handled per second without a socket: batches of replies handed to the
+    // repository as the transport's reader hands them over, parsed, merged and applied to the
+    // list on one thread, timed until the last batch is applied.
     double processingRate(int repliesPerDevice);
+
+    struct FloodResult {
+        qsizetype sent = 0;
+        qsizetype listed = 0;
+        double offeredPerSecond = 0; // how fast the flood was sent
+        double listedPerSecond = 0;  // first datagram sent -> last device listed
+        double longestStallMs = 0;
+    };
+    // A flood of distinct replies (one per device, each a new MAC address), sent over loopback
+    // as fast as one sender can, with no probe: the program's sustained ingest.
+    FloodResult sustainedFlood();
 
 private:
     Result run(QStringList simulatorOptions, std::chrono::milliseconds holdUp);
 
     QString m_simulatorPath;
     int m_deviceCount;
+    bool m_showTable;
 };

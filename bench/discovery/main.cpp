@@ -1,12 +1,13 @@
-// discovery-bench: 2,000 devices answer one discovery run, each reply three times, over loopback;
-// then 50,000 distinct devices do. Prints how long until all are listed, the replies handled per
-// second, the longest stall of the event loop, the raw recvmmsg drain rate of the machine with
-// the program's share of it, and the resident memory.
+// discovery-bench: the raw recvmmsg drain rate of this machine; the program's sustained ingest of
+// a flood of distinct replies with the real discovery page shown, and its share of the raw rate;
+// 50,000 distinct devices answering one run (time until all are listed, longest stall); 2,000
+// devices answering one run, each reply three times, over loopback; and the resident memory.
+// The page is drawn offscreen unless DISPLAY names a server.
 
 #include "ingest_benchmark.h"
 #include "raw_drain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int deviceCount = 2000;
 constexpr int crowdCount = 50000;
+// Distinct devices in the flood: as many as one list takes.
+constexpr int floodCount = 99000;
 
 QString memoryLine(const char *key) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -33,8 +36,9 @@ void print(const char *title, const IngestBenchmark::Result &result, bool backlo
     std::printf("  devices listed:                     %lld of %d%s\n",
                 static_cast<long long>(result.devicesListed), devices,
                 result.complete ? "" : "  (INCOMPLETE)");
-    std::printf("  datagrams received:                 %lld of %d sent\n",
-                static_cast<long long>(result.datagramsReceived), 3 * devices);
+    if (result.datagramsReceived > 0)
+        std::printf("  datagrams received:                 %lld of %d sent\n",
+                    static_cast<long long>(result.datagramsReceived), 3 * devices);
     if (result.complete && !backlog) {
         std::printf("  first datagram -> all listed:       %.1f ms\n", result.firstDatagramToAllMs);
         std::printf("  all listed after the last datagram: %.1f ms%s\n",
@@ -44,7 +48,8 @@ void print(const char *title, const IngestBenchmark::Result &result, bool backlo
     if (result.complete && backlog) {
         std::printf("  first read -> all listed:           %.1f ms\n", result.firstReadToAllMs);
         std::printf("  replies handled per second:         %.0f\n", result.repliesPerSecond);
-        std::printf("    per second of processor time:     %.0f\n", result.repliesPerCpuSecond);
+        if (result.repliesPerCpuSecond > 0)
+            std::printf("    per second of processor time:     %.0f\n", result.repliesPerCpuSecond);
     }
     std::printf("  longest event-loop stall:           %.1f ms (%.1f ms of it on a processor)\n",
                 result.longestStallMs, result.longestStallCpuMs);
@@ -54,35 +59,59 @@ void print(const char *title, const IngestBenchmark::Result &result, bool backlo
 
 } // namespace
 
-int main(int argc, char *argv[]) {
-    QCoreApplication application(argc, argv);
-    IngestBenchmark benchmark(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("device-sim")),
-        deviceCount);
+QString simulatorPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("device-sim"));
+}
 
-    std::printf("Discovery ingest of %d devices over loopback. Targets: all listed within 200 ms "
-                "of the last datagram, no stall above 16 ms, over 50,000 replies per second.\n",
-                deviceCount);
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    constexpr bool tableShown = true;
+
+    const RawDrain::Result raw = RawDrain::measure(50000);
+    std::printf(
+        "Raw drain of this machine (bare recvmmsg loop, %lld datagrams%s): %.0f per second\n",
+        raw.received, raw.bufferForced ? ", buffer forced" : ", buffer NOT forced",
+        raw.datagramsPerSecond);
+
+    IngestBenchmark floodBenchmark(simulatorPath(), floodCount, tableShown);
+    const IngestBenchmark::FloodResult flood = floodBenchmark.sustainedFlood();
+    std::printf("\nSustained ingest, discovery page shown (platform %s): a flood of %lld distinct "
+                "replies sent at %.0f per second\n",
+                qPrintable(QGuiApplication::platformName()), static_cast<long long>(flood.sent),
+                flood.offeredPerSecond);
+    std::printf("  devices listed:                     %lld\n",
+                static_cast<long long>(flood.listed));
+    std::printf("  listed per second:                  %.0f (target: at least 100,000)\n",
+                flood.listedPerSecond);
+    if (raw.datagramsPerSecond > 0)
+        std::printf("  share of the raw drain rate:        %.2f (target: at least 0.33)\n",
+                    flood.listedPerSecond / raw.datagramsPerSecond);
+    std::printf("  longest event-loop stall:           %.1f ms (target: at most 16 ms)\n",
+                flood.longestStallMs);
+
+    IngestBenchmark crowd(simulatorPath(), crowdCount, tableShown);
+    print("A crowd, discovery page shown: 50,000 distinct devices answer each of the three probes "
+          "(targets: all listed within 200 ms of the last datagram, no stall above 16 ms)",
+          crowd.threeWaves(), false, crowdCount);
+
+    IngestBenchmark benchmark(simulatorPath(), deviceCount, tableShown);
+    std::printf(
+        "\nDiscovery ingest of %d devices over loopback, discovery page shown. Targets: all "
+        "listed within 200 ms of the last datagram, no stall above 16 ms.\n",
+        deviceCount);
     print("Three waves: every device answers each of the three probes, sent as fast as possible",
           benchmark.threeWaves(), false);
     const IngestBenchmark::Result backlog = benchmark.backlog();
     print("Backlog: all 6,000 replies wait in the socket before the window reads the first",
           backlog, true);
-    IngestBenchmark crowd(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("device-sim")),
-        crowdCount);
-    print("A crowd: 50,000 distinct devices answer each of the three probes", crowd.threeWaves(),
-          false, crowdCount);
-    const RawDrain::Result raw = RawDrain::measure(50000);
-    std::printf(
-        "\nRaw drain of this machine (bare recvmmsg loop, %lld datagrams%s): %.0f per second\n",
-        raw.received, raw.bufferForced ? ", buffer forced" : ", buffer NOT forced",
-        raw.datagramsPerSecond);
     if (backlog.complete && raw.datagramsPerSecond > 0)
-        std::printf("  the program's backlog drain is %.2f of it (target: at least a third)\n",
+        std::printf("  the backlog drain is %.2f of the raw drain rate\n",
                     backlog.repliesPerSecond / raw.datagramsPerSecond);
-    std::printf("\nWithout the socket: %.0f replies parsed and merged per second\n",
-                benchmark.processingRate(3));
+    std::printf(
+        "\nWithout the socket: %.0f replies parsed, merged and listed per second, on one thread\n",
+        benchmark.processingRate(3));
     std::printf("\nresident memory: %s (peak %s)\n", qPrintable(memoryLine("VmRSS:")),
                 qPrintable(memoryLine("VmHWM:")));
     return 0;

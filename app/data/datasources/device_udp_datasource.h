@@ -1,11 +1,16 @@
 #pragma once
 
+#include "data/network/received_datagram.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 
 #include <QCoroTask>
+
+#include <functional>
+#include <vector>
 
 namespace zelk {
 
@@ -28,6 +33,24 @@ public:
     // Sends one datagram to one address, at once; false when there is no bound socket or the
     // system refused it. The caller binds first (initSocket) and paces the calls.
     virtual bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) = 0;
+
+    // Work done with each batch of datagrams on the thread that reads them, in arrival order;
+    // what it returns runs on this object's thread in a later turn of its event loop, and the
+    // next batch is handed over once it has run (at most one batch per frame). While it is set,
+    // datagramReceived carries the datagrams only when more than one receiver listens to it
+    // (the taker is expected to listen too, for datagrams put on the stream directly, and to
+    // skip those it has handled: isRepeatingHandledBatch()). Set it before the first
+    // initSocket.
+    // Returns false where datagrams are not read on a thread of their own: they then stay on
+    // datagramReceived.
+    using BatchWork = std::function<std::function<void()>(std::vector<ReceivedDatagram> &)>;
+    virtual bool takeBatches(BatchWork work) {
+        Q_UNUSED(work);
+        return false;
+    }
+    // True while datagramReceived repeats, for its other listeners, a batch that the batch work
+    // has already handled.
+    virtual bool isRepeatingHandledBatch() const { return false; }
 
 Q_SIGNALS:
     // The datagram stream: every datagram received, in arrival order, each delivered in a later

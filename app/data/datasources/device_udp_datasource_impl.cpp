@@ -99,12 +99,49 @@ QCoro::Task<> DeviceUdpDatasourceImpl::initSocket() {
 
 void DeviceUdpDatasourceImpl::_bind() {
     m_fd = bindDiscoverySocket(m_bindPort);
-    m_reader = std::make_unique<DatagramReader>(m_fd, [this](DatagramReader::Batch batch) {
-        // On the reader's thread: hand the batch to this object's thread.
+    m_reader = std::make_unique<DatagramReader>(
+        m_fd, [this](DatagramReader::Batch batch) { _deliver(std::move(batch)); });
+}
+
+bool DeviceUdpDatasourceImpl::takeBatches(BatchWork work) {
+    const std::lock_guard guard(m_batchWorkLock);
+    m_batchWork = std::move(work);
+    return true;
+}
+
+// On the reader's thread: does the listener's work on the batch there, or hands the batch to
+// this object's thread to be published datagram by datagram.
+void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
+    std::erase_if(batch,
+                  [this](const DatagramReader::Datagram &datagram) { return !_accepts(datagram); });
+    // Held while the work runs, so that a listener that takes its work back (as it goes away)
+    // waits until the work no longer runs.
+    std::unique_lock guard(m_batchWorkLock);
+    if (!m_batchWork) {
+        guard.unlock();
         QMetaObject::invokeMethod(
             this, [this, batch = std::move(batch)]() mutable { _publish(std::move(batch)); },
             Qt::QueuedConnection);
-    });
+        return;
+    }
+    std::function<void()> done = m_batchWork(batch);
+    guard.unlock();
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<DeviceUdpDatasourceImpl>(this), done = std::move(done),
+         batch = std::make_shared<DatagramReader::Batch>(std::move(batch))] {
+            if (done)
+                done();
+            if (self && self->_isDatagramStreamWatched()) {
+                self->m_repeating = true;
+                self->_publish(std::move(*batch)); // also takes the batch
+                if (self)
+                    self->m_repeating = false;
+            } else if (self) {
+                self->m_reader->batchTaken();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 // One batch per frame, each datagram published in order; the reader reads on meanwhile and
@@ -112,8 +149,6 @@ void DeviceUdpDatasourceImpl::_bind() {
 void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> batch) {
     const QPointer<DeviceUdpDatasourceImpl> self(this);
     for (const DatagramReader::Datagram &datagram : batch) {
-        if (!_accepts(datagram))
-            continue;
         Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort,
                                 datagram.interfaceIndex);
         if (!self)
@@ -138,6 +173,11 @@ QList<Ipv4Interface> DeviceUdpDatasourceImpl::_probingCards(bool everyCard) cons
     if (!m_onlyInterface.isEmpty())
         cards.removeIf([this](const Ipv4Interface &card) { return card.name != m_onlyInterface; });
     return cards;
+}
+
+// Handled datagrams go one by one on the stream only for listeners beside the batch taker.
+bool DeviceUdpDatasourceImpl::_isDatagramStreamWatched() const {
+    return receivers(SIGNAL(datagramReceived(QByteArray, QHostAddress, quint16, uint))) > 1;
 }
 
 QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace zelk {
 
@@ -32,13 +33,16 @@ public:
     QCoro::Task<> initSocket() override;
     QCoro::Task<> sendBroadcast(QString message, int port) override;
     bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
+    bool takeBatches(BatchWork work) override;
+    bool isRepeatingHandledBatch() const override { return m_repeating; }
 
     // True once a bind has succeeded.
     bool isBound() const { return m_fd >= 0; }
 
     // From now on the probes leave by this one card only (its limited and its subnet's directed
     // broadcast, not the routed one), and only datagrams that arrived on it are published. A
-    // card that is missing or cannot broadcast leaves no card to probe from.
+    // card that is missing or cannot broadcast leaves no card to probe from. Call it before the
+    // first search: the reader thread reads the choice without a lock.
     void restrictToInterface(const QString &name);
 
 private:
@@ -52,6 +56,8 @@ private:
     void _publish(std::vector<DatagramReader::Datagram> batch);
     QList<Ipv4Interface> _probingCards(bool everyCard) const;
     bool _accepts(const DatagramReader::Datagram &datagram) const;
+    void _deliver(DatagramReader::Batch batch);
+    bool _isDatagramStreamWatched() const;
     RoundResult _sendRound(const QByteArray &bytes, quint16 port,
                            const QList<Ipv4Interface> &cards);
     QCoro::Task<> _pause();
@@ -64,6 +70,10 @@ private:
     // The one card to probe from and listen on; empty for every card.
     QString m_onlyInterface;
     int m_onlyInterfaceIndex = 0;
+    // Run on the reader's thread; a lock because a listener may set it at any time.
+    std::mutex m_batchWorkLock;
+    BatchWork m_batchWork;
+    bool m_repeating = false;
     // Reads off the user-interface thread; its batches are published here, one per frame.
     std::unique_ptr<DatagramReader> m_reader;
 };

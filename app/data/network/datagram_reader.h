@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHostAddress>
+#include "data/network/received_datagram.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,12 +17,7 @@ namespace zelk {
 // stops reading and the socket's own buffer holds (and, full, drops) the rest.
 class DatagramReader {
 public:
-    struct Datagram {
-        QByteArray payload;
-        QHostAddress sender;
-        quint16 senderPort = 0;
-        uint interfaceIndex = 0;
-    };
+    using Datagram = ReceivedDatagram;
     using Batch = std::vector<Datagram>;
     // Called on the reader's thread with each batch; the receiver calls batchTaken() on its own
     // thread once it has taken it.

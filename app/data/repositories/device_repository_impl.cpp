@@ -3,6 +3,10 @@
 #include "data/datasources/device_udp_datasource.h"
 #include "data/models/device_model.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace zelk {
 
 namespace {
@@ -10,12 +14,24 @@ const QString probeMarker = QStringLiteral("Discovery:");
 }
 
 DeviceRepositoryImpl::DeviceRepositoryImpl(DeviceUdpDatasource &datasource, QObject *parent)
-    : DeviceRepository(parent), m_datasource(datasource) {
+    : DeviceRepository(parent), m_datasource(datasource), m_datasourceAlive(&datasource) {
+    m_readsInBatches = m_datasource.takeBatches(
+        [this](std::vector<ReceivedDatagram> &batch) { return _onBatch(batch); });
+    // Also where batches come: a datagram can still be put on the stream directly.
     connect(&m_datasource, &DeviceUdpDatasource::datagramReceived, this,
             [this](const QByteArray &payload, const QHostAddress &sender, quint16,
-                   uint interfaceIndex) { _onDatagram(payload, sender, interfaceIndex); });
+                   uint interfaceIndex) {
+                if (!m_datasource.isRepeatingHandledBatch())
+                    _onDatagram(payload, sender, interfaceIndex);
+            });
     // A failed bind is not handled here: the next sendDiscoveryBroadcast reports it.
     m_datasource.initSocket();
+}
+
+DeviceRepositoryImpl::~DeviceRepositoryImpl() {
+    // The registry may have disposed of the transport first (its reader is then stopped).
+    if (m_readsInBatches && m_datasourceAlive)
+        m_datasource.takeBatches({});
 }
 
 QCoro::Task<> DeviceRepositoryImpl::sendDiscoveryBroadcast() {
@@ -34,8 +50,16 @@ bool DeviceRepositoryImpl::sendProbeTo(quint32 ipv4Address) {
     return m_datasource.sendUnicast(probe, QHostAddress(ipv4Address), probePort);
 }
 
+bool DeviceRepositoryImpl::takeReplyBatches(ReplyBatchWork work) {
+    const std::lock_guard guard(m_batchWorkLock);
+    m_batchWork = std::move(work);
+    return m_readsInBatches;
+}
+
 void DeviceRepositoryImpl::_rescanInterfaces() {
-    m_interfaces = Ipv4InterfaceTable::scan();
+    Ipv4InterfaceTable scanned = Ipv4InterfaceTable::scan();
+    const std::lock_guard guard(m_interfacesLock);
+    m_interfaces = std::move(scanned);
     m_unknownIndexes.clear();
 }
 
@@ -43,38 +67,81 @@ ReceivingInterface DeviceRepositoryImpl::_receivingInterface(uint index,
                                                              const QHostAddress &sender) {
     if (index == 0)
         return {};
+    const std::lock_guard guard(m_interfacesLock);
     if (!m_interfaces.hasIndex(int(index)) && !m_unknownIndexes.contains(index)) {
-        _rescanInterfaces();
+        m_interfaces = Ipv4InterfaceTable::scan();
+        m_unknownIndexes.clear();
         if (!m_interfaces.hasIndex(int(index)))
             m_unknownIndexes.insert(index);
     }
     return m_interfaces.receivingInterface(int(index), sender);
 }
 
-void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAddress &sender,
-                                       uint interfaceIndex) {
+// A valid reply as a device; nothing for a probe or a datagram that is no reply.
+std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
+                                                   const QHostAddress &sender,
+                                                   uint interfaceIndex) {
     // Malformed UTF-8 becomes U+FFFD instead of failing.
     const QString text = QString::fromUtf8(payload);
     if (text.contains(probeMarker))
-        return;
+        return std::nullopt;
     DeviceModel reply = DeviceModel::fromPayload(text, sender.toString());
-    if (reply.isValidDiscoveryResponse())
-        _publish(reply.withReceivingInterface(_receivingInterface(interfaceIndex, sender)));
+    if (!reply.isValidDiscoveryResponse())
+        return std::nullopt;
+    return reply.withReceivingInterface(_receivingInterface(interfaceIndex, sender));
 }
 
-// Devices published in one turn go out together in the next: one queued call, not one each.
+void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAddress &sender,
+                                       uint interfaceIndex) {
+    if (std::optional<Device> device = _parse(payload, sender, interfaceIndex))
+        _publish(std::move(*device));
+}
+
+// On the transport's reader thread: parses the batch there and hands the devices to the
+// listener's batch work, or to the device stream when there is none.
+std::function<void()> DeviceRepositoryImpl::_onBatch(std::vector<ReceivedDatagram> &batch) {
+    std::vector<Device> devices;
+    devices.reserve(batch.size());
+    for (const ReceivedDatagram &datagram : batch)
+        if (std::optional<Device> device =
+                _parse(datagram.payload, datagram.sender, datagram.interfaceIndex))
+            devices.push_back(std::move(*device));
+    if (const ReplyBatchWork work = _batchWorkNow())
+        return work(std::move(devices));
+    return [self = QPointer<DeviceRepositoryImpl>(this),
+            devices = std::make_shared<std::vector<Device>>(std::move(devices))] {
+        for (const Device &device : *devices) {
+            if (!self)
+                return;
+            Q_EMIT self->deviceDiscovered(device);
+        }
+    };
+}
+
+// Devices published in one turn go out together in the next: one queued call, not one each;
+// to the listener's batch work when there is one.
 void DeviceRepositoryImpl::_publish(Device device) {
-    m_unpublished.append(std::move(device));
+    m_unpublished.push_back(std::move(device));
     if (m_unpublished.size() > 1)
         return;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const QList<Device> devices = std::exchange(m_unpublished, {});
+            std::vector<Device> devices = std::exchange(m_unpublished, {});
+            if (const ReplyBatchWork work = _batchWorkNow()) {
+                if (const std::function<void()> done = work(std::move(devices)))
+                    done();
+                return;
+            }
             for (const Device &each : devices)
                 Q_EMIT deviceDiscovered(each);
         },
         Qt::QueuedConnection);
+}
+
+DeviceRepository::ReplyBatchWork DeviceRepositoryImpl::_batchWorkNow() {
+    const std::lock_guard guard(m_batchWorkLock);
+    return m_batchWork;
 }
 
 } // namespace zelk

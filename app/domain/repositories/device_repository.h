@@ -6,6 +6,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <vector>
+
 namespace zelk {
 
 // Where discovered devices come from, and how a discovery is started.
@@ -20,6 +23,17 @@ public:
     virtual QCoro::Task<> prepareUnicastProbes() = 0;
     // Sends the probe to one IPv4 address at once; false when it could not be sent.
     virtual bool sendProbeTo(quint32 ipv4Address) = 0;
+
+    // Work done with each batch of valid replies on the thread that reads them, in arrival
+    // order; what it returns runs on this object's thread in a later turn, in order. While it is
+    // set, replies go to it instead of the device stream; an empty one gives them back to the
+    // stream. Returns false where replies are not read on a thread of their own: they then
+    // stay on the device stream.
+    using ReplyBatchWork = std::function<std::function<void()>(std::vector<Device>)>;
+    virtual bool takeReplyBatches(ReplyBatchWork work) {
+        Q_UNUSED(work);
+        return false;
+    }
 
 Q_SIGNALS:
     // The device stream: one event per valid reply, in arrival order, also outside a discovery

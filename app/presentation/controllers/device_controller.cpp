@@ -17,15 +17,6 @@
 
 namespace zelk {
 
-namespace {
-
-// Replies without a MAC address are never merged with another entry.
-bool identifiesDevice(const QString &mac) {
-    return !mac.isEmpty() && mac != Device::placeholder;
-}
-
-} // namespace
-
 DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
                                    std::chrono::milliseconds replyWindow, QObject *parent,
                                    int deviceLimit)
@@ -34,81 +25,96 @@ DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepos
       m_shownDevices(new DeviceFilterProxyModel(this)),
       m_subnetSearch(
           new SubnetSearch(repository, replyWindow, SubnetSearch::defaultProbesPerSecond, this)),
-      m_deviceLimit(deviceLimit) {
+      m_deviceLimit(deviceLimit), m_merger(std::make_shared<DeviceMerger>(deviceLimit)) {
     m_shownDevices->setSourceModel(m_devices);
 }
 
 void DeviceController::onInit() {
-    m_deviceSubscription = connect(&m_repository, &DeviceRepository::deviceDiscovered, this,
-                                   &DeviceController::_onDeviceDiscovered);
+    m_repositoryAlive = &m_repository;
+    m_takesBatches = m_repository.takeReplyBatches(_batchWork());
+    if (!m_takesBatches)
+        m_deviceSubscription = connect(&m_repository, &DeviceRepository::deviceDiscovered, this,
+                                       &DeviceController::_onDeviceDiscovered);
 }
 
 void DeviceController::onClose() {
+    // The registry may have disposed of the repository first.
+    if (m_takesBatches && m_repositoryAlive)
+        m_repository.takeReplyBatches({});
     disconnect(m_deviceSubscription);
+}
+
+// Runs on the reader's thread: merges a batch there; its result is applied here.
+DeviceRepository::ReplyBatchWork DeviceController::_batchWork() {
+    return [merger = m_merger, self = QPointer<DeviceController>(this)](
+               std::vector<Device> replies) -> std::function<void()> {
+        auto merged = std::make_shared<DeviceMerger::Result>(merger->merge(std::move(replies)));
+        return [self, merged] {
+            if (self)
+                self->_apply(std::move(*merged));
+        };
+    };
 }
 
 int DeviceController::foundCount() const {
     return m_devices->rowCount();
 }
 
-// A known MAC address replaces its row in place at once (or the waiting fresh device); a new
-// one waits for the insertion, which is queued behind the deliveries already queued with it.
+// Replies of one turn are merged together in the next, behind the deliveries already queued.
 void DeviceController::_onDeviceDiscovered(const Device &device) {
-    const bool identified = identifiesDevice(device.mac());
-    const auto known = identified ? m_rowByMac.constFind(device.mac()) : m_rowByMac.cend();
-    if (known != m_rowByMac.cend()) {
-        _replaceKnown(known.value(), device);
-        return;
-    }
-    const int rows = foundCount() + int(m_freshDevices.size());
-    if (rows >= m_deviceLimit) {
-        _setListFull(true);
-        return;
-    }
-    if (identified)
-        m_rowByMac.insert(device.mac(), rows);
-    m_freshDevices.push_back(device);
-    if (m_insertionQueued)
-        return;
-    m_insertionQueued = true;
-    QMetaObject::invokeMethod(this, &DeviceController::_insertFreshDevices, Qt::QueuedConnection);
+    m_unmerged.push_back(device);
+    if (m_unmerged.size() == 1)
+        QMetaObject::invokeMethod(this, &DeviceController::_mergeUnmerged, Qt::QueuedConnection);
 }
 
-void DeviceController::_replaceKnown(int row, const Device &device) {
-    const int listed = foundCount();
-    if (row >= listed) {
-        m_freshDevices[std::size_t(row - listed)] = device;
+void DeviceController::_mergeUnmerged() {
+    if (m_unmerged.empty())
         return;
-    }
-    const Device &old = m_devices->deviceAt(row);
-    if (old == device)
-        return; // the same answer again changes nothing
+    _apply(m_merger->merge(std::exchange(m_unmerged, {})));
+}
+
+// Applies one merged batch: the replaced rows, then the new ones in one insertion, and the
+// numbers that changed.
+void DeviceController::_apply(DeviceMerger::Result merged) {
+    if (merged.generation != m_generation)
+        return; // worked out for a list that has since been emptied
     const Counts before = _counts();
-    if (old.ip() != device.ip()) {
-        _uncountIp(old.ip());
-        _countIp(device.ip());
-    }
-    m_zeroMacCount -= m_devices->hasZeroMacAt(row);
-    m_devices->replaceDevice(row, device);
-    m_zeroMacCount += m_devices->hasZeroMacAt(row);
+    const int listed = foundCount();
+    _replaceRows(merged.replaced);
+    _appendRows(merged.fresh);
+    if (merged.refused)
+        _setListFull(true);
     _announceIpConflictChanges(listed);
     _announceCounts(before);
 }
 
-void DeviceController::_insertFreshDevices() {
-    m_insertionQueued = false;
-    if (m_freshDevices.empty())
+void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replaced) {
+    // The same answer again changes nothing.
+    std::erase_if(replaced, [this](const std::pair<int, Device> &entry) {
+        return m_devices->deviceAt(entry.first) == entry.second;
+    });
+    if (replaced.empty())
         return;
-    const Counts before = _counts();
+    for (const auto &[row, device] : replaced) {
+        _uncountIp(m_devices->deviceAt(row).ip());
+        m_zeroMacCount -= m_devices->hasZeroMacAt(row);
+    }
+    m_devices->replaceDevices(replaced);
+    for (const auto &[row, device] : replaced) {
+        _countIp(m_devices->deviceAt(row).ip());
+        m_zeroMacCount += m_devices->hasZeroMacAt(row);
+    }
+}
+
+void DeviceController::_appendRows(std::vector<Device> &fresh) {
+    if (fresh.empty())
+        return;
     const int listed = foundCount();
-    for (const Device &device : m_freshDevices)
+    for (const Device &device : fresh)
         _countIp(device.ip());
-    m_devices->appendDevices(m_freshDevices);
-    m_freshDevices.clear();
+    m_devices->appendDevices(fresh);
     for (int row = listed; row < foundCount(); ++row)
         m_zeroMacCount += m_devices->hasZeroMacAt(row);
-    _announceIpConflictChanges(listed);
-    _announceCounts(before);
 }
 
 void DeviceController::_countIp(const QString &ip) {
@@ -160,8 +166,8 @@ void DeviceController::_announceCounts(const Counts &before) {
 
 void DeviceController::_emptyDevices() {
     const Counts before = _counts();
-    m_freshDevices.clear();
-    m_rowByMac.clear();
+    m_unmerged.clear();
+    m_generation = m_merger->restart();
     m_entriesByIp.clear();
     m_flippedIps.clear();
     m_conflictingIps = 0;

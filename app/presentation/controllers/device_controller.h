@@ -1,11 +1,14 @@
 #pragma once
 
 #include "domain/entities/device.h"
+#include "domain/repositories/device_repository.h"
+#include "presentation/controllers/device_merger.h"
 #include "presentation/controllers/search_problem.h"
 #include "state/controller.h"
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -13,13 +16,13 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace zelk {
 
 class DeviceFilterProxyModel;
 class DeviceListModel;
-class DeviceRepository;
 class DiscoverDevices;
 class SubnetSearch;
 
@@ -90,9 +93,10 @@ public:
     // True when two or more devices share this IP address.
     bool hasIpConflict(const QString &ip) const;
 
-    // New devices go into the list together, right after the deliveries already queued with
-    // them, so that a burst becomes one insertion; true while some wait for that.
-    bool hasPendingReplies() const { return !m_freshDevices.empty(); }
+    // Replies delivered one by one are merged together, right after the deliveries already
+    // queued with them, so that a burst becomes one change of the list; true while some wait
+    // for that.
+    bool hasPendingReplies() const { return !m_unmerged.empty(); }
 
 Q_SIGNALS:
     void isScanningChanged(bool isScanning);
@@ -116,8 +120,11 @@ private:
     };
 
     void _onDeviceDiscovered(const Device &device);
-    void _replaceKnown(int row, const Device &device);
-    void _insertFreshDevices();
+    void _mergeUnmerged();
+    DeviceRepository::ReplyBatchWork _batchWork();
+    void _apply(DeviceMerger::Result merged);
+    void _replaceRows(std::vector<std::pair<int, Device>> &replaced);
+    void _appendRows(std::vector<Device> &fresh);
     void _emptyDevices();
     void _setScanning(bool scanning);
     void _setSearchProblem(SearchProblem problem, QString detail = {});
@@ -145,14 +152,18 @@ private:
     SearchProblem m_searchProblem = SearchProblem::None;
     QString m_searchProblemDetail;
 
-    // Devices seen for the first time, waiting for their insertion.
-    std::vector<Device> m_freshDevices;
-    bool m_insertionQueued = false;
+    // Merges replies by MAC address: on the reader's thread when the repository hands its
+    // replies over in batches, else here. Shared with the work running there.
+    const std::shared_ptr<DeviceMerger> m_merger;
+    // The merger's generation that the list is at: results of an earlier one were worked out
+    // for a list since emptied.
+    quint64 m_generation = 0;
+    bool m_takesBatches = false;
+    QPointer<DeviceRepository> m_repositoryAlive;
+    // Replies delivered one by one on the device stream, waiting to be merged together.
+    std::vector<Device> m_unmerged;
 
-    // Kept in step with the list, so that a reply is merged and counted without a scan. The
-    // rows of the MAC addresses include those of the waiting fresh devices; the other indexes
-    // describe the listed rows only.
-    QHash<QString, int> m_rowByMac;
+    // Kept in step with the list, so that a change is counted without a scan.
     QHash<QString, int> m_entriesByIp;
     int m_conflictingIps = 0;
     int m_zeroMacCount = 0;

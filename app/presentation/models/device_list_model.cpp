@@ -199,16 +199,29 @@ void DeviceListModel::appendDevices(std::vector<Device> &devices) {
     endInsertRows();
 }
 
-void DeviceListModel::replaceDevice(int row, const Device &device) {
-    Row &entry = m_rows[std::size_t(row)];
-    // The model name is worked out again only when the model changed.
-    if (device.modelo() != entry.device.modelo())
-        entry.modelName = device.nomeModelo();
-    if (device.mac() != entry.device.mac())
-        entry.zeroMac = device.hasZeroMac();
-    entry.device = device;
-    entry.wrongSubnet = isOnWrongSubnet(device);
-    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+void DeviceListModel::replaceDevices(const std::vector<std::pair<int, Device>> &replaced) {
+    int rangeStart = -1;
+    int rangeEnd = -1;
+    const auto announce = [&] {
+        if (rangeStart >= 0)
+            Q_EMIT dataChanged(index(rangeStart, 0), index(rangeEnd, ColumnCount - 1));
+    };
+    for (const auto &[row, device] : replaced) {
+        Row &entry = m_rows[std::size_t(row)];
+        // The model name is worked out again only when the model changed.
+        if (device.modelo() != entry.device.modelo())
+            entry.modelName = device.nomeModelo();
+        if (device.mac() != entry.device.mac())
+            entry.zeroMac = device.hasZeroMac();
+        entry.device = device;
+        entry.wrongSubnet = isOnWrongSubnet(device);
+        if (row != rangeEnd + 1 || rangeStart < 0) {
+            announce();
+            rangeStart = row;
+        }
+        rangeEnd = row;
+    }
+    announce();
 }
 
 void DeviceListModel::clear() {

@@ -7,7 +7,7 @@
 
 #include <functional>
 #include <optional>
-
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -102,7 +102,9 @@ private:
 
     // Takes the devices out of the given list.
     void appendDevices(std::vector<Device> &devices);
-    void replaceDevice(int row, const Device &device);
+    // Replaces the devices of these rows (ascending, each once) and announces the changed
+    // rows as few ranges.
+    void replaceDevices(const std::vector<std::pair<int, Device>> &replaced);
     void clear();
     // The IP warning of these rows has come or gone.
     void announceIpConflictChanged(const QList<int> &rows);

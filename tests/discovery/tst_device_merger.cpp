@@ -1,0 +1,91 @@
+#include "presentation/controllers/device_merger.h"
+
+#include <QTest>
+
+#include <thread>
+
+using namespace zelk;
+using namespace Qt::StringLiterals;
+
+// Merging replies by MAC address away from the list: what a batch replaces and adds, the limit,
+// and results worked out for a list that has since been emptied.
+class TestDeviceMerger : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keepsFirstReplyOrderAndTheNewestAnswer();
+    void turnsNewDevicesAwayAtTheLimit();
+    void restartsAfterTheListIsEmptied();
+};
+
+namespace {
+
+Device reply(const QString &host, const QString &mac) {
+    return Device(host, mac, u"10.0.0.1"_s, u"12"_s, u"80"_s, u"1.0"_s, u"A"_s);
+}
+
+QStringList hosts(const std::vector<Device> &devices) {
+    QStringList names;
+    for (const Device &device : devices)
+        names.append(device.host());
+    return names;
+}
+
+QStringList replacedHosts(const DeviceMerger::Result &result) {
+    QStringList names;
+    for (const auto &[row, device] : result.replaced)
+        names.append(QString::number(row) + u':' + device.host());
+    return names;
+}
+
+} // namespace
+
+void TestDeviceMerger::keepsFirstReplyOrderAndTheNewestAnswer() {
+    DeviceMerger merger(100);
+    // A device answering twice in one batch keeps the place of its first answer; replies
+    // without a MAC address stay apart.
+    const DeviceMerger::Result first =
+        merger.merge({reply(u"a1"_s, u"AA"_s), reply(u"b1"_s, u"BB"_s), reply(u"n1"_s, u"---"_s),
+                      reply(u"a2"_s, u"AA"_s), reply(u"n2"_s, u"---"_s)});
+    QCOMPARE(hosts(first.fresh), QStringList({u"a2"_s, u"b1"_s, u"n1"_s, u"n2"_s}));
+    QVERIFY(first.replaced.empty());
+
+    // Known devices replace their rows, in row order, once each with their newest answer; MAC
+    // addresses that differ only in case are different devices.
+    const DeviceMerger::Result second =
+        merger.merge({reply(u"b2"_s, u"BB"_s), reply(u"c1"_s, u"CC"_s), reply(u"a3"_s, u"AA"_s),
+                      reply(u"b3"_s, u"BB"_s), reply(u"c2"_s, u"CC"_s), reply(u"x"_s, u"aa"_s)});
+    QCOMPARE(replacedHosts(second), QStringList({u"0:a3"_s, u"1:b3"_s}));
+    QCOMPARE(hosts(second.fresh), QStringList({u"c2"_s, u"x"_s}));
+    QVERIFY(!second.refused);
+    QCOMPARE(second.generation, first.generation);
+}
+
+void TestDeviceMerger::turnsNewDevicesAwayAtTheLimit() {
+    DeviceMerger merger(2);
+    const DeviceMerger::Result full =
+        merger.merge({reply(u"a"_s, u"AA"_s), reply(u"b"_s, u"BB"_s), reply(u"c"_s, u"CC"_s)});
+    QCOMPARE(hosts(full.fresh), QStringList({u"a"_s, u"b"_s}));
+    QVERIFY(full.refused);
+    // Known devices are still updated.
+    const DeviceMerger::Result update = merger.merge({reply(u"b2"_s, u"BB"_s)});
+    QCOMPARE(replacedHosts(update), QStringList({u"1:b2"_s}));
+    QVERIFY(!update.refused);
+}
+
+void TestDeviceMerger::restartsAfterTheListIsEmptied() {
+    DeviceMerger merger(1);
+    const DeviceMerger::Result before = merger.merge({reply(u"a"_s, u"AA"_s)});
+    // Emptied from another thread than the one that merges.
+    quint64 generation = 0;
+    std::thread([&] { generation = merger.restart(); }).join();
+    QVERIFY(generation != before.generation);
+    const DeviceMerger::Result after =
+        merger.merge({reply(u"b"_s, u"BB"_s), reply(u"a"_s, u"AA"_s)});
+    QCOMPARE(after.generation, generation);
+    QCOMPARE(hosts(after.fresh), QStringList({u"b"_s}));
+    QVERIFY(after.refused);
+}
+
+QTEST_GUILESS_MAIN(TestDeviceMerger)
+#include "tst_device_merger.moc"
