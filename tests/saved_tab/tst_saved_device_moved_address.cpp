@@ -113,6 +113,11 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     QTRY_COMPARE_WITH_TIMEOUT(found->rowCount(), 1, 10000);
     QTRY_COMPARE(found->index(0, 0).data(DeviceListModel::SavedGroupRole).toString(),
                  u"Subestação"_s);
+    // A screen reader hears it with the host.
+    QVERIFY(found->index(0, DeviceListModel::HostColumn)
+                .data(Qt::AccessibleDescriptionRole)
+                .toString()
+                .startsWith(u"Salvo · Subestação"_s));
     keepScreenshot(&screen, u"discovered-saved-chip.png"_s);
 
     // The saved row offers the new address.

@@ -3,6 +3,8 @@
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/subnet_search.h"
 
+#include <QStringList>
+
 #include <array>
 
 namespace zelk {
@@ -132,9 +134,19 @@ QVariant DeviceListModel::accessibleDescription(const Row &row, int column) cons
         return ipConflictWarning;
     if (column == IpColumn && row.wrongSubnet)
         return wrongSubnetWarning(row.device);
-    if (column == HostColumn)
-        return receivedOnText(row.device);
+    if (column == HostColumn) {
+        QStringList parts;
+        if (const QVariant group = rowData(row, SavedGroupRole); group.isValid())
+            parts.append(savedText(group.toString()));
+        if (const QString card = receivedOnText(row.device); !card.isEmpty())
+            parts.append(card);
+        return parts.join(QStringLiteral(". "));
+    }
     return {};
+}
+
+QString DeviceListModel::savedText(const QString &groupName) {
+    return QStringLiteral("Salvo · ") + groupName;
 }
 
 QVariant DeviceListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -63,6 +63,8 @@ public:
     static QString wrongSubnetWarning(const Device &device);
     // The row's tooltip: the card the reply arrived on; empty when unknown.
     static QString receivedOnText(const Device &device);
+    // "Salvo · Rack A": the device is in the saved list, in that group.
+    static QString savedText(const QString &groupName);
 
     explicit DeviceListModel(const DeviceController &controller, QObject *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "presentation/widgets/discovery/saved_chip.h"
 
 #include "app_theme.h"
+#include "presentation/models/device_list_model.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -25,7 +26,7 @@ QFont chipFont() {
 } // namespace
 
 QString SavedChip::text(const QString &groupName) {
-    return QStringLiteral("Salvo · ") + groupName;
+    return DeviceListModel::savedText(groupName);
 }
 
 int SavedChip::paint(QPainter *painter, const QRect &line, const QString &groupName) {
