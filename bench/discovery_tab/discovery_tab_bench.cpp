@@ -15,6 +15,7 @@
 #include "presentation/widgets/discovery/device_table_view.h"
 #include "process_memory.h"
 #include "state/registry.h"
+#include "turn_gap_meter.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -40,42 +41,6 @@ double threadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
-
-// Records the longest time between two turns of the event loop while it runs.
-class StallMeter {
-public:
-    StallMeter() {
-        m_tick.setInterval(0);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_gaps.append(now - m_last);
-            m_last = now;
-        });
-    }
-    void start() {
-        m_clock.start();
-        m_last = 0;
-        m_gaps.clear();
-        m_tick.start();
-    }
-    void stop() { m_tick.stop(); }
-    double longestMs() const { return percentileMs(1.0); }
-    double percentileMs(double share) const {
-        if (m_gaps.isEmpty())
-            return 0;
-        QList<qint64> sorted = m_gaps;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(share * sorted.size()))) /
-               1e6;
-    }
-    qsizetype turns() const { return m_gaps.size(); }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    QList<qint64> m_gaps;
-};
 
 DeviceTableView *tableOf(QWidget *screen) {
     for (auto *view : screen->findChildren<DeviceTableView *>())
@@ -114,7 +79,7 @@ int main(int argc, char **argv) {
     QAbstractItemModel *devices = registry.find<DeviceController>().devices();
     QObject::connect(devices, &QAbstractItemModel::rowsInserted, devices,
                      [&insertions] { ++insertions; });
-    StallMeter stalls;
+    TurnGapMeter stalls;
     QElapsedTimer streaming;
     stalls.start();
     streaming.start();

@@ -14,6 +14,7 @@ public:
     void stop();
     double longestMs() const;
     double percentileMs(double share) const;
+    qsizetype turns() const { return m_gaps.size(); }
 
 private:
     QTimer m_tick;
