@@ -13,6 +13,7 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace zelk {
@@ -96,58 +97,63 @@ void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replace
     if (replaced.empty())
         return;
     for (const auto &[row, device] : replaced) {
-        _uncountIp(m_devices->deviceAt(row).ip());
+        if (const QString &listedIp = m_devices->deviceAt(row).ip(); listedIp != device.ip()) {
+            _uncountIp(listedIp, row);
+            _countIp(device.ip(), row);
+        }
         m_zeroMacCount -= m_devices->hasZeroMacAt(row);
     }
     m_devices->replaceDevices(replaced);
-    for (const auto &[row, device] : replaced) {
-        _countIp(m_devices->deviceAt(row).ip());
+    for (const auto &[row, device] : replaced)
         m_zeroMacCount += m_devices->hasZeroMacAt(row);
-    }
 }
 
 void DeviceController::_appendRows(std::vector<Device> &fresh) {
     if (fresh.empty())
         return;
     const int listed = foundCount();
-    for (const Device &device : fresh)
-        _countIp(device.ip());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        _countIp(fresh[i].ip(), listed + int(i));
     m_devices->appendDevices(fresh);
     for (int row = listed; row < foundCount(); ++row)
         m_zeroMacCount += m_devices->hasZeroMacAt(row);
 }
 
-void DeviceController::_countIp(const QString &ip) {
-    if (++m_entriesByIp[ip] != 2)
+void DeviceController::_countIp(const QString &ip, int row) {
+    QList<int> &rows = m_rowsByIp[ip];
+    rows.append(row);
+    if (rows.size() == 2)
+        _flipIpConflict(ip, +1);
+}
+
+void DeviceController::_uncountIp(const QString &ip, int row) {
+    const auto it = m_rowsByIp.find(ip);
+    if (it == m_rowsByIp.end() || !it->removeOne(row))
         return;
-    ++m_conflictingIps;
+    if (it->size() == 1)
+        _flipIpConflict(ip, -1);
+    if (it->isEmpty())
+        m_rowsByIp.erase(it);
+}
+
+void DeviceController::_flipIpConflict(const QString &ip, int change) {
+    m_conflictingIps += change;
     if (!m_flippedIps.remove(ip))
         m_flippedIps.insert(ip);
 }
 
-void DeviceController::_uncountIp(const QString &ip) {
-    const auto it = m_entriesByIp.find(ip);
-    if (it == m_entriesByIp.end())
-        return;
-    if (--it.value() == 1) {
-        --m_conflictingIps;
-        if (!m_flippedIps.remove(ip))
-            m_flippedIps.insert(ip);
-    }
-    if (it.value() == 0)
-        m_entriesByIp.erase(it);
-}
-
-// Rows that were listed before this change and whose address came into or out of conflict.
-// Conflicts are rare, so looking through the rows when one comes or goes costs little.
+// Rows that were listed before this change and whose address came into or out of conflict;
+// the rows inserted by the change are drawn afresh anyway.
 void DeviceController::_announceIpConflictChanges(int listedRows) {
     if (m_flippedIps.isEmpty())
         return;
     QList<int> rows;
-    for (int row = 0; row < listedRows; ++row)
-        if (m_flippedIps.contains(m_devices->deviceAt(row).ip()))
-            rows.append(row);
+    for (const QString &ip : std::as_const(m_flippedIps))
+        for (const int row : m_rowsByIp.value(ip))
+            if (row < listedRows)
+                rows.append(row);
     m_flippedIps.clear();
+    std::sort(rows.begin(), rows.end());
     m_devices->announceIpConflictChanged(rows);
 }
 
@@ -168,7 +174,7 @@ void DeviceController::_emptyDevices() {
     const Counts before = _counts();
     m_unmerged.clear();
     m_generation = m_merger->restart();
-    m_entriesByIp.clear();
+    m_rowsByIp.clear();
     m_flippedIps.clear();
     m_conflictingIps = 0;
     m_zeroMacCount = 0;
@@ -293,7 +299,7 @@ void DeviceController::_setSelectedCategories(QStringList categories) {
 }
 
 bool DeviceController::hasIpConflict(const QString &ip) const {
-    return m_entriesByIp.value(ip) >= 2;
+    return m_rowsByIp.value(ip).size() >= 2;
 }
 
 } // namespace zelk

@@ -131,8 +131,9 @@ private:
     void _setListFull(bool full);
     void _explainFailure(std::exception_ptr failure);
     void _setSelectedCategories(QStringList categories);
-    void _countIp(const QString &ip);
-    void _uncountIp(const QString &ip);
+    void _countIp(const QString &ip, int row);
+    void _uncountIp(const QString &ip, int row);
+    void _flipIpConflict(const QString &ip, int change);
     void _announceIpConflictChanges(int listedRows);
     Counts _counts() const;
     void _announceCounts(const Counts &before);
@@ -163,8 +164,9 @@ private:
     // Replies delivered one by one on the device stream, waiting to be merged together.
     std::vector<Device> m_unmerged;
 
-    // Kept in step with the list, so that a change is counted without a scan.
-    QHash<QString, int> m_entriesByIp;
+    // The rows of each address, kept in step with the list, so that a conflict that comes or
+    // goes is counted and announced without a scan of the list.
+    QHash<QString, QList<int>> m_rowsByIp;
     int m_conflictingIps = 0;
     int m_zeroMacCount = 0;
     // Addresses whose conflict came or went during the current change.

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -112,8 +113,9 @@ private:
     void announceIpConflictChanged(const QList<int> &rows);
 
     const DeviceController &m_controller;
-    // A std::vector moves its rows when it grows (a QList would copy every field).
-    std::vector<Row> m_rows;
+    // A deque: a growing list never moves the rows already there, which for tens of thousands
+    // of rows would hold the window for tens of milliseconds.
+    std::deque<Row> m_rows;
     SavedGroupLookup m_savedGroupLookup;
 };
 
