@@ -159,8 +159,16 @@ QCoro::Task<> MyEquipmentsController::checkAllConnections() {
             slice.restart();
         }
     }
-    for (QCoro::Task<> &check : checks)
+    // Checks end in any order; going through the ended ones, and freeing them, is sliced too.
+    slice.restart();
+    for (QCoro::Task<> &check : checks) {
         co_await check;
+        QCoro::Task<> ended = std::move(check);
+        if (slice.elapsed() >= startSliceMilliseconds) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            slice.restart();
+        }
+    }
     if (alive)
         _announceStateChanges();
 }

@@ -32,9 +32,10 @@ QString reachability(std::optional<bool> lastCheckAnswered,
         return QStringLiteral("online");
     if (!lastAnswer)
         return QStringLiteral("offline");
-    const QString format =
-        lastAnswer->date() == now.date() ? QStringLiteral("HH:mm") : QStringLiteral("dd/MM HH:mm");
-    return QStringLiteral("offline desde ") + lastAnswer->toString(format);
+    const QDateTime local = lastAnswer->toLocalTime();
+    const QString format = local.date() == now.toLocalTime().date() ? QStringLiteral("HH:mm")
+                                                                    : QStringLiteral("dd/MM HH:mm");
+    return QStringLiteral("offline desde ") + local.toString(format);
 }
 
 } // namespace zelk::check_status_text

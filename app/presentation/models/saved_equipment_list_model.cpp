@@ -183,8 +183,9 @@ void SavedEquipmentListModel::recordCheck(qsizetype row, bool answered,
     SavedEquipment &record = m_records[row];
     const bool onlineChanged = record.isOnline() != answered;
     record = record.copyWith({.isOnline = answered});
+    // In UTC: the local clock costs a time-zone lookup on every result.
     m_reachability[record.id()].recordCheck(answered, connectMilliseconds,
-                                            QDateTime::currentDateTime());
+                                            QDateTime::currentDateTimeUtc());
     QList<int> roles{ConnectTimeRole, ConnectTimesRole, LastAnswerRole, CheckedRole};
     if (onlineChanged)
         roles.prepend(OnlineRole);

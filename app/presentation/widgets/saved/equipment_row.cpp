@@ -199,10 +199,12 @@ bool EquipmentRow::showCheck(const QModelIndex &record) {
     if (record.data(Role::CheckedRole).toBool())
         lastCheckAnswered = record.data(Role::OnlineRole).toBool();
     const QVariant lastAnswer = record.data(Role::LastAnswerRole);
+    // Reading the local clock costs a time-zone lookup: done only where the text needs the date.
+    const bool offlineSince = lastCheckAnswered == false && lastAnswer.isValid();
     const QString checkText = check_status_text::reachability(
         lastCheckAnswered,
         lastAnswer.isValid() ? std::optional(lastAnswer.toDateTime()) : std::nullopt,
-        QDateTime::currentDateTime());
+        offlineSince ? QDateTime::currentDateTime() : QDateTime());
     const QVariant connectTime = record.data(Role::ConnectTimeRole);
     QStringList details;
     if (connectTime.isValid())
@@ -210,16 +212,21 @@ bool EquipmentRow::showCheck(const QModelIndex &record) {
     if (const QString seen = seenText(record.data(Role::SeenBySearchRole)); !seen.isEmpty())
         details << seen;
     const QString connectTimeText = details.join(QStringLiteral(" · "));
-    QList<double> times;
-    for (const QVariant &time : record.data(Role::ConnectTimesRole).toList())
-        times.append(time.toDouble());
-    m_connectTimesTip = check_status_text::connectTimesTooltip(times);
+    m_connectTimes = record.data(Role::ConnectTimesRole);
     if (checkText == m_checkText && connectTimeText == m_connectTimeText)
         return false;
     m_checkText = checkText;
     m_connectTimeText = connectTimeText;
     update(checkRect());
     return true;
+}
+
+// Worked out when asked: results arrive far more often than anyone reads the tooltip.
+QString EquipmentRow::connectTimesTip() const {
+    QList<double> times;
+    for (const QVariant &time : m_connectTimes.toList())
+        times.append(time.toDouble());
+    return check_status_text::connectTimesTooltip(times);
 }
 
 QString EquipmentRow::spokenName() const {
@@ -334,8 +341,9 @@ QRect EquipmentRow::checkRect() const {
 bool EquipmentRow::event(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (checkRect().contains(help->pos()) && !m_connectTimesTip.isEmpty())
-            QToolTip::showText(help->globalPos(), m_connectTimesTip, this, checkRect());
+        const QString tip = connectTimesTip();
+        if (checkRect().contains(help->pos()) && !tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this, checkRect());
         else
             QToolTip::hideText();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+#include <QVariant>
 #include <QWidget>
 
 class QPushButton;
@@ -42,7 +43,7 @@ public:
     static QString addressLine(const QString &ip, const QString &porta);
     const QString &checkText() const { return m_checkText; }
     const QString &connectTimeText() const { return m_connectTimeText; }
-    const QString &connectTimesTip() const { return m_connectTimesTip; }
+    QString connectTimesTip() const;
     // "Novo IP: …" when discovery saw the device answer from another address; made when first
     // needed (a row holds no button it may never show), hidden when there is no such address.
     QPushButton *newAddressButton() const { return m_newAddressButton; }
@@ -86,7 +87,8 @@ private:
     QString m_webUrl;
     QString m_checkText;
     QString m_connectTimeText;
-    QString m_connectTimesTip;
+    // The connect times of the last checks, as the model gives them.
+    QVariant m_connectTimes;
     QString m_newIp;
     QString m_newPorta;
     bool m_separatorAbove = false;
