@@ -53,13 +53,17 @@ DeviceModel DeviceModel::fromPayload(QString payload, QString senderAddress) {
 bool DeviceModel::isValidDiscoveryResponse() const {
     if (host() == placeholder || mac() == placeholder || ip().isEmpty())
         return false;
-    if (host().contains(probeMarker))
+    if (hasProbeMarker(host()))
         return false;
     for (const QString *field :
          {&host(), &mac(), &ip(), &modelo(), &porta(), &zelkOs(), &hardware()})
         if (*field != placeholder)
             return true;
     return false;
+}
+
+bool DeviceModel::hasProbeMarker(const QString &text) {
+    return text.contains(probeMarker);
 }
 
 } // namespace zelk

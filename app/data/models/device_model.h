@@ -14,6 +14,8 @@ public:
     static DeviceModel fromPayload(QString payload, QString senderAddress);
 
     bool isValidDiscoveryResponse() const;
+    // Whether the text holds the marker of the program's own probe, which it hears back.
+    static bool hasProbeMarker(const QString &text);
 };
 
 } // namespace zelk

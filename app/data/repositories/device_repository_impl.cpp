@@ -9,10 +9,6 @@
 
 namespace zelk {
 
-namespace {
-const QString probeMarker = QStringLiteral("Discovery:");
-}
-
 DeviceRepositoryImpl::DeviceRepositoryImpl(DeviceUdpDatasource &datasource, QObject *parent)
     : DeviceRepository(parent), m_datasource(datasource), m_datasourceAlive(&datasource) {
     m_readsInBatches = m_datasource.takeBatches(
@@ -83,7 +79,7 @@ std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
                                                    uint interfaceIndex) {
     // Malformed UTF-8 becomes U+FFFD instead of failing.
     const QString text = QString::fromUtf8(payload);
-    if (text.contains(probeMarker))
+    if (DeviceModel::hasProbeMarker(text))
         return std::nullopt;
     DeviceModel reply = DeviceModel::fromPayload(text, sender.toString());
     if (!reply.isValidDiscoveryResponse())

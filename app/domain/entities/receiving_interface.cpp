@@ -1,26 +1,20 @@
 #include "domain/entities/receiving_interface.h"
+#include "domain/entities/subnet_range.h"
 
 #include <QHostAddress>
 
 namespace zelk {
 
-namespace {
-
-quint32 maskOf(int prefixLength) {
-    return prefixLength <= 0 ? 0u : ~quint32(0) << (32 - std::min(prefixLength, 32));
-}
-
-} // namespace
-
 ReceivingInterface::ReceivingInterface(QString name, QString address, int prefixLength)
     : m_name(std::move(name)), m_address(std::move(address)), m_prefixLength(prefixLength) {}
 
 QString ReceivingInterface::netmask() const {
-    return QHostAddress(maskOf(m_prefixLength)).toString();
+    return QHostAddress(SubnetRange::maskOf(m_prefixLength)).toString();
 }
 
 QString ReceivingInterface::subnet() const {
-    const quint32 network = QHostAddress(m_address).toIPv4Address() & maskOf(m_prefixLength);
+    const quint32 network =
+        QHostAddress(m_address).toIPv4Address() & SubnetRange::maskOf(m_prefixLength);
     return QHostAddress(network).toString() + u'/' + QString::number(m_prefixLength);
 }
 
@@ -36,7 +30,7 @@ bool ReceivingInterface::holds(const QString &ip) const {
     const quint32 device = QHostAddress(ip).toIPv4Address(&ok);
     if (!ok)
         return true;
-    const quint32 mask = maskOf(m_prefixLength);
+    const quint32 mask = SubnetRange::maskOf(m_prefixLength);
     return (device & mask) == (QHostAddress(m_address).toIPv4Address() & mask);
 }
 

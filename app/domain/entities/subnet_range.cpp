@@ -1,15 +1,13 @@
 #include "domain/entities/subnet_range.h"
 
+#include <algorithm>
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
 namespace zelk {
 
 namespace {
-
-quint32 maskOf(int prefixLength) {
-    return prefixLength == 0 ? 0u : ~quint32(0) << (32 - prefixLength);
-}
 
 // 0.0.0.0/8, 127.0.0.0/8 and everything from 224.0.0.0 on (multicast and reserved).
 bool holdsNoDevice(quint32 network) {
@@ -22,6 +20,10 @@ ParsedSubnet refusal(const char16_t *message) {
 }
 
 } // namespace
+
+quint32 SubnetRange::maskOf(int prefixLength) {
+    return prefixLength <= 0 ? 0u : ~quint32(0) << (32 - std::min(prefixLength, 32));
+}
 
 SubnetRange::SubnetRange(quint32 network, int prefixLength)
     : m_network(network), m_prefixLength(prefixLength) {

@@ -18,6 +18,8 @@ public:
 
     // The range, or the Portuguese message that says what is wrong with the text.
     static ParsedSubnet parse(const QString &text);
+    // The IPv4 net mask of a prefix length (0 to 32; beyond is read as the nearest end).
+    static quint32 maskOf(int prefixLength);
 
     quint32 first() const { return m_first; }
     quint32 last() const { return m_last; }

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int formWidth = 380;
 // Title room beside the 40-unit icon square and its 12-unit gap.
-constexpr int titleWidthBesideIcon = 52;
 const QString defaultPort = QStringLiteral("80");
 const QString addressMissing = QStringLiteral("Informe o Endereço IP ou URL");
 
@@ -181,9 +180,10 @@ void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *con
                                          equipment->porta(), nullptr);
     const QString title =
         QStringLiteral("Editar \"") + equipment->customName() + QStringLiteral("\"");
-    auto *card = new DialogCard(QStringLiteral("edit"),
-                                ModalDialogs::elidedTitle(title, formWidth - titleWidthBesideIcon),
-                                form, formWidth);
+    auto *card = new DialogCard(
+        QStringLiteral("edit"),
+        ModalDialogs::elidedTitle(title, formWidth - ModalDialogs::titleWidthBesideIcon), form,
+        formWidth);
     showTitleAsPlainText(card);
     auto *save = Buttons::filled(QStringLiteral("Salvar"));
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);

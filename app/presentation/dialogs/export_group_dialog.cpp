@@ -26,7 +26,6 @@ namespace {
 
 constexpr int exportWidth = 400;
 constexpr int exportHeight = 300;
-constexpr int titleWidthBesideIcon = 52;
 const QString hintText = QStringLiteral("Selecione os dispositivos que deseja incluir no arquivo:");
 
 QStandardItem *pickOf(const SavedEquipment &record) {
@@ -145,7 +144,8 @@ void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controlle
     const QString title = QStringLiteral("Exportar Grupo \"") + groupName + QStringLiteral("\"");
     auto *card = new DialogCard(
         QStringLiteral("download"),
-        ModalDialogs::elidedTitle(title, exportWidth - titleWidthBesideIcon), content, exportWidth);
+        ModalDialogs::elidedTitle(title, exportWidth - ModalDialogs::titleWidthBesideIcon), content,
+        exportWidth);
     showTitleAsPlainText(card);
     auto *exportButton = Buttons::filled(QStringLiteral("Exportar Selecionados"));
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, exportButton);

@@ -18,7 +18,6 @@ namespace zelk {
 namespace {
 
 constexpr int moveWidth = 350;
-constexpr int titleWidthBesideIcon = 52;
 
 QCoro::Task<> moveEquipment(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
                             QString equipmentId, QString groupId) {
@@ -49,9 +48,10 @@ void MoveEquipmentDialog::open(QWidget *context, MyEquipmentsController *control
     auto *content = new MoveEquipmentDialog(picker);
     const QString title =
         QStringLiteral("Mover \"") + equipment->customName() + QStringLiteral("\"");
-    auto *card = new DialogCard(QStringLiteral("drive_file_move"),
-                                ModalDialogs::elidedTitle(title, moveWidth - titleWidthBesideIcon),
-                                content, moveWidth);
+    auto *card = new DialogCard(
+        QStringLiteral("drive_file_move"),
+        ModalDialogs::elidedTitle(title, moveWidth - ModalDialogs::titleWidthBesideIcon), content,
+        moveWidth);
     showTitleAsPlainText(card);
     auto *move = Buttons::filled(QStringLiteral("Mover"));
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, move);

@@ -14,7 +14,7 @@ constexpr int binIconSize = 18;
 constexpr int paddingX = 12;
 constexpr int paddingY = 8;
 constexpr int iconGap = 6;
-constexpr qreal cornerRadius = 8;
+constexpr qreal buttonRadius = 8;
 } // namespace
 
 ClearTableButton::ClearTableButton(QWidget *parent) : QPushButton(label, parent) {
@@ -45,7 +45,7 @@ void ClearTableButton::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (underMouse() || isDown()) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        shape.addRoundedRect(QRectF(rect()), buttonRadius, buttonRadius);
         painter.fillPath(shape, AppTheme::withOpacity(theme.secondaryText, isDown() ? 0.14 : 0.08));
     }
     const QRect content = rect().adjusted(paddingX, 0, -paddingX, 0);
@@ -57,7 +57,7 @@ void ClearTableButton::paintEvent(QPaintEvent *) {
     painter.drawText(content.adjusted(binIconSize + iconGap, 0, 0, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasFocus())
-        FocusRing::paint(painter, rect(), cornerRadius);
+        FocusRing::paint(painter, rect(), buttonRadius);
 }
 
 } // namespace zelk

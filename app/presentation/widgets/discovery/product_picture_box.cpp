@@ -15,7 +15,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int padding = 12;
+constexpr int picturePadding = 12;
 constexpr int cornerRadius = 12;
 constexpr int spinnerDiameter = 32;
 
@@ -45,7 +45,7 @@ ProductPictureBox::ProductPictureBox(QUrl pictureUrl, ProductPictureLoader &load
     setFixedHeight(boxHeight);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setContentsMargins(picturePadding, picturePadding, picturePadding, picturePadding);
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
     layout->addWidget(m_fallback);
     m_fallback->hide();
@@ -78,7 +78,8 @@ void ProductPictureBox::paintEvent(QPaintEvent *) {
                       theme.divider);
     if (m_picture.isNull())
         return;
-    const QRect area = rect().adjusted(padding, padding, -padding, -padding);
+    const QRect area =
+        rect().adjusted(picturePadding, picturePadding, -picturePadding, -picturePadding);
     QSize size = m_picture.size();
     size.scale(area.size(), Qt::KeepAspectRatio);
     QRect target(QPoint(), size);

@@ -13,7 +13,7 @@ namespace zelk {
 namespace {
 
 constexpr int pixelSize = 11;
-constexpr int padding = 6;
+constexpr int chipPadding = 6;
 constexpr int gap = 6;
 
 QFont chipFont() {
@@ -36,8 +36,8 @@ int SavedChip::paint(QPainter *painter, const QRect &line, const QString &groupN
     const QFontMetrics metrics(font);
     const int maxWidth = line.width() / 2;
     const QString shown =
-        metrics.elidedText(text(groupName), Qt::ElideRight, maxWidth - 2 * padding);
-    const int width = std::min(maxWidth, metrics.horizontalAdvance(shown) + 2 * padding);
+        metrics.elidedText(text(groupName), Qt::ElideRight, maxWidth - 2 * chipPadding);
+    const int width = std::min(maxWidth, metrics.horizontalAdvance(shown) + 2 * chipPadding);
     const int height = metrics.height() + 2;
     const QRect chip(line.right() - width + 1, line.center().y() - height / 2, width, height);
     painter->save();

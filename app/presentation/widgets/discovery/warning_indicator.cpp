@@ -15,7 +15,7 @@ constexpr int boxHeight = 48;
 constexpr int outerMargin = 6;
 constexpr int paddingX = 16;
 constexpr int paddingY = 6;
-constexpr qreal cornerRadius = 10;
+constexpr qreal indicatorRadius = 10;
 } // namespace
 
 WarningIndicator::WarningIndicator(const QString &iconName, const QColor &accent,
@@ -53,7 +53,8 @@ void WarningIndicator::setCount(int count) {
 void WarningIndicator::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     RoundedBox::paint(painter, QRectF(rect()).adjusted(outerMargin, 0, -outerMargin, 0),
-                      cornerRadius, AppTheme::current().card, AppTheme::withOpacity(m_accent, 0.5));
+                      indicatorRadius, AppTheme::current().card,
+                      AppTheme::withOpacity(m_accent, 0.5));
 }
 
 } // namespace zelk

@@ -1,5 +1,8 @@
 #include "presentation/widgets/kit/labels.h"
 
+#include "app_theme.h"
+#include "presentation/widgets/kit/theme_follower.h"
+
 namespace zelk {
 
 QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
@@ -11,6 +14,16 @@ QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, c
     font.setWeight(weight);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    return label;
+}
+
+QLabel *Labels::themed(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
+    auto *label = Labels::text(text, pixelSize, weight, QColor());
+    followTheme(label, [label, secondary] {
+        const AppTheme &theme = AppTheme::current();
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                 .arg(css(secondary ? theme.secondaryText : theme.text)));
+    });
     return label;
 }
 

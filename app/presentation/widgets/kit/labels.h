@@ -11,6 +11,8 @@ class Labels {
 public:
     static QLabel *text(const QString &text, int pixelSize, QFont::Weight weight,
                         const QColor &color, QWidget *parent = nullptr);
+    // A label in the theme's text colour (or its secondary text colour), following theme switches.
+    static QLabel *themed(const QString &text, int pixelSize, QFont::Weight weight, bool secondary);
     // A colour as style sheet text, alpha included.
     static QString css(const QColor &color);
 };

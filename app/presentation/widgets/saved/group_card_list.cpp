@@ -38,21 +38,6 @@ void styleScrollBar(QScrollBar *bar) {
     });
 }
 
-QLabel *themedText(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    followTheme(label, [label, secondary] {
-        const AppTheme &theme = AppTheme::current();
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(Labels::css(secondary ? theme.secondaryText : theme.text)));
-    });
-    return label;
-}
-
 QWidget *emptyState() {
     auto *emptyState = new QWidget;
     emptyState->setObjectName(QStringLiteral("savedEmptyState"));
@@ -63,12 +48,12 @@ QWidget *emptyState() {
                                           AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);
+    layout->addWidget(Labels::themed(QStringLiteral("Nenhum dispositivo adicionado."), 18,
+                                     QFont::DemiBold, false),
+                      0, Qt::AlignHCenter);
     layout->addWidget(
-        themedText(QStringLiteral("Nenhum dispositivo adicionado."), 18, QFont::DemiBold, false), 0,
-        Qt::AlignHCenter);
-    layout->addWidget(
-        themedText(QStringLiteral("Clique em \"Adicionar Dispositivo\" para começar."), 13,
-                   QFont::Normal, true),
+        Labels::themed(QStringLiteral("Clique em \"Adicionar Dispositivo\" para começar."), 13,
+                       QFont::Normal, true),
         0, Qt::AlignHCenter);
     layout->addStretch(1);
     return emptyState;

@@ -13,20 +13,6 @@
 
 namespace zelk {
 
-namespace {
-
-QLabel *themedText(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
-    auto *label = Labels::text(text, pixelSize, weight, QColor());
-    followTheme(label, [label, secondary] {
-        const AppTheme &theme = AppTheme::current();
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(Labels::css(secondary ? theme.secondaryText : theme.text)));
-    });
-    return label;
-}
-
-} // namespace
-
 AppBar::AppBar(ThemeController &themeController, QWidget *parent)
     : QWidget(parent), m_themeController(themeController), m_tabSwitcher(new TabSwitcher),
       m_themeSwitch(Buttons::icon(QStringLiteral("dark_mode"), 24, Buttons::Ink::Text, QString())) {
@@ -71,8 +57,9 @@ QWidget *AppBar::buildBrand() {
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addStretch(1);
-    titles->addWidget(themedText(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
-    titles->addWidget(themedText(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
+    titles->addWidget(
+        Labels::themed(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
+    titles->addWidget(Labels::themed(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
     titles->addStretch(1);
     layout->addLayout(titles);
     return brand;

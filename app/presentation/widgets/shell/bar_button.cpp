@@ -11,7 +11,7 @@
 namespace zelk {
 
 namespace {
-constexpr qreal cornerRadius = 10;
+constexpr qreal barButtonRadius = 10;
 }
 
 BarButton::BarButton(QWidget *parent) : QPushButton(parent) {
@@ -34,8 +34,8 @@ void BarButton::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal inset = borderWidth() / 2;
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius,
-                         cornerRadius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), barButtonRadius,
+                         barButtonRadius);
     painter.fillPath(shape, fill());
     if (isEnabled() && (underMouse() || isDown()))
         painter.fillPath(shape,
@@ -45,10 +45,10 @@ void BarButton::paintEvent(QPaintEvent *) {
         painter.drawPath(shape);
     }
     if (hasFocus()) {
-        FocusRing::paint(painter, rect(), cornerRadius);
+        FocusRing::paint(painter, rect(), barButtonRadius);
         const qreal gap = FocusRing::width + 1;
-        FocusRing::paint(painter, QRectF(rect()).adjusted(gap, gap, -gap, -gap), cornerRadius - gap,
-                         innerFocusLine());
+        FocusRing::paint(painter, QRectF(rect()).adjusted(gap, gap, -gap, -gap),
+                         barButtonRadius - gap, innerFocusLine());
     }
 }
 
