@@ -17,7 +17,7 @@ namespace zelk {
 
 namespace {
 
-constexpr qint64 startSliceMilliseconds = 4;
+constexpr qint64 startSliceMilliseconds = 3;
 // How long state changes are gathered into one notification when the pass lasts longer.
 constexpr std::chrono::milliseconds newsGatheringTime{2000};
 
