@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <ctime>
+
 using namespace zelk;
 using namespace equipment_fixtures;
 using Role = SavedEquipmentListModel::Role;
@@ -60,6 +62,12 @@ class TestSavedEquipmentModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A zone away from UTC, so that a time kept in UTC and shown in local time is told apart.
+    void initTestCase() {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+
     // What a row says about its checks.
     void checkTexts_data() {
         QTest::addColumn<std::optional<bool>>("lastCheckAnswered");
@@ -75,6 +83,9 @@ private Q_SLOTS:
             << std::optional<bool>(false) << std::optional<QDateTime>() << "offline";
         QTest::newRow("answered earlier today")
             << std::optional<bool>(false) << std::optional(earlier) << "offline desde 14:32";
+        QTest::newRow("answered earlier today, kept in UTC")
+            << std::optional<bool>(false) << std::optional(earlier.toUTC())
+            << "offline desde 14:32";
         QTest::newRow("answered yesterday")
             << std::optional<bool>(false) << std::optional(yesterday)
             << "offline desde 04/03 09:05";
