@@ -22,7 +22,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int receiveBufferSize = 8 * 1024 * 1024;
+constexpr int receiveBufferSize = 64 * 1024 * 1024;
 
 QString systemErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -44,8 +44,10 @@ void enableOption(int fd, int level, int option, quint16 port) {
 }
 
 // Thousands of devices answer a probe within milliseconds, faster than the window takes them in,
-// and the system's usual receive buffer would drop most of them. The system caps the size at its
-// own limit unless the program may force it; a refusal is no reason to fail.
+// and the system's usual receive buffer would drop most of them. 64 MiB holds a flood of a
+// hundred thousand replies while the reader is off the processor; the memory is only taken
+// while replies wait. The system caps the size at its own limit unless the program may force it;
+// a refusal is no reason to fail.
 void enlargeReceiveBuffer(int fd) {
     const int size = receiveBufferSize;
     if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
