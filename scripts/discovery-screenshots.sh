@@ -68,13 +68,7 @@ ip netns exec "$app_ns" env DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$wo
     "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=""
-for _ in $(seq 100); do
-    window="$(xdotool search --onlyvisible --name '^Zelk Device Discovery$' 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; cat "$work/app.log" >&2; exit 1; }
+wait_for_window 10 || { echo "the window did not appear" >&2; cat "$work/app.log" >&2; exit 1; }
 sleep 1
 
 click() { # x y, relative to the window

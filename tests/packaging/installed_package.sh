@@ -55,13 +55,8 @@ start_xvfb "$work" 1600x1000x24 || exit 1
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
     "$usr/bin/Zelk_Device_Discovery" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=""
 # A loaded machine may take a while to show the first frame.
-for _ in $(seq 600); do
-    window="$(xdotool search --onlyvisible --name '^Zelk Device Discovery$' 2>/dev/null | head -n1)"
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+wait_for_window 60
 check "the installed program shows its window" test -n "$window"
 if [ -n "$window" ]; then
     "$close_window" "$window"

@@ -50,13 +50,7 @@ start_program() {
     HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb \
         "$program" >>"$work/app.log" 2>&1 &
     app_pid=$!
-    window=""
-    for _ in $(seq 300); do
-        window="$(xdotool search --onlyvisible --name '^Zelk Device Discovery$' 2>/dev/null | head -n1)"
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ]
+    wait_for_window 30
 }
 
 stop_program() {
