@@ -19,8 +19,9 @@ quint16 freePort() {
 
 ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplies)
     : m_port(freePort()), datasource(m_port, QHostAddress(QHostAddress::LocalHost)),
-      repository(datasource), discoverDevices(repository), controller(discoverDevices, repository),
-      m_deviceCount(deviceCount), m_expectedReplies(expectedReplies) {
+      repository(datasource), gate(repository), discoverDevices(gate),
+      controller(discoverDevices, gate), m_deviceCount(deviceCount),
+      m_expectedReplies(expectedReplies) {
     controller.init();
     // Counted only where the transport publishes datagrams one by one anyway: a listener of
     // its datagram stream would make it publish every datagram on this thread.

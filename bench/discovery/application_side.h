@@ -4,6 +4,7 @@
 #include "data/datasources/device_udp_datasource_impl.h"
 #include "data/repositories/device_repository_impl.h"
 #include "domain/usecases/discover_devices.h"
+#include "gated_repository.h"
 #include "presentation/controllers/device_controller.h"
 
 #include <QWidget>
@@ -30,6 +31,8 @@ private:
 public:
     zelk::DeviceUdpDatasourceImpl datasource;
     zelk::DeviceRepositoryImpl repository;
+    // What the controller reads from: the repository, with a gate that can hold its batches.
+    GatedRepository gate;
     zelk::DiscoverDevices discoverDevices;
     zelk::DeviceController controller;
 

@@ -147,6 +147,36 @@ IngestBenchmark::FloodResult IngestBenchmark::sustainedFlood() {
     return result;
 }
 
+IngestBenchmark::FloodResult IngestBenchmark::floodBacklog() {
+    FloodResult result;
+    const QList<QByteArray> replies = distinctReplies(m_deviceCount);
+    ApplicationSide side(m_deviceCount, m_deviceCount);
+    if (m_showTable)
+        side.showTable();
+    waitUntil([] { return false; }, 300ms);
+    side.gate.close();
+    const Clock::duration sending = sendAll(replies, side.port());
+    waitUntil([] { return false; }, 100ms); // the first batch read, the rest in the socket
+    StallMeter stalls;
+    stalls.start();
+    const auto letGo = Clock::now();
+    side.gate.open();
+    waitUntil(
+        [&] {
+            const auto last = std::max(side.lastListed, letGo);
+            return side.controller.foundCount() == m_deviceCount || Clock::now() - last > 500ms;
+        },
+        20s);
+    result.sent = replies.size();
+    result.listed = side.controller.foundCount();
+    result.offeredPerSecond = replies.size() / std::chrono::duration<double>(sending).count();
+    if (side.lastListed > letGo)
+        result.listedPerSecond =
+            result.listed / std::chrono::duration<double>(side.lastListed - letGo).count();
+    result.longestStallMs = stalls.longestStallMs();
+    return result;
+}
+
 IngestBenchmark::IngestBenchmark(QString simulatorPath, int deviceCount, bool showTable)
     : m_simulatorPath(std::move(simulatorPath)), m_deviceCount(deviceCount),
       m_showTable(showTable) {}

@@ -53,6 +53,10 @@ public:
     // A flood of distinct replies (one per device, each a new MAC address), sent over loopback
     // as fast as one sender can, with no probe: the program's sustained ingest.
     FloodResult sustainedFlood();
+    // The same flood sent while the reader's thread is held, so that it waits in the socket;
+    // then the reader is let go. Measured like the raw drain: from letting go to the last
+    // device listed (`listedPerSecond`); `sent`/`offeredPerSecond` as above.
+    FloodResult floodBacklog();
 
 private:
     Result run(QStringList simulatorOptions, std::chrono::milliseconds holdUp);
