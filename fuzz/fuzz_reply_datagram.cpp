@@ -1,6 +1,8 @@
 // Reply datagrams through the repository: whatever arrives, every device it publishes, sent
-// again as a reply in the six-line form, is published as the same device.
+// again as a reply in the six-line form, is published as the same device. Read from the bytes,
+// a datagram gives the same reply as its decoded text.
 #include "data/datasources/device_udp_datasource.h"
+#include "data/models/device_model.h"
 #include "data/repositories/device_repository_impl.h"
 #include "fuzz_checks.h"
 
@@ -48,12 +50,23 @@ QByteArray replyOf(const Device &device) {
         .toUtf8();
 }
 
+void checkReadFromBytes(const QByteArray &datagram) {
+    const QString sender = QStringLiteral("10.0.0.7");
+    const QString text = QString::fromUtf8(datagram);
+    const std::optional<DeviceModel> read = DeviceModel::fromDatagram(datagram, sender);
+    if (read.has_value() == DeviceModel::hasProbeMarker(text))
+        fuzz_checks::fail("the bytes and the text disagree on the probe's marker", datagram);
+    if (read && !(*read == DeviceModel::fromPayload(text, sender)))
+        fuzz_checks::fail("the bytes and the text give different replies", datagram);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_checks::startApplication();
     static Listener listener;
     const QByteArray datagram(reinterpret_cast<const char *>(data), qsizetype(size));
+    checkReadFromBytes(datagram);
     const QList<Device> devices = listener.devicesFrom(datagram);
     if (devices.size() > 1)
         fuzz_checks::fail("one datagram published more than one device");

@@ -24,10 +24,10 @@ Device reply(const QString &host, const QString &mac) {
     return Device(host, mac, u"10.0.0.1"_s, u"12"_s, u"80"_s, u"1.0"_s, u"A"_s);
 }
 
-QStringList hosts(const std::vector<Device> &devices) {
+QStringList hosts(const std::vector<std::unique_ptr<DeviceRow>> &rows) {
     QStringList names;
-    for (const Device &device : devices)
-        names.append(device.host());
+    for (const std::unique_ptr<DeviceRow> &row : rows)
+        names.append(row->device.host());
     return names;
 }
 

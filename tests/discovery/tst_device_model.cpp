@@ -104,6 +104,19 @@ void TestDeviceModel::parsesReply_data() {
     QTest::newRow("NUL bytes inside")
         << withNuls("Ho\0st\n\0m\0\n\0") << u"10.0.0.13"_s
         << QStringList{u"Host"_s, u"m"_s, u"10.0.0.13"_s, absent, u"80"_s, absent, absent} << true;
+    QTest::newRow("accented host, any white space trimmed")
+        << u"\u00A0C\u00E2mera \u00E9\v\n\fm\u2003\n"_s << u"10.0.0.15"_s
+        << QStringList{u"C\u00E2mera \u00E9"_s,
+                       u"m"_s,
+                       u"10.0.0.15"_s,
+                       absent,
+                       u"80"_s,
+                       absent,
+                       absent}
+        << true;
+    QTest::newRow("vertical tab and form feed trimmed")
+        << u"\vh\f\r\n m\v"_s << u"10.0.0.16"_s
+        << QStringList{u"h"_s, u"m"_s, u"10.0.0.16"_s, absent, u"80"_s, absent, absent} << true;
     QTest::newRow("empty line inside counts: four lines")
         << u"h\nm\n\n12"_s << u"10.0.0.14"_s
         << QStringList{u"h"_s, u"m"_s, u"10.0.0.14"_s, u"12"_s, u"80"_s, absent, absent} << true;
@@ -149,12 +162,20 @@ void TestDeviceModel::parsesReply() {
     QFETCH(QStringList, expected);
     QFETCH(bool, valid);
 
+    const auto fieldsOf = [](const DeviceModel &device) {
+        return QStringList{device.host(),  device.mac(),    device.ip(),      device.modelo(),
+                           device.porta(), device.zelkOs(), device.hardware()};
+    };
     const DeviceModel device = DeviceModel::fromPayload(payload, sender);
-
-    const QStringList fields{device.host(),  device.mac(),    device.ip(),      device.modelo(),
-                             device.porta(), device.zelkOs(), device.hardware()};
-    QCOMPARE(fields, expected);
+    QCOMPARE(fieldsOf(device), expected);
     QCOMPARE(device.isValidDiscoveryResponse(), valid);
+
+    // Read from the datagram's bytes (plain ASCII or not), the reply is the same; a datagram
+    // holding the probe's marker is no reply at all.
+    const std::optional<DeviceModel> read = DeviceModel::fromDatagram(payload.toUtf8(), sender);
+    QCOMPARE(read.has_value(), !DeviceModel::hasProbeMarker(payload));
+    if (read)
+        QCOMPARE(fieldsOf(*read), expected);
 }
 
 void TestDeviceModel::derivesModelValues_data() {
@@ -204,6 +225,9 @@ void TestDeviceModel::detectsUnconfiguredMac_data() {
     QTest::newRow("one past the factory address") << u"02D7E5A00001"_s << false;
     QTest::newRow("configured") << u"AA:BB:CC:00:11:22"_s << false;
     QTest::newRow("dots are no separators") << u"00.00.00"_s << false;
+    QTest::newRow("part of the factory address") << u"02:D7:E5:A0"_s << false;
+    QTest::newRow("the factory address and more") << u"02:D7:E5:A0:00:00:00"_s << false;
+    QTest::newRow("full-width zeros are no zeros") << u"\uFF10\uFF10"_s << false;
 }
 
 void TestDeviceModel::detectsUnconfiguredMac() {

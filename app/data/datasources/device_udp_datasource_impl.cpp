@@ -132,22 +132,25 @@ void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
         this,
         [self = QPointer<DeviceUdpDatasourceImpl>(this), done = std::move(done),
          batch = std::make_shared<DatagramReader::Batch>(std::move(batch))] {
+            // Taken before the work's result is applied, so that the reader works out the next
+            // batch meanwhile; a batch repeated on the stream is taken once published.
+            const bool repeat = self && self->_isDatagramStreamWatched();
+            if (self && !repeat)
+                self->m_reader->batchTaken();
             if (done)
                 done();
-            if (self && self->_isDatagramStreamWatched()) {
+            if (self && repeat) {
                 self->m_repeating = true;
                 self->_publish(std::move(*batch)); // also takes the batch
                 if (self)
                     self->m_repeating = false;
-            } else if (self) {
-                self->m_reader->batchTaken();
             }
         },
         Qt::QueuedConnection);
 }
 
-// One batch per frame, each datagram published in order; the reader reads on meanwhile and
-// sends the next batch once this one is taken.
+// Each datagram of the batch published in order; the reader reads on meanwhile and sends the
+// next batch once this one is taken.
 void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> batch) {
     const QPointer<DeviceUdpDatasourceImpl> self(this);
     for (const DatagramReader::Datagram &datagram : batch) {

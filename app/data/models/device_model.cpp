@@ -2,11 +2,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace zelk {
 
 namespace {
 
 const QString probeMarker = QStringLiteral("Discovery:");
+constexpr QByteArrayView probeMarkerBytes("Discovery:");
 
 void chopTrailingSpace(QString &text) {
     qsizetype end = text.size();
@@ -31,23 +34,78 @@ QStringList replyLines(QString payload) {
     return lines;
 }
 
-} // namespace
+bool isPlainAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return c > 0; }); // neither NUL nor a byte above 0x7F
+}
 
-DeviceModel DeviceModel::fromPayload(QString payload, QString senderAddress) {
-    const QStringList lines = replyLines(std::move(payload));
+// What QChar::isSpace says of an ASCII character.
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView trimmedAscii(QByteArrayView bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && isAsciiSpace(bytes[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(bytes[end - 1]))
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
+// replyLines for a text of ASCII characters other than NUL, read from its bytes.
+QStringList asciiReplyLines(QByteArrayView bytes) {
+    qsizetype end = bytes.size();
+    while (end > 0 && isAsciiSpace(bytes[end - 1]))
+        --end;
+    bytes.truncate(end);
+    QStringList lines;
+    for (qsizetype start = 0;;) {
+        const qsizetype lineEnd = bytes.indexOf('\n', start);
+        const QByteArrayView line =
+            trimmedAscii(bytes.sliced(start, (lineEnd < 0 ? bytes.size() : lineEnd) - start));
+        lines.append(line.isEmpty() ? Device::placeholder : QString::fromLatin1(line));
+        if (lineEnd < 0)
+            return lines;
+        start = lineEnd + 1;
+    }
+}
+
+DeviceModel fromLines(const QStringList &lines, const QString &senderAddress) {
     const QString ip = senderAddress.trimmed();
     const qsizetype count = lines.size();
     if (count != 2 && count != 4 && count != 5 && count != 6)
-        return DeviceModel(placeholder, placeholder, ip, placeholder, defaultPort, placeholder,
-                           placeholder);
+        return DeviceModel(Device::placeholder, Device::placeholder, ip, Device::placeholder,
+                           Device::defaultPort, Device::placeholder, Device::placeholder);
 
     const auto lineOrAbsent = [&](qsizetype number) {
-        return number <= count ? lines.at(number - 1) : placeholder;
+        return number <= count ? lines.at(number - 1) : Device::placeholder;
     };
     // Trailing white space is dropped, so a port line, being last, is never empty.
-    const QString porta = count == 6 ? lines.at(5) : defaultPort;
+    const QString porta = count == 6 ? lines.at(5) : Device::defaultPort;
     return DeviceModel(lineOrAbsent(1), lineOrAbsent(2), ip, lineOrAbsent(4), porta,
                        lineOrAbsent(5), lineOrAbsent(3));
+}
+
+} // namespace
+
+std::optional<DeviceModel> DeviceModel::fromDatagram(const QByteArray &datagram,
+                                                     const QString &senderAddress) {
+    if (!isPlainAscii(datagram)) {
+        // Malformed UTF-8 becomes U+FFFD instead of failing.
+        QString text = QString::fromUtf8(datagram);
+        if (hasProbeMarker(text))
+            return std::nullopt;
+        return fromPayload(std::move(text), senderAddress);
+    }
+    if (datagram.contains(probeMarkerBytes))
+        return std::nullopt;
+    return fromLines(asciiReplyLines(datagram), senderAddress);
+}
+
+DeviceModel DeviceModel::fromPayload(QString payload, QString senderAddress) {
+    return fromLines(replyLines(std::move(payload)), senderAddress);
 }
 
 bool DeviceModel::isValidDiscoveryResponse() const {

@@ -2,6 +2,10 @@
 
 #include "domain/entities/device.h"
 
+#include <QByteArray>
+
+#include <optional>
+
 namespace zelk {
 
 // A Device read from a reply datagram. Adds no fields: it only knows the reply's line format.
@@ -12,6 +16,12 @@ public:
     // Builds the record from the decoded reply text and the sender's address. Never fails: a
     // reply of an unexpected shape gives a record that isValidDiscoveryResponse rejects.
     static DeviceModel fromPayload(QString payload, QString senderAddress);
+
+    // The reply a datagram holds, read as fromPayload reads its UTF-8 text (malformed sequences
+    // becoming U+FFFD); nothing when the text holds the probe's marker. A reply of plain ASCII,
+    // the usual kind, is read line by line from the bytes, without decoding the whole text.
+    static std::optional<DeviceModel> fromDatagram(const QByteArray &datagram,
+                                                   const QString &senderAddress);
 
     bool isValidDiscoveryResponse() const;
     // Whether the text holds the marker of the program's own probe, which it hears back.

@@ -51,9 +51,9 @@ void DatagramReader::batchTaken() {
     (void)!::write(m_wake, &one, sizeof one);
 }
 
-void DatagramReader::wait(bool forSocket, std::chrono::milliseconds timeout) {
+void DatagramReader::wait(bool forSocket) {
     std::array<pollfd, 2> watched{{{m_wake, POLLIN, 0}, {m_fd, short(forSocket ? POLLIN : 0), 0}}};
-    ::poll(watched.data(), watched.size(), int(timeout.count()));
+    ::poll(watched.data(), watched.size(), -1);
     if (watched[0].revents & POLLIN) {
         quint64 count = 0;
         (void)!::read(m_wake, &count, sizeof count);
@@ -61,29 +61,21 @@ void DatagramReader::wait(bool forSocket, std::chrono::milliseconds timeout) {
 }
 
 void DatagramReader::run() {
-    using Clock = std::chrono::steady_clock;
     Batch pending;
-    Clock::time_point lastDelivery = Clock::now() - frame;
     while (!m_stopping) {
         const bool room = pending.size() < maxPending;
         const bool drained = room ? !readAvailable(pending) : false;
         if (m_stopping)
             break;
-        const auto sinceDelivery = Clock::now() - lastDelivery;
-        if (!pending.empty() && !m_batchInFlight && sinceDelivery >= frame) {
+        if (!pending.empty() && !m_batchInFlight) {
             m_batchInFlight = true;
-            lastDelivery = Clock::now();
             m_deliver(takeBatch(pending));
             continue;
         }
         if (!drained && room)
             continue; // more waits in the socket
-        // Nothing to read (or no room): sleep until the socket, the receiver or the frame.
-        std::chrono::milliseconds timeout(-1);
-        if (!pending.empty() && !m_batchInFlight)
-            timeout = std::chrono::duration_cast<std::chrono::milliseconds>(frame - sinceDelivery) +
-                      std::chrono::milliseconds(1);
-        wait(room, timeout);
+        // Nothing to read (or no room): sleep until the socket or the receiver.
+        wait(room);
     }
 }
 

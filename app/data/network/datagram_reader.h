@@ -3,7 +3,6 @@
 #include "data/network/received_datagram.h"
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -12,9 +11,9 @@ namespace zelk {
 
 // Takes datagrams off a bound UDP socket on a thread of its own, many per system call
 // (recvmmsg), with the index of the card each arrived on (IP_PKTINFO), and hands them over in
-// batches, at most one per frame: the next batch waits until the receiver has taken the last
-// one. While a batch waits, at most `maxPending` datagrams are held; past that the reader
-// stops reading and the socket's own buffer holds (and, full, drops) the rest.
+// batches: the next batch waits until the receiver has taken the last one, and meanwhile the
+// reader reads on. While a batch waits, at most `maxPending` datagrams are held; past that the
+// reader stops reading and the socket's own buffer holds (and, full, drops) the rest.
 class DatagramReader {
 public:
     using Datagram = ReceivedDatagram;
@@ -23,10 +22,10 @@ public:
     // thread once it has taken it.
     using Deliver = std::function<void(Batch)>;
 
-    static constexpr std::chrono::milliseconds frame{16};
     static constexpr std::size_t maxPending = 100'000;
-    // The most one batch holds, so that taking it keeps well inside a frame.
-    static constexpr std::size_t maxBatch = 2'000;
+    // The most one batch holds. The receiver's event loop turns between batches (to paint, to
+    // take input), so a batch is kept small enough to take in a few milliseconds.
+    static constexpr std::size_t maxBatch = 4'000;
 
     DatagramReader(int socketDescriptor, Deliver deliver);
     ~DatagramReader();
@@ -38,7 +37,7 @@ public:
 private:
     void run();
     bool readAvailable(Batch &pending);
-    void wait(bool forSocket, std::chrono::milliseconds timeout);
+    void wait(bool forSocket);
     static Batch takeBatch(Batch &pending);
 
     const int m_fd;

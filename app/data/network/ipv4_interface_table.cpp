@@ -25,7 +25,11 @@ Ipv4Interface entryOf(const QNetworkInterface &card, const QNetworkAddressEntry 
 } // namespace
 
 Ipv4InterfaceTable::Ipv4InterfaceTable(QList<Ipv4Interface> entries)
-    : m_entries(std::move(entries)) {}
+    : m_entries(std::move(entries)) {
+    m_receiving.reserve(m_entries.size());
+    for (const Ipv4Interface &entry : std::as_const(m_entries))
+        m_receiving.append(entry.asReceivingInterface());
+}
 
 Ipv4InterfaceTable Ipv4InterfaceTable::scan() {
     QList<Ipv4Interface> entries;
@@ -52,16 +56,16 @@ bool Ipv4InterfaceTable::hasIndex(int index) const {
 
 ReceivingInterface Ipv4InterfaceTable::receivingInterface(int index,
                                                           const QHostAddress &sender) const {
-    const Ipv4Interface *first = nullptr;
-    for (const Ipv4Interface &entry : m_entries) {
-        if (entry.index != index)
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].index != index)
             continue;
-        if (entry.holds(sender))
-            return entry.asReceivingInterface();
-        if (!first)
-            first = &entry;
+        if (m_entries[i].holds(sender))
+            return m_receiving[i];
+        if (first < 0)
+            first = i;
     }
-    return first ? first->asReceivingInterface() : ReceivingInterface();
+    return first >= 0 ? m_receiving[first] : ReceivingInterface();
 }
 
 } // namespace zelk

@@ -26,6 +26,8 @@ public:
 
 private:
     QList<Ipv4Interface> m_entries;
+    // What receivingInterface answers for each entry, made once: it is asked for every reply.
+    QList<ReceivingInterface> m_receiving;
 };
 
 } // namespace zelk

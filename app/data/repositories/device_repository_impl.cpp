@@ -9,6 +9,32 @@
 
 namespace zelk {
 
+namespace {
+
+// An IPv4 sender in dotted-decimal form, written out directly: every reply needs it, and
+// QHostAddress::toString goes through its general formatting.
+QString addressText(const QHostAddress &sender) {
+    bool ipv4 = false;
+    const quint32 address = sender.toIPv4Address(&ipv4);
+    if (!ipv4)
+        return sender.toString();
+    char text[16];
+    char *end = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const unsigned octet = (address >> shift) & 0xff;
+        if (octet >= 100)
+            *end++ = char('0' + octet / 100);
+        if (octet >= 10)
+            *end++ = char('0' + octet / 10 % 10);
+        *end++ = char('0' + octet % 10);
+        if (shift > 0)
+            *end++ = '.';
+    }
+    return QString::fromLatin1(text, end - text);
+}
+
+} // namespace
+
 DeviceRepositoryImpl::DeviceRepositoryImpl(DeviceUdpDatasource &datasource, QObject *parent)
     : DeviceRepository(parent), m_datasource(datasource), m_datasourceAlive(&datasource) {
     m_readsInBatches = m_datasource.takeBatches(
@@ -77,14 +103,10 @@ ReceivingInterface DeviceRepositoryImpl::_receivingInterface(uint index,
 std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
                                                    const QHostAddress &sender,
                                                    uint interfaceIndex) {
-    // Malformed UTF-8 becomes U+FFFD instead of failing.
-    const QString text = QString::fromUtf8(payload);
-    if (DeviceModel::hasProbeMarker(text))
+    std::optional<DeviceModel> reply = DeviceModel::fromDatagram(payload, addressText(sender));
+    if (!reply || !reply->isValidDiscoveryResponse())
         return std::nullopt;
-    DeviceModel reply = DeviceModel::fromPayload(text, sender.toString());
-    if (!reply.isValidDiscoveryResponse())
-        return std::nullopt;
-    return reply.withReceivingInterface(_receivingInterface(interfaceIndex, sender));
+    return reply->withReceivingInterface(_receivingInterface(interfaceIndex, sender));
 }
 
 void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAddress &sender,

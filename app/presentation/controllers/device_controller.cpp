@@ -108,15 +108,15 @@ void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replace
         m_zeroMacCount += m_devices->hasZeroMacAt(row);
 }
 
-void DeviceController::_appendRows(std::vector<Device> &fresh) {
+void DeviceController::_appendRows(std::vector<std::unique_ptr<DeviceRow>> &fresh) {
     if (fresh.empty())
         return;
     const int listed = foundCount();
-    for (std::size_t i = 0; i < fresh.size(); ++i)
-        _countIp(fresh[i].ip(), listed + int(i));
-    m_devices->appendDevices(fresh);
-    for (int row = listed; row < foundCount(); ++row)
-        m_zeroMacCount += m_devices->hasZeroMacAt(row);
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        _countIp(fresh[i]->device.ip(), listed + int(i));
+        m_zeroMacCount += fresh[i]->zeroMac;
+    }
+    m_devices->appendRows(fresh);
 }
 
 void DeviceController::_countIp(const QString &ip, int row) {

@@ -124,7 +124,7 @@ private:
     DeviceRepository::ReplyBatchWork _batchWork();
     void _apply(DeviceMerger::Result merged);
     void _replaceRows(std::vector<std::pair<int, Device>> &replaced);
-    void _appendRows(std::vector<Device> &fresh);
+    void _appendRows(std::vector<std::unique_ptr<DeviceRow>> &fresh);
     void _emptyDevices();
     void _setScanning(bool scanning);
     void _setSearchProblem(SearchProblem problem, QString detail = {});

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "domain/entities/device.h"
+#include "presentation/models/device_row.h"
 
 #include <QHash>
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -24,8 +26,9 @@ public:
         quint64 generation = 0;
         // Rows whose device answered again, in ascending order, each with its newest reply.
         std::vector<std::pair<int, Device>> replaced;
-        // Devices seen for the first time, in order of first reply, to be appended.
-        std::vector<Device> fresh;
+        // Devices seen for the first time, in order of first reply, to be appended: prepared
+        // as rows where the merge runs.
+        std::vector<std::unique_ptr<DeviceRow>> fresh;
         // A new device was turned away because the list holds the limit.
         bool refused = false;
     };
@@ -37,7 +40,14 @@ public:
     quint64 restart();
 
 private:
+    // Where a reply goes: row -1 when the list is full and the device is new.
+    struct Place {
+        int row = -1;
+        bool isNew = false;
+    };
+
     void _catchUp();
+    Place _placeOf(const QString &mac);
 
     const int m_deviceLimit;
     std::atomic<quint64> m_requestedGeneration{0};

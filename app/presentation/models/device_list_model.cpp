@@ -31,7 +31,7 @@ int DeviceListModel::columnCount(const QModelIndex &parent) const {
 QVariant DeviceListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &row = m_rows.at(std::size_t(index.row()));
+    const DeviceRow &row = *m_rows.at(std::size_t(index.row()));
     switch (role) {
     case Qt::DisplayRole:
         return cellText(row, index.column());
@@ -44,7 +44,7 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const {
     }
 }
 
-QVariant DeviceListModel::rowData(const Row &row, int role) const {
+QVariant DeviceListModel::rowData(const DeviceRow &row, int role) const {
     const Device &device = row.device;
     switch (role) {
     case DeviceRole:
@@ -98,7 +98,7 @@ void DeviceListModel::refreshSavedGroups() {
                            {SavedGroupRole});
 }
 
-QVariant DeviceListModel::cellText(const Row &row, int column) const {
+QVariant DeviceListModel::cellText(const DeviceRow &row, int column) const {
     const Device &device = row.device;
     switch (column) {
     case HostColumn:
@@ -121,13 +121,13 @@ QVariant DeviceListModel::cellText(const Row &row, int column) const {
 }
 
 // A screen reader reads the host cell with the model name shown under the host name.
-QVariant DeviceListModel::accessibleText(const Row &row, int column) const {
+QVariant DeviceListModel::accessibleText(const DeviceRow &row, int column) const {
     if (column == HostColumn)
         return QString(row.device.host() + QStringLiteral(", ") + row.modelName);
     return cellText(row, column);
 }
 
-QVariant DeviceListModel::accessibleDescription(const Row &row, int column) const {
+QVariant DeviceListModel::accessibleDescription(const DeviceRow &row, int column) const {
     if (column == MacColumn && row.zeroMac)
         return zeroMacWarning;
     if (column == IpColumn && m_controller.hasIpConflict(row.device.ip()))
@@ -189,25 +189,19 @@ QString DeviceListModel::receivedOnText(const Device &device) {
 }
 
 // A device of a subnet searched by unicast answers through a router: not on a wrong subnet.
-bool DeviceListModel::isOnWrongSubnet(const Device &device) const {
-    return device.isOutsideReceivingSubnet() &&
-           !m_controller.subnetSearch().hasSearched(device.ip());
+bool DeviceListModel::isOnWrongSubnet(const DeviceRow &row) const {
+    return row.outsideReceivingSubnet && !m_controller.subnetSearch().hasSearched(row.device.ip());
 }
 
-DeviceListModel::Row DeviceListModel::rowOf(Device device) const {
-    QString modelName = device.nomeModelo();
-    const bool zeroMac = device.hasZeroMac();
-    const bool wrongSubnet = isOnWrongSubnet(device);
-    return {std::move(device), std::move(modelName), zeroMac, wrongSubnet};
-}
-
-void DeviceListModel::appendDevices(std::vector<Device> &devices) {
-    if (devices.empty())
+void DeviceListModel::appendRows(std::vector<std::unique_ptr<DeviceRow>> &rows) {
+    if (rows.empty())
         return;
     const int first = rowCount();
-    beginInsertRows({}, first, first + int(devices.size()) - 1);
-    for (Device &device : devices)
-        m_rows.push_back(rowOf(std::move(device)));
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (std::unique_ptr<DeviceRow> &row : rows) {
+        row->wrongSubnet = isOnWrongSubnet(*row);
+        m_rows.push_back(std::move(row));
+    }
     endInsertRows();
 }
 
@@ -219,14 +213,16 @@ void DeviceListModel::replaceDevices(const std::vector<std::pair<int, Device>> &
             Q_EMIT dataChanged(index(rangeStart, 0), index(rangeEnd, ColumnCount - 1));
     };
     for (const auto &[row, device] : replaced) {
-        Row &entry = m_rows[std::size_t(row)];
+        DeviceRow &entry = *m_rows[std::size_t(row)];
         // The model name is worked out again only when the model changed.
         if (device.modelo() != entry.device.modelo())
             entry.modelName = device.nomeModelo();
         if (device.mac() != entry.device.mac())
             entry.zeroMac = device.hasZeroMac();
+        if (device.ip() != entry.device.ip() || device.receivedOn() != entry.device.receivedOn())
+            entry.outsideReceivingSubnet = device.isOutsideReceivingSubnet();
         entry.device = device;
-        entry.wrongSubnet = isOnWrongSubnet(device);
+        entry.wrongSubnet = isOnWrongSubnet(entry);
         if (row != rangeEnd + 1 || rangeStart < 0) {
             announce();
             rangeStart = row;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/entities/device.h"
+#include "presentation/models/device_row.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,29 +82,20 @@ public:
     // The saved devices changed: every row's SavedGroupRole is asked again.
     void refreshSavedGroups();
 
-    const Device &deviceAt(int row) const { return m_rows.at(std::size_t(row)).device; }
-    bool hasZeroMacAt(int row) const { return m_rows.at(std::size_t(row)).zeroMac; }
+    const Device &deviceAt(int row) const { return m_rows.at(std::size_t(row))->device; }
+    bool hasZeroMacAt(int row) const { return m_rows.at(std::size_t(row))->zeroMac; }
 
 private:
     friend class DeviceController;
 
-    // What the cells need of a device, worked out once when it arrives.
-    struct Row {
-        Device device;
-        QString modelName;
-        bool zeroMac = false;
-        bool wrongSubnet = false;
-    };
+    bool isOnWrongSubnet(const DeviceRow &row) const;
+    QVariant rowData(const DeviceRow &row, int role) const;
+    QVariant cellText(const DeviceRow &row, int column) const;
+    QVariant accessibleText(const DeviceRow &row, int column) const;
+    QVariant accessibleDescription(const DeviceRow &row, int column) const;
 
-    Row rowOf(Device device) const;
-    bool isOnWrongSubnet(const Device &device) const;
-    QVariant rowData(const Row &row, int role) const;
-    QVariant cellText(const Row &row, int column) const;
-    QVariant accessibleText(const Row &row, int column) const;
-    QVariant accessibleDescription(const Row &row, int column) const;
-
-    // Takes the devices out of the given list.
-    void appendDevices(std::vector<Device> &devices);
+    // Takes the rows out of the given list.
+    void appendRows(std::vector<std::unique_ptr<DeviceRow>> &rows);
     // Replaces the devices of these rows (ascending, each once) and announces the changed
     // rows as few ranges.
     void replaceDevices(const std::vector<std::pair<int, Device>> &replaced);
@@ -113,9 +104,9 @@ private:
     void announceIpConflictChanged(const QList<int> &rows);
 
     const DeviceController &m_controller;
-    // A deque: a growing list never moves the rows already there, which for tens of thousands
-    // of rows would hold the window for tens of milliseconds.
-    std::deque<Row> m_rows;
+    // Rows held by pointer: a growing list moves only the pointers, and a row is allocated where
+    // it was prepared, off this thread.
+    std::vector<std::unique_ptr<DeviceRow>> m_rows;
     SavedGroupLookup m_savedGroupLookup;
 };
 
