@@ -106,7 +106,7 @@ std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
     std::optional<DeviceModel> reply = DeviceModel::fromDatagram(payload, addressText(sender));
     if (!reply || !reply->isValidDiscoveryResponse())
         return std::nullopt;
-    return reply->withReceivingInterface(_receivingInterface(interfaceIndex, sender));
+    return std::move(*reply).withReceivingInterface(_receivingInterface(interfaceIndex, sender));
 }
 
 void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAddress &sender,

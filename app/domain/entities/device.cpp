@@ -25,10 +25,13 @@ Device::Device(QString host, QString mac, QString ip, QString modelo, QString po
       m_modelo(std::move(modelo)), m_porta(std::move(porta)), m_zelkOs(std::move(zelkOs)),
       m_hardware(std::move(hardware)) {}
 
-Device Device::withReceivingInterface(ReceivingInterface receivedOn) const {
-    Device copy = *this;
-    copy.m_receivedOn = std::move(receivedOn);
-    return copy;
+Device Device::withReceivingInterface(ReceivingInterface receivedOn) const & {
+    return Device(*this).withReceivingInterface(std::move(receivedOn));
+}
+
+Device Device::withReceivingInterface(ReceivingInterface receivedOn) && {
+    m_receivedOn = std::move(receivedOn);
+    return std::move(*this);
 }
 
 bool Device::isOutsideReceivingSubnet() const {

@@ -40,7 +40,8 @@ public:
 
     // The network card the reply arrived on; unknown when the system did not tell.
     const ReceivingInterface &receivedOn() const { return m_receivedOn; }
-    Device withReceivingInterface(ReceivingInterface receivedOn) const;
+    Device withReceivingInterface(ReceivingInterface receivedOn) const &;
+    Device withReceivingInterface(ReceivingInterface receivedOn) &&;
     // True when the device's address lies outside the subnet of the card it answered on: the
     // computer reaches it only by broadcast, not at its address.
     bool isOutsideReceivingSubnet() const;
