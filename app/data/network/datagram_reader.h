@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t maxPending = 100'000;
     // The most one batch holds. The receiver's event loop turns between batches (to paint, to
     // take input), so a batch is kept small enough to take in a few milliseconds.
-    static constexpr std::size_t maxBatch = 2000;
+    static constexpr std::size_t maxBatch = 2'000;
 
     DatagramReader(int socketDescriptor, Deliver deliver);
     ~DatagramReader();
