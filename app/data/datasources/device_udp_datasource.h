@@ -35,14 +35,13 @@ public:
     virtual bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) = 0;
 
     // Work done with each batch of datagrams on the thread that reads them, in arrival order;
-    // what it returns runs on this object's thread in a later turn of its event loop, and the
-    // next batch is handed over once it has run (at most one batch per frame). While it is set,
-    // datagramReceived carries the datagrams only when more than one receiver listens to it
-    // (the taker is expected to listen too, for datagrams put on the stream directly, and to
-    // skip those it has handled: isRepeatingHandledBatch()). Set it before the first
-    // initSocket.
-    // Returns false where datagrams are not read on a thread of their own: they then stay on
-    // datagramReceived.
+    // what it returns runs on this object's thread in a later turn of its event loop. The next
+    // batch is worked on while that runs, and its result comes in the turn after: one result
+    // per turn. While it is set, datagramReceived carries the datagrams only when more than one
+    // receiver listens to it (the taker is expected to listen too, for datagrams put on the stream
+    // directly, and to skip those it has handled: isRepeatingHandledBatch()). Set it before the
+    // first initSocket. Returns false where datagrams are not read on a thread of their own: they
+    // then stay on datagramReceived.
     using BatchWork = std::function<std::function<void()>(std::vector<ReceivedDatagram> &)>;
     virtual bool takeBatches(BatchWork work) {
         Q_UNUSED(work);

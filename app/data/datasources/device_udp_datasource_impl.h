@@ -74,7 +74,8 @@ private:
     std::mutex m_batchWorkLock;
     BatchWork m_batchWork;
     bool m_repeating = false;
-    // Reads off the user-interface thread; its batches are published here, one per frame.
+    // Reads off the user-interface thread; its batches are published here, one per turn of the
+    // event loop.
     std::unique_ptr<DatagramReader> m_reader;
 };
 
