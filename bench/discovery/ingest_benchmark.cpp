@@ -116,63 +116,51 @@ private:
 } // namespace
 
 IngestBenchmark::FloodResult IngestBenchmark::sustainedFlood() {
+    return flood(false);
+}
+
+IngestBenchmark::FloodResult IngestBenchmark::floodBacklog() {
+    return flood(true);
+}
+
+IngestBenchmark::FloodResult IngestBenchmark::flood(bool asBacklog) {
     FloodResult result;
     const QList<QByteArray> replies = distinctReplies(m_deviceCount);
     ApplicationSide side(m_deviceCount, m_deviceCount);
     if (m_showTable)
         side.showTable();
     waitUntil([] { return false; }, 300ms); // the page laid out, the socket bound
+    Clock::duration sending{};
+    if (asBacklog) {
+        side.gate.close();
+        sending = sendAll(replies, side.port());
+        waitUntil([] { return false; }, 100ms); // the first batch read, the rest in the socket
+    }
     StallMeter stalls;
     stalls.start();
-    Clock::duration sending{};
-    const auto floodStart = Clock::now();
-    std::thread sender([&] { sending = sendAll(replies, side.port()); });
+    // From the first datagram sent, or from letting the reader go, so that the figure does not
+    // depend on when the program notices the first one.
+    const auto start = Clock::now();
+    std::thread sender;
+    if (asBacklog)
+        side.gate.open();
+    else
+        sender = std::thread([&] { sending = sendAll(replies, side.port()); });
     // Done when every device is listed, or when nothing new was listed for half a second.
     waitUntil(
         [&] {
-            const auto last = std::max(side.lastListed, floodStart);
+            const auto last = std::max(side.lastListed, start);
             return side.controller.foundCount() == m_deviceCount || Clock::now() - last > 500ms;
         },
         20s);
-    sender.join();
+    if (sender.joinable())
+        sender.join();
     result.sent = replies.size();
     result.listed = side.controller.foundCount();
     result.offeredPerSecond = replies.size() / std::chrono::duration<double>(sending).count();
-    // From the first datagram sent, so that the figure does not depend on when the program
-    // notices the first one.
-    if (side.lastListed > floodStart)
+    if (side.lastListed > start)
         result.listedPerSecond =
-            result.listed / std::chrono::duration<double>(side.lastListed - floodStart).count();
-    result.longestStallMs = stalls.longestStallMs();
-    return result;
-}
-
-IngestBenchmark::FloodResult IngestBenchmark::floodBacklog() {
-    FloodResult result;
-    const QList<QByteArray> replies = distinctReplies(m_deviceCount);
-    ApplicationSide side(m_deviceCount, m_deviceCount);
-    if (m_showTable)
-        side.showTable();
-    waitUntil([] { return false; }, 300ms);
-    side.gate.close();
-    const Clock::duration sending = sendAll(replies, side.port());
-    waitUntil([] { return false; }, 100ms); // the first batch read, the rest in the socket
-    StallMeter stalls;
-    stalls.start();
-    const auto letGo = Clock::now();
-    side.gate.open();
-    waitUntil(
-        [&] {
-            const auto last = std::max(side.lastListed, letGo);
-            return side.controller.foundCount() == m_deviceCount || Clock::now() - last > 500ms;
-        },
-        20s);
-    result.sent = replies.size();
-    result.listed = side.controller.foundCount();
-    result.offeredPerSecond = replies.size() / std::chrono::duration<double>(sending).count();
-    if (side.lastListed > letGo)
-        result.listedPerSecond =
-            result.listed / std::chrono::duration<double>(side.lastListed - letGo).count();
+            result.listed / std::chrono::duration<double>(side.lastListed - start).count();
     result.longestStallMs = stalls.longestStallMs();
     return result;
 }

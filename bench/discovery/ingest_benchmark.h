@@ -59,6 +59,7 @@ public:
     FloodResult floodBacklog();
 
 private:
+    FloodResult flood(bool asBacklog);
     Result run(QStringList simulatorOptions, std::chrono::milliseconds holdUp);
 
     QString m_simulatorPath;
