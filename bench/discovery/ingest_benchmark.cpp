@@ -133,7 +133,10 @@ IngestBenchmark::FloodResult IngestBenchmark::flood(bool asBacklog) {
     Clock::duration sending{};
     if (asBacklog) {
         side.gate.close();
-        sending = sendAll(replies, side.port());
+        // From a thread of its own, as in the live flood: the system frees each datagram's
+        // buffer on the processor that sent it, and replies from the network are never sent
+        // by the window's thread.
+        std::thread([&] { sending = sendAll(replies, side.port()); }).join();
         waitUntil([] { return false; }, 100ms); // the first batch read, the rest in the socket
     }
     StallMeter stalls;
@@ -162,6 +165,7 @@ IngestBenchmark::FloodResult IngestBenchmark::flood(bool asBacklog) {
         result.listedPerSecond =
             result.listed / std::chrono::duration<double>(side.lastListed - start).count();
     result.longestStallMs = stalls.longestStallMs();
+    result.longestStallCpuMs = stalls.longestStallCpuMs();
     return result;
 }
 

@@ -49,6 +49,7 @@ public:
         double offeredPerSecond = 0; // how fast the flood was sent
         double listedPerSecond = 0;  // first datagram sent -> last device listed
         double longestStallMs = 0;
+        double longestStallCpuMs = 0; // of which on a processor
     };
     // A flood of distinct replies (one per device, each a new MAC address), sent over loopback
     // as fast as one sender can, with no probe: the program's sustained ingest.

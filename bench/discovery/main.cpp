@@ -88,8 +88,10 @@ int main(int argc, char *argv[]) {
     if (raw.datagramsPerSecond > 0)
         std::printf("  share of the raw drain rate:        %.2f (bounded by the sender's rate)\n",
                     flood.listedPerSecond / raw.datagramsPerSecond);
-    std::printf("  longest event-loop stall:           %.1f ms (target: at most 16 ms)\n",
-                flood.longestStallMs);
+    std::printf(
+        "  longest event-loop stall:           %.1f ms, %.1f ms of it on a processor (target: "
+        "at most 16 ms)\n",
+        flood.longestStallMs, flood.longestStallCpuMs);
 
     // One sender on the same machine cannot offer the raw rate, so the program's own rate is
     // measured as the raw one is: on a backlog that waits in the socket.
@@ -103,8 +105,10 @@ int main(int argc, char *argv[]) {
     if (raw.datagramsPerSecond > 0)
         std::printf("  share of the raw drain rate:        %.2f (target: at least 0.33)\n",
                     drained.listedPerSecond / raw.datagramsPerSecond);
-    std::printf("  longest event-loop stall:           %.1f ms (target: at most 16 ms)\n",
-                drained.longestStallMs);
+    std::printf(
+        "  longest event-loop stall:           %.1f ms, %.1f ms of it on a processor (target: "
+        "at most 16 ms)\n",
+        drained.longestStallMs, drained.longestStallCpuMs);
 
     IngestBenchmark crowd(simulatorPath(), crowdCount, tableShown);
     print("A crowd, discovery page shown: 50,000 distinct devices answer each of the three probes "
