@@ -2,6 +2,8 @@
 
 #include "data/catalogue/product_catalogue.h"
 
+#include <optional>
+
 namespace zelk {
 
 namespace {
@@ -11,6 +13,25 @@ const QString unconfiguredMac = QStringLiteral("02D7E5A00000");
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// Device::hasZeroMac for an address of ASCII characters, read in place; nothing for any other.
+std::optional<bool> zeroAsciiMac(QStringView mac) {
+    qsizetype digits = 0;
+    bool allZero = true;
+    bool unconfigured = true;
+    for (const QChar c : mac) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+        if (c == u'-' || c == u':' || c == u' ')
+            continue;
+        const QChar upper = c.toUpper();
+        allZero = allZero && upper == u'0';
+        unconfigured =
+            unconfigured && digits < unconfiguredMac.size() && upper == unconfiguredMac.at(digits);
+        ++digits;
+    }
+    return allZero || (unconfigured && digits == unconfiguredMac.size());
 }
 
 } // namespace
@@ -55,7 +76,7 @@ QString Device::nomeModelo() const {
 }
 
 bool Device::hasZeroMac() const {
-    if (const std::optional<bool> plain = hasZeroAsciiMac())
+    if (const std::optional<bool> plain = zeroAsciiMac(m_mac))
         return *plain;
     QString digits = m_mac;
     digits.remove(u'-').remove(u':').remove(u' ');
@@ -65,25 +86,6 @@ bool Device::hasZeroMac() const {
     const bool allZero =
         std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; });
     return allZero || digits == unconfiguredMac;
-}
-
-// hasZeroMac for an address of ASCII characters, read in place; nothing for any other.
-std::optional<bool> Device::hasZeroAsciiMac() const {
-    qsizetype digits = 0;
-    bool allZero = true;
-    bool unconfigured = true;
-    for (const QChar c : m_mac) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-        if (c == u'-' || c == u':' || c == u' ')
-            continue;
-        const QChar upper = c.toUpper();
-        allZero = allZero && upper == u'0';
-        unconfigured =
-            unconfigured && digits < unconfiguredMac.size() && upper == unconfiguredMac.at(digits);
-        ++digits;
-    }
-    return allZero || (unconfigured && digits == unconfiguredMac.size());
 }
 
 QString Device::webUrl() const {

@@ -5,8 +5,6 @@
 #include <QMetaType>
 #include <QString>
 
-#include <optional>
-
 namespace zelk {
 
 // One device that answered the discovery probe. Immutable: a device that answers again is
@@ -49,8 +47,6 @@ public:
     friend bool operator==(const Device &, const Device &) = default;
 
 private:
-    std::optional<bool> hasZeroAsciiMac() const;
-
     QString m_host;
     QString m_mac;
     QString m_ip;
