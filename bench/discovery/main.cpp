@@ -57,6 +57,20 @@ void print(const char *title, const IngestBenchmark::Result &result, bool backlo
                 qPrintable(QString(result.simulatorReport).replace(u'\n', QStringLiteral("\n  "))));
 }
 
+void printFlood(const IngestBenchmark::FloodResult &flood, const RawDrain::Result &raw,
+                const char *rateNote, const char *shareNote) {
+    std::printf("  devices listed:                     %lld\n",
+                static_cast<long long>(flood.listed));
+    std::printf("  listed per second:                  %.0f%s\n", flood.listedPerSecond, rateNote);
+    if (raw.datagramsPerSecond > 0)
+        std::printf("  share of the raw drain rate:        %.2f (%s)\n",
+                    flood.listedPerSecond / raw.datagramsPerSecond, shareNote);
+    std::printf(
+        "  longest event-loop stall:           %.1f ms, %.1f ms of it on a processor (target: "
+        "at most 16 ms)\n",
+        flood.longestStallMs, flood.longestStallCpuMs);
+}
+
 } // namespace
 
 QString simulatorPath() {
@@ -81,17 +95,7 @@ int main(int argc, char *argv[]) {
                 "replies sent at %.0f per second\n",
                 qPrintable(QGuiApplication::platformName()), static_cast<long long>(flood.sent),
                 flood.offeredPerSecond);
-    std::printf("  devices listed:                     %lld\n",
-                static_cast<long long>(flood.listed));
-    std::printf("  listed per second:                  %.0f (target: at least 100,000)\n",
-                flood.listedPerSecond);
-    if (raw.datagramsPerSecond > 0)
-        std::printf("  share of the raw drain rate:        %.2f (bounded by the sender's rate)\n",
-                    flood.listedPerSecond / raw.datagramsPerSecond);
-    std::printf(
-        "  longest event-loop stall:           %.1f ms, %.1f ms of it on a processor (target: "
-        "at most 16 ms)\n",
-        flood.longestStallMs, flood.longestStallCpuMs);
+    printFlood(flood, raw, " (target: at least 100,000)", "bounded by the sender's rate");
 
     // One sender on the same machine cannot offer the raw rate, so the program's own rate is
     // measured as the raw one is: on a backlog that waits in the socket.
@@ -99,16 +103,7 @@ int main(int argc, char *argv[]) {
     std::printf("\nThe same flood as a backlog: the %lld replies wait in the socket, then the "
                 "reader is let go\n",
                 static_cast<long long>(drained.sent));
-    std::printf("  devices listed:                     %lld\n",
-                static_cast<long long>(drained.listed));
-    std::printf("  listed per second:                  %.0f\n", drained.listedPerSecond);
-    if (raw.datagramsPerSecond > 0)
-        std::printf("  share of the raw drain rate:        %.2f (target: at least 0.33)\n",
-                    drained.listedPerSecond / raw.datagramsPerSecond);
-    std::printf(
-        "  longest event-loop stall:           %.1f ms, %.1f ms of it on a processor (target: "
-        "at most 16 ms)\n",
-        drained.longestStallMs, drained.longestStallCpuMs);
+    printFlood(drained, raw, "", "target: at least 0.33");
 
     IngestBenchmark crowd(simulatorPath(), crowdCount, tableShown);
     print("A crowd, discovery page shown: 50,000 distinct devices answer each of the three probes "
