@@ -269,19 +269,20 @@ private Q_SLOTS:
             QTest::qWait(5);
         }
         QTRY_COMPARE(deliveries.arrivals.size(), 300);
-        // Arrivals closer than a millisecond belong to one hand-over.
+        // One hand-over stops once its budget has elapsed, so its arrivals lie within the
+        // budget of its first, give or take the processor being taken away in between.
+        const qint64 handOverSpan =
+            (ConnectionChecker::handOverBudget + std::chrono::milliseconds(4)).count() * 1'000'000;
         qint64 lastHandOver = -1;
-        qint64 previous = -1;
         int handOvers = 0;
         for (qint64 arrival : std::as_const(deliveries.arrivals)) {
-            if (previous < 0 || arrival - previous > 1'000'000) {
+            if (lastHandOver < 0 || arrival - lastHandOver > handOverSpan) {
                 if (lastHandOver >= 0)
                     QVERIFY2(arrival - lastHandOver >= 15'000'000,
                              qPrintable(QString::number((arrival - lastHandOver) / 1e6)));
                 lastHandOver = arrival;
                 ++handOvers;
             }
-            previous = arrival;
         }
         QVERIFY(handOvers < 300);
     }
