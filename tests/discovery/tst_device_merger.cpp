@@ -14,6 +14,8 @@ class TestDeviceMerger : public QObject {
 
 private Q_SLOTS:
     void keepsFirstReplyOrderAndTheNewestAnswer();
+    void mergesOnlyTheSameMacText_data();
+    void mergesOnlyTheSameMacText();
     void turnsNewDevicesAwayAtTheLimit();
     void restartsAfterTheListIsEmptied();
 };
@@ -61,6 +63,38 @@ void TestDeviceMerger::keepsFirstReplyOrderAndTheNewestAnswer() {
     QCOMPARE(second.generation, first.generation);
 }
 
+void TestDeviceMerger::mergesOnlyTheSameMacText_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("sameDevice");
+    QTest::newRow("same full address") << u"02:5B:00:0A:FF:10"_s << u"02:5B:00:0A:FF:10"_s << true;
+    QTest::newRow("same, small letters")
+        << u"02:5b:0a:ff:c3:1e"_s << u"02:5b:0a:ff:c3:1e"_s << true;
+    QTest::newRow("one digit's case") << u"02:5B:00:0A:FF:10"_s << u"02:5B:00:0a:FF:10"_s << false;
+    QTest::newRow("last digit's case") << u"02:5B:00:0A:FF:1E"_s << u"02:5B:00:0A:FF:1e"_s << false;
+    QTest::newRow("first digit") << u"02:5B:00:0A:FF:10"_s << u"12:5B:00:0A:FF:10"_s << false;
+    QTest::newRow("last digit") << u"02:5B:00:0A:FF:10"_s << u"02:5B:00:0A:FF:11"_s << false;
+    QTest::newRow("other separator") << u"02:5B:00:0A:FF:10"_s << u"02-5B-00-0A-FF-10"_s << false;
+    QTest::newRow("same, other separator")
+        << u"02-5B-00-0A-FF-10"_s << u"02-5B-00-0A-FF-10"_s << true;
+    QTest::newRow("not hexadecimal") << u"02:5B:00:0A:FF:1G"_s << u"02:5B:00:0A:FF:10"_s << false;
+    QTest::newRow("same, not hexadecimal")
+        << u"02:5B:00:0A:FF:1G"_s << u"02:5B:00:0A:FF:1G"_s << true;
+}
+
+// Full addresses are merged by a number made from their text; it must tell apart exactly the
+// texts that differ.
+void TestDeviceMerger::mergesOnlyTheSameMacText() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, sameDevice);
+    DeviceMerger merger(10);
+    merger.merge({reply(u"first"_s, first)});
+    const DeviceMerger::Result result = merger.merge({reply(u"second"_s, second)});
+    QCOMPARE(replacedHosts(result), sameDevice ? QStringList{u"0:second"_s} : QStringList{});
+    QCOMPARE(hosts(result.fresh), sameDevice ? QStringList{} : QStringList{u"second"_s});
+}
+
 void TestDeviceMerger::turnsNewDevicesAwayAtTheLimit() {
     DeviceMerger merger(2);
     const DeviceMerger::Result full =
@@ -74,16 +108,18 @@ void TestDeviceMerger::turnsNewDevicesAwayAtTheLimit() {
 }
 
 void TestDeviceMerger::restartsAfterTheListIsEmptied() {
-    DeviceMerger merger(1);
-    const DeviceMerger::Result before = merger.merge({reply(u"a"_s, u"AA"_s)});
+    DeviceMerger merger(2);
+    const DeviceMerger::Result before =
+        merger.merge({reply(u"a"_s, u"AA"_s), reply(u"f"_s, u"02:5B:00:0A:FF:10"_s)});
     // Emptied from another thread than the one that merges.
     quint64 generation = 0;
     std::thread([&] { generation = merger.restart(); }).join();
     QVERIFY(generation != before.generation);
     const DeviceMerger::Result after =
-        merger.merge({reply(u"b"_s, u"BB"_s), reply(u"a"_s, u"AA"_s)});
+        merger.merge({reply(u"b"_s, u"BB"_s), reply(u"g"_s, u"02:5B:00:0A:FF:11"_s),
+                      reply(u"a"_s, u"AA"_s), reply(u"f"_s, u"02:5B:00:0A:FF:10"_s)});
     QCOMPARE(after.generation, generation);
-    QCOMPARE(hosts(after.fresh), QStringList({u"b"_s}));
+    QCOMPARE(hosts(after.fresh), QStringList({u"b"_s, u"g"_s}));
     QVERIFY(after.refused);
 }
 

@@ -48,13 +48,17 @@ private:
 
     void _catchUp();
     Place _placeOf(const QString &mac);
+    template <typename Key> Place _placeOf(QHash<Key, int> &rowByKey, const Key &key);
 
     const int m_deviceLimit;
     std::atomic<quint64> m_requestedGeneration{0};
     std::mutex m_lock;
     quint64 m_generation = 0;
     int m_rows = 0;
-    QHash<QString, int> m_rowByMac;
+    // The usual "HH:HH:HH:HH:HH:HH" text as a number that keeps its exact writing (cheaper to
+    // hash and compare); any other text as it is.
+    QHash<quint64, int> m_rowByPackedMac;
+    QHash<QString, int> m_rowByMacText;
 };
 
 } // namespace zelk
