@@ -128,10 +128,12 @@ void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
     }
     std::function<void()> done = m_batchWork(batch);
     guard.unlock();
+    // The last batch was taken before this one was read, so nothing uses it any more.
+    m_handedOver = std::make_unique<DatagramReader::Batch>(std::move(batch));
     QMetaObject::invokeMethod(
         this,
         [self = QPointer<DeviceUdpDatasourceImpl>(this), done = std::move(done),
-         batch = std::make_shared<DatagramReader::Batch>(std::move(batch))] {
+         batch = m_handedOver.get()] {
             // Taken before the work's result is applied, so that the reader works out the next
             // batch meanwhile; a batch repeated on the stream is taken once published.
             const bool repeat = self && self->_isDatagramStreamWatched();

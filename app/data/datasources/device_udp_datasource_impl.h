@@ -74,6 +74,10 @@ private:
     std::mutex m_batchWorkLock;
     BatchWork m_batchWork;
     bool m_repeating = false;
+    // The batch whose work's result was last handed over, kept by the reader's thread and freed
+    // there when the next one comes: the user-interface thread does not free thousands of
+    // datagrams it never reads. Declared before the reader, which uses it until it stops.
+    std::unique_ptr<DatagramReader::Batch> m_handedOver;
     // Reads off the user-interface thread; its batches are published here, one per turn of the
     // event loop.
     std::unique_ptr<DatagramReader> m_reader;

@@ -8,6 +8,8 @@ namespace zelk {
 
 namespace {
 
+// The most lines a reply has: host, MAC, hardware, model, firmware, port.
+constexpr qsizetype replyLineCount = 6;
 const QString probeMarker = QStringLiteral("Discovery:");
 constexpr QByteArrayView probeMarkerBytes("Discovery:");
 
@@ -61,6 +63,7 @@ QStringList asciiReplyLines(QByteArrayView bytes) {
         --end;
     bytes.truncate(end);
     QStringList lines;
+    lines.reserve(replyLineCount);
     for (qsizetype start = 0;;) {
         const qsizetype lineEnd = bytes.indexOf('\n', start);
         const QByteArrayView line =
@@ -75,7 +78,7 @@ QStringList asciiReplyLines(QByteArrayView bytes) {
 DeviceModel fromLines(const QStringList &lines, const QString &senderAddress) {
     const QString ip = senderAddress.trimmed();
     const qsizetype count = lines.size();
-    if (count != 2 && count != 4 && count != 5 && count != 6)
+    if (count != 2 && count != 4 && count != 5 && count != replyLineCount)
         return DeviceModel(Device::placeholder, Device::placeholder, ip, Device::placeholder,
                            Device::defaultPort, Device::placeholder, Device::placeholder);
 
@@ -83,7 +86,7 @@ DeviceModel fromLines(const QStringList &lines, const QString &senderAddress) {
         return number <= count ? lines.at(number - 1) : Device::placeholder;
     };
     // Trailing white space is dropped, so a port line, being last, is never empty.
-    const QString porta = count == 6 ? lines.at(5) : Device::defaultPort;
+    const QString porta = count == replyLineCount ? lines.at(5) : Device::defaultPort;
     return DeviceModel(lineOrAbsent(1), lineOrAbsent(2), ip, lineOrAbsent(4), porta,
                        lineOrAbsent(5), lineOrAbsent(3));
 }

@@ -80,8 +80,11 @@ void DatagramReader::run() {
 }
 
 DatagramReader::Batch DatagramReader::takeBatch(Batch &pending) {
-    if (pending.size() <= maxBatch)
-        return std::exchange(pending, {});
+    if (pending.size() <= maxBatch) {
+        Batch batch = std::exchange(pending, {});
+        pending.reserve(maxBatch); // read into without growing
+        return batch;
+    }
     const auto end = pending.begin() + std::ptrdiff_t(maxBatch);
     Batch batch(std::make_move_iterator(pending.begin()), std::make_move_iterator(end));
     pending.erase(pending.begin(), end);

@@ -25,7 +25,8 @@ std::optional<bool> zeroAsciiMac(QStringView mac) {
             return std::nullopt;
         if (c == u'-' || c == u':' || c == u' ')
             continue;
-        const QChar upper = c.toUpper();
+        const char16_t upper =
+            c >= u'a' && c <= u'z' ? char16_t(c.unicode() - (u'a' - u'A')) : c.unicode();
         allZero = allZero && upper == u'0';
         unconfigured =
             unconfigured && digits < unconfiguredMac.size() && upper == unconfiguredMac.at(digits);
@@ -61,6 +62,7 @@ bool Device::isOutsideReceivingSubnet() const {
 
 QString Device::cleanModelId() const {
     QString digits;
+    digits.reserve(m_modelo.size());
     for (const QChar c : m_modelo)
         if (isAsciiDigit(c))
             digits.append(c);
