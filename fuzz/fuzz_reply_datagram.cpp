@@ -58,6 +58,12 @@ void checkReadFromBytes(const QByteArray &datagram) {
         fuzz_checks::fail("the bytes and the text disagree on the probe's marker", datagram);
     if (read && !(*read == DeviceModel::fromPayload(text, sender)))
         fuzz_checks::fail("the bytes and the text give different replies", datagram);
+    // Read after the inputs before it, sharing their repeated lines, it reads the same.
+    static ReplyLineCache linesSoFar;
+    const std::optional<DeviceModel> inARow =
+        DeviceModel::fromDatagram(datagram, sender, linesSoFar);
+    if (inARow != read)
+        fuzz_checks::fail("a reply read after others differs from the reply read alone", datagram);
 }
 
 } // namespace

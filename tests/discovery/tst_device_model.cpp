@@ -12,6 +12,7 @@ class TestDeviceModel : public QObject {
 private Q_SLOTS:
     void parsesReply_data();
     void parsesReply();
+    void readsRepliesInARowAsEachAlone();
     void derivesModelValues_data();
     void derivesModelValues();
     void detectsUnconfiguredMac_data();
@@ -176,6 +177,34 @@ void TestDeviceModel::parsesReply() {
     QCOMPARE(read.has_value(), !DeviceModel::hasProbeMarker(payload));
     if (read)
         QCOMPARE(fieldsOf(*read), expected);
+}
+
+// Replies read one after another share the text of the lines they repeat; each still reads as
+// it would alone.
+void TestDeviceModel::readsRepliesInARowAsEachAlone() {
+    const QList<QByteArray> replies{
+        "host-a\n02:5B:00:00:00:01\nB\n12\n3.2.0\n80",
+        "host-b\n02:5B:00:00:00:02\nB\n12\n3.2.0\n80",
+        "host-c\n02:5B:00:00:00:03\nB\n13\n3.2.0\n8080",
+        "host-d\n02:5B:00:00:00:04\n\n13\n3.2.0\n80",
+        "host-e\n02:5B:00:00:00:05",
+        "host-f\n02:5B:00:00:00:06\nB\n13\n3.2.00\n80",
+        "h\u00f3st\n02:5B:00:00:00:07\nB\n13\n3.2.0\n80",
+        "host-g\n02:5B:00:00:00:08\nb\n13\n3.2.0\n80",
+        "host-h\n02:5B:00:00:00:09\nB\n13\n3.2\n80",
+        "host-a\n02:5B:00:00:00:01\nB\n12\n3.2.0\n80",
+    };
+    const QString sender = u"10.0.0.2"_s;
+    ReplyLineCache lines;
+    QList<DeviceModel> read;
+    for (const QByteArray &reply : replies) {
+        const std::optional<DeviceModel> device = DeviceModel::fromDatagram(reply, sender, lines);
+        QVERIFY(device);
+        QCOMPARE(*device, *DeviceModel::fromDatagram(reply, sender));
+        read.append(*device);
+    }
+    QCOMPARE(read[1].zelkOs().constData(), read[0].zelkOs().constData());
+    QCOMPARE(read[1].modelo().constData(), read[0].modelo().constData());
 }
 
 void TestDeviceModel::derivesModelValues_data() {

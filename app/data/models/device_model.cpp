@@ -3,13 +3,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zelk {
 
 namespace {
 
-// The most lines a reply has: host, MAC, hardware, model, firmware, port.
-constexpr qsizetype replyLineCount = 6;
+constexpr qsizetype replyLineCount = ReplyLineCache::replyLineCount;
 const QString probeMarker = QStringLiteral("Discovery:");
 constexpr QByteArrayView probeMarkerBytes("Discovery:");
 
@@ -57,7 +57,7 @@ QByteArrayView trimmedAscii(QByteArrayView bytes) {
 }
 
 // replyLines for a text of ASCII characters other than NUL, read from its bytes.
-QStringList asciiReplyLines(QByteArrayView bytes) {
+QStringList asciiReplyLines(QByteArrayView bytes, ReplyLineCache &cache) {
     qsizetype end = bytes.size();
     while (end > 0 && isAsciiSpace(bytes[end - 1]))
         --end;
@@ -68,7 +68,7 @@ QStringList asciiReplyLines(QByteArrayView bytes) {
         const qsizetype lineEnd = bytes.indexOf('\n', start);
         const QByteArrayView line =
             trimmedAscii(bytes.sliced(start, (lineEnd < 0 ? bytes.size() : lineEnd) - start));
-        lines.append(line.isEmpty() ? Device::placeholder : QString::fromLatin1(line));
+        lines.append(line.isEmpty() ? Device::placeholder : cache.text(lines.size(), line));
         if (lineEnd < 0)
             return lines;
         start = lineEnd + 1;
@@ -95,6 +95,13 @@ DeviceModel fromLines(const QStringList &lines, const QString &senderAddress) {
 
 std::optional<DeviceModel> DeviceModel::fromDatagram(const QByteArray &datagram,
                                                      const QString &senderAddress) {
+    ReplyLineCache lines;
+    return fromDatagram(datagram, senderAddress, lines);
+}
+
+std::optional<DeviceModel> DeviceModel::fromDatagram(const QByteArray &datagram,
+                                                     const QString &senderAddress,
+                                                     ReplyLineCache &lines) {
     if (!isPlainAscii(datagram)) {
         // Malformed UTF-8 becomes U+FFFD instead of failing.
         QString text = QString::fromUtf8(datagram);
@@ -102,9 +109,11 @@ std::optional<DeviceModel> DeviceModel::fromDatagram(const QByteArray &datagram,
             return std::nullopt;
         return fromPayload(std::move(text), senderAddress);
     }
-    if (datagram.contains(probeMarkerBytes))
+    // memmem: QByteArray::contains took a tenth of the time it takes to read a reply.
+    if (::memmem(datagram.constData(), std::size_t(datagram.size()), probeMarkerBytes.data(),
+                 std::size_t(probeMarkerBytes.size())))
         return std::nullopt;
-    return fromLines(asciiReplyLines(datagram), senderAddress);
+    return fromLines(asciiReplyLines(datagram, lines), senderAddress);
 }
 
 DeviceModel DeviceModel::fromPayload(QString payload, QString senderAddress) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/reply_line_cache.h"
 #include "domain/entities/device.h"
 
 #include <QByteArray>
@@ -22,6 +23,9 @@ public:
     // the usual kind, is read line by line from the bytes, without decoding the whole text.
     static std::optional<DeviceModel> fromDatagram(const QByteArray &datagram,
                                                    const QString &senderAddress);
+    // The same, sharing the text of lines that repeat the last reply read with `lines`.
+    static std::optional<DeviceModel>
+    fromDatagram(const QByteArray &datagram, const QString &senderAddress, ReplyLineCache &lines);
 
     bool isValidDiscoveryResponse() const;
     // Whether the text holds the marker of the program's own probe, which it hears back.

@@ -101,9 +101,10 @@ ReceivingInterface DeviceRepositoryImpl::_receivingInterface(uint index,
 
 // A valid reply as a device; nothing for a probe or a datagram that is no reply.
 std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
-                                                   const QHostAddress &sender,
-                                                   uint interfaceIndex) {
-    std::optional<DeviceModel> reply = DeviceModel::fromDatagram(payload, addressText(sender));
+                                                   const QHostAddress &sender, uint interfaceIndex,
+                                                   ReplyLineCache &lines) {
+    std::optional<DeviceModel> reply =
+        DeviceModel::fromDatagram(payload, addressText(sender), lines);
     if (!reply || !reply->isValidDiscoveryResponse())
         return std::nullopt;
     return std::move(*reply).withReceivingInterface(_receivingInterface(interfaceIndex, sender));
@@ -111,7 +112,8 @@ std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
 
 void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAddress &sender,
                                        uint interfaceIndex) {
-    if (std::optional<Device> device = _parse(payload, sender, interfaceIndex))
+    ReplyLineCache lines;
+    if (std::optional<Device> device = _parse(payload, sender, interfaceIndex, lines))
         _publish(std::move(*device));
 }
 
@@ -120,9 +122,10 @@ void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAdd
 std::function<void()> DeviceRepositoryImpl::_onBatch(std::vector<ReceivedDatagram> &batch) {
     std::vector<Device> devices;
     devices.reserve(batch.size());
+    ReplyLineCache lines;
     for (const ReceivedDatagram &datagram : batch)
         if (std::optional<Device> device =
-                _parse(datagram.payload, datagram.sender, datagram.interfaceIndex))
+                _parse(datagram.payload, datagram.sender, datagram.interfaceIndex, lines))
             devices.push_back(std::move(*device));
     if (const ReplyBatchWork work = _batchWorkNow())
         return work(std::move(devices));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/reply_line_cache.h"
 #include "data/network/ipv4_interface_table.h"
 #include "data/network/received_datagram.h"
 #include "domain/repositories/device_repository.h"
@@ -44,7 +45,7 @@ public:
 private:
     void _onDatagram(const QByteArray &payload, const QHostAddress &sender, uint interfaceIndex);
     std::optional<Device> _parse(const QByteArray &payload, const QHostAddress &sender,
-                                 uint interfaceIndex);
+                                 uint interfaceIndex, ReplyLineCache &lines);
     std::function<void()> _onBatch(std::vector<ReceivedDatagram> &batch);
     ReceivingInterface _receivingInterface(uint index, const QHostAddress &sender);
     void _rescanInterfaces();
