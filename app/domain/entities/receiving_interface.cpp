@@ -44,16 +44,15 @@ std::optional<quint32> ipv4Of(const QString &text) {
 } // namespace
 
 ReceivingInterface::ReceivingInterface(QString name, QString address, int prefixLength)
-    : m_name(std::move(name)), m_address(std::move(address)), m_prefixLength(prefixLength) {}
+    : m_name(std::move(name)), m_address(std::move(address)), m_prefixLength(prefixLength),
+      m_network(ipv4Of(m_address).value_or(0) & SubnetRange::maskOf(m_prefixLength)) {}
 
 QString ReceivingInterface::netmask() const {
     return QHostAddress(SubnetRange::maskOf(m_prefixLength)).toString();
 }
 
 QString ReceivingInterface::subnet() const {
-    const quint32 network =
-        QHostAddress(m_address).toIPv4Address() & SubnetRange::maskOf(m_prefixLength);
-    return QHostAddress(network).toString() + u'/' + QString::number(m_prefixLength);
+    return QHostAddress(m_network).toString() + u'/' + QString::number(m_prefixLength);
 }
 
 QString ReceivingInterface::description() const {
@@ -67,8 +66,7 @@ bool ReceivingInterface::holds(const QString &ip) const {
     const std::optional<quint32> device = ipv4Of(ip);
     if (!device)
         return true;
-    const quint32 mask = SubnetRange::maskOf(m_prefixLength);
-    return (*device & mask) == (ipv4Of(m_address).value_or(0) & mask);
+    return (*device & SubnetRange::maskOf(m_prefixLength)) == m_network;
 }
 
 } // namespace zelk

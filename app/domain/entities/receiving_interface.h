@@ -30,6 +30,8 @@ private:
     QString m_name;
     QString m_address;
     int m_prefixLength = 0;
+    // The card's subnet as a number, worked out once: holds() is asked for every reply.
+    quint32 m_network = 0;
 };
 
 } // namespace zelk
