@@ -74,7 +74,7 @@ cat >"$work/backup.json" <<JSON
 JSON
 
 "$tool" targets "$work/backup.json" >"$work/targets.json" || fail "zelk-discovery targets failed"
-"$tool" check "$work/backup.json" --format prometheus >"$work/metrics.prom"
+"$tool" check "$work/backup.json" --format prometheus --output "$work/metrics.prom"
 [ $? -eq 1 ] || fail "zelk-discovery check should exit 1 with one device down"
 if command -v promtool >/dev/null; then
     promtool check metrics <"$work/metrics.prom" >"$work/promtool.log" 2>&1 ||

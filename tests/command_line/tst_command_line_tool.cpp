@@ -1,9 +1,12 @@
 #include "command_line.h"
+#include "connect_proxy_stand_in.h"
+#include "hanging_listener.h"
 #include "prometheus_text.h"
 #include "scan_report.h"
 #include "tool_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +16,9 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelk::cli;
 using namespace Qt::StringLiterals;
@@ -78,6 +84,9 @@ private Q_SLOTS:
     void checksEachSavedDeviceOnce_data();
     void checksEachSavedDeviceOnce();
     void writesPrometheusTextExposition();
+    void checkEndsWithinItsTimeLimit();
+    void checkNeverGoesThroughAProxy();
+    void outputFileIsReplacedWhole();
     void writesServiceDiscoveryTargetsFromTheProgramsStore();
     void neverWritesTheProgramsStore_data();
     void neverWritesTheProgramsStore();
@@ -128,24 +137,34 @@ void TestCommandLineTool::parsesCommandLines_data() {
     QTest::addColumn<qint64>("timeoutMs");
     QTest::addColumn<QString>("interfaceName");
     QTest::addColumn<QString>("subnet");
+    QTest::addColumn<qint64>("checkTimeoutMs");
+    QTest::addColumn<QString>("outputFile");
     using C = CommandLine::Command;
     using F = CommandLine::Format;
-    QTest::newRow("scan defaults") << QStringList{u"scan"_s} << C::Scan << F::Table << QString()
-                                   << qint64(3000) << QString() << QString();
+    QTest::newRow("scan defaults")
+        << QStringList{u"scan"_s} << C::Scan << F::Table << QString() << qint64(3000) << QString()
+        << QString() << qint64(5000) << QString();
     QTest::newRow("scan, value after =")
         << QStringList{u"scan"_s, u"--timeout=0.25"_s, u"--format=csv"_s} << C::Scan << F::Csv
-        << QString() << qint64(250) << QString() << QString();
+        << QString() << qint64(250) << QString() << QString() << qint64(5000) << QString();
     QTest::newRow("scan one card and a routed subnet, given by any of its addresses")
         << QStringList{u"scan"_s, u"--interface"_s, u"eth1"_s, u"--subnet= 192.168.20.7/22"_s}
-        << C::Scan << F::Table << QString() << qint64(3000) << u"eth1"_s << u"192.168.20.0/22"_s;
+        << C::Scan << F::Table << QString() << qint64(3000) << u"eth1"_s << u"192.168.20.0/22"_s
+        << qint64(5000) << QString();
     QTest::newRow("check a file, format after it")
         << QStringList{u"check"_s, u"b.json"_s, u"--format"_s, u"prometheus"_s} << C::Check
-        << F::Prometheus << u"b.json"_s << qint64(3000) << QString() << QString();
-    QTest::newRow("targets from the store") << QStringList{u"targets"_s} << C::Targets << F::Table
-                                            << QString() << qint64(3000) << QString() << QString();
+        << F::Prometheus << u"b.json"_s << qint64(3000) << QString() << QString() << qint64(5000)
+        << QString();
+    QTest::newRow("targets from the store")
+        << QStringList{u"targets"_s} << C::Targets << F::Table << QString() << qint64(3000)
+        << QString() << QString() << qint64(5000) << QString();
     QTest::newRow("help anywhere")
         << QStringList{u"scan"_s, u"--bogus"_s, u"-h"_s} << C::Help << F::Table << QString()
-        << qint64(3000) << QString() << QString();
+        << qint64(3000) << QString() << QString() << qint64(5000) << QString();
+    QTest::newRow("check with a time limit, into a file")
+        << QStringList{u"check"_s, u"--timeout=1.5"_s, u"--output"_s, u"/tmp/z.prom"_s} << C::Check
+        << F::Table << QString() << qint64(3000) << QString() << QString() << qint64(1500)
+        << u"/tmp/z.prom"_s;
 }
 
 void TestCommandLineTool::parsesCommandLines() {
@@ -157,6 +176,8 @@ void TestCommandLineTool::parsesCommandLines() {
     QTEST(qint64(line.scanTimeout.count()), "timeoutMs");
     QTEST(line.interfaceName, "interfaceName");
     QTEST(line.subnet, "subnet");
+    QTEST(qint64(line.checkTimeout.count()), "checkTimeoutMs");
+    QTEST(line.outputFile, "outputFile");
 }
 
 void TestCommandLineTool::escapesPrometheusLabelValues_data() {
@@ -253,8 +274,10 @@ void TestCommandLineTool::checksEachSavedDeviceOnce() {
     QCOMPARE(tool.exitCode, exitCode);
     Json report = parsed(tool.out);
     for (Json &entry : report) {
-        QVERIFY(entry["connectSeconds"].is_number());
-        QVERIFY(entry["connectSeconds"].get<double>() >= 0);
+        // A connect time only where a connection was made.
+        QCOMPARE(entry.contains("connectSeconds"), entry.at("online").get<bool>());
+        if (entry.at("online").get<bool>())
+            QVERIFY(entry.at("connectSeconds").get<double>() >= 0);
         entry.erase("connectSeconds");
     }
     QCOMPARE(QString::fromStdString(report.dump()), QString::fromStdString(wanted.dump()));
@@ -267,23 +290,27 @@ void TestCommandLineTool::checksEachSavedDeviceOnce() {
 }
 
 // Every sample line of the exposition: the family's name, the labels with their values escaped
-// and a number; both families with their HELP and TYPE.
+// (the id among them, which tells apart two devices alike in all else) and a number; both
+// families with their HELP and TYPE, and a connect time only for the connection accepted.
 void TestCommandLineTool::writesPrometheusTextExposition() {
     const std::string listening = std::to_string(m_listening->serverPort());
     const std::string refused = std::to_string(m_refusedPort);
     const QString backup = writeBackup(
         Json::array({equipment("e1", "Fonte 1", "127.0.0.1", listening, "g1"),
-                     equipment("e2", "PDU\nRua \\ \"B\"", "127.0.0.1", refused, "g2")}));
+                     equipment("e2", "PDU\nRua \\ \"B\"", "127.0.0.1", refused, "g2"),
+                     equipment("e3", "PDU\nRua \\ \"B\"", "127.0.0.1", refused, "g2")}));
 
     const ToolProcess tool = ToolProcess::run({u"check"_s, backup, u"--format=prometheus"_s});
     QCOMPARE(tool.exitCode, 1);
     const QStringList lines = QString::fromUtf8(tool.out).split(u'\n', Qt::SkipEmptyParts);
     const QString first =
         u"{group=\"Sala \\\"Técnica\\\"\",name=\"Fonte 1\",address=\"127.0.0.1:"_s +
-        QString::fromStdString(listening) + u"\"}"_s;
+        QString::fromStdString(listening) + u"\",id=\"e1\"}"_s;
     const QString second =
         u"{group=\"Rack\\\\2\",name=\"PDU\\nRua \\\\ \\\"B\\\"\",address=\"127.0.0.1:"_s +
-        QString::fromStdString(refused) + u"\"}"_s;
+        QString::fromStdString(refused) + u"\",id=\"e2\"}"_s;
+    QString third = second;
+    third.replace(u"id=\"e2\""_s, u"id=\"e3\""_s);
     QCOMPARE(lines.size(), 8);
     QCOMPARE(
         lines.at(0),
@@ -291,15 +318,90 @@ void TestCommandLineTool::writesPrometheusTextExposition() {
     QCOMPARE(lines.at(1), u"# TYPE zelk_equipment_up gauge"_s);
     QCOMPARE(lines.at(2), u"zelk_equipment_up"_s + first + u" 1"_s);
     QCOMPARE(lines.at(3), u"zelk_equipment_up"_s + second + u" 0"_s);
-    QCOMPARE(lines.at(5), u"# TYPE zelk_equipment_connect_seconds gauge"_s);
+    QCOMPARE(lines.at(4), u"zelk_equipment_up"_s + third + u" 0"_s);
+    QCOMPARE(lines.at(5), u"# HELP zelk_equipment_connect_seconds Segundos até a conexão TCP ser "
+                          "aceita; sem amostra quando ela falhou."_s);
+    QCOMPARE(lines.at(6), u"# TYPE zelk_equipment_connect_seconds gauge"_s);
     const QRegularExpression sample(u"^zelk_equipment_connect_seconds(\\{.*\\}) (\\S+)$"_s);
-    for (int i : {6, 7}) {
-        const auto match = sample.match(lines.at(i));
-        QVERIFY2(match.hasMatch(), qPrintable(lines.at(i)));
-        QCOMPARE(match.captured(1), i == 6 ? first : second);
-        bool isNumber = false;
-        QVERIFY(match.captured(2).toDouble(&isNumber) >= 0 && isNumber);
-    }
+    const auto match = sample.match(lines.at(7));
+    QVERIFY2(match.hasMatch(), qPrintable(lines.at(7)));
+    QCOMPARE(match.captured(1), first);
+    bool isNumber = false;
+    QVERIFY(match.captured(2).toDouble(&isNumber) >= 0 && isNumber);
+}
+
+// Devices that never answer fail when the time limit runs out, however many of them there are:
+// a run from cron ends instead of overlapping the next.
+void TestCommandLineTool::checkEndsWithinItsTimeLimit() {
+    HangingListener hanging;
+    QVERIFY(hanging.isReady());
+    Json equipments = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        equipments.push_back(equipment(std::to_string(i).c_str(), "Mudo", "127.0.0.1",
+                                       std::to_string(hanging.port()), "g1"));
+    const QString backup = writeBackup(equipments);
+    QElapsedTimer clock;
+    clock.start();
+    const ToolProcess tool =
+        ToolProcess::run({u"check"_s, backup, u"--timeout=1"_s, u"--format=json"_s});
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(tool.exitCode, 1);
+    const Json report = parsed(tool.out);
+    QCOMPARE(report.size(), std::size_t(1000));
+    for (const Json &entry : report)
+        QCOMPARE(entry.at("online").get<bool>(), false);
+    // The system itself would wait minutes for each of them.
+    QVERIFY2(elapsed < 10'000, qPrintable(QString::number(elapsed)));
+}
+
+// A proxy accepts every connection for the device behind it: the check goes straight to the
+// device. (0.0.0.0 reaches this machine without being a loopback address, which Qt would never
+// send through a proxy.)
+void TestCommandLineTool::checkNeverGoesThroughAProxy() {
+    ConnectProxyStandIn proxy;
+    QProcessEnvironment withProxy = environment();
+    const QString proxyAddress = u"http://127.0.0.1:"_s + QString::number(proxy.port());
+    withProxy.insert(u"http_proxy"_s, proxyAddress);
+    withProxy.insert(u"https_proxy"_s, proxyAddress);
+    withProxy.insert(u"all_proxy"_s, proxyAddress);
+    withProxy.remove(u"no_proxy"_s);
+    const QString backup = writeBackup(Json::array(
+        {equipment("e1", "Desligado", "0.0.0.0", std::to_string(m_refusedPort), "g1")}));
+    const ToolProcess tool = ToolProcess::run({u"check"_s, backup, u"--format=json"_s}, withProxy);
+    QCOMPARE(tool.exitCode, 1);
+    QCOMPARE(parsed(tool.out).at(0).at("online").get<bool>(), false);
+    QCOMPARE(proxy.connections(), 0);
+}
+
+// The file is put in place by a rename: a reader (node exporter) sees the old contents or the
+// new ones, never an empty or half-written file. A link to the old file keeps the old bytes.
+void TestCommandLineTool::outputFileIsReplacedWhole() {
+    const QString output = m_folder->filePath(u"zelk.prom"_s);
+    const QString oldLink = m_folder->filePath(u"old.prom"_s);
+    writeFile(output, "old\n");
+    QVERIFY(::link(QFile::encodeName(output).constData(), QFile::encodeName(oldLink).constData()) ==
+            0);
+    const QString backup = writeBackup(Json::array(
+        {equipment("e1", "Fonte", "127.0.0.1", std::to_string(m_listening->serverPort()), "g1")}));
+
+    const ToolProcess tool =
+        ToolProcess::run({u"check"_s, backup, u"--format=prometheus"_s, u"--output"_s, output});
+    QCOMPARE(tool.exitCode, 0);
+    QCOMPARE(tool.out, QByteArray());
+    QFile written(output);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("# HELP zelk_equipment_up"));
+    QFile old(oldLink);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old\n"));
+    QCOMPARE(QDir(m_folder->path()).entryList({u"*.prom*"_s}, QDir::Files | QDir::Hidden),
+             (QStringList{u"old.prom"_s, u"zelk.prom"_s}));
+
+    const ToolProcess nowhere = ToolProcess::run(
+        {u"check"_s, backup, u"--output"_s, m_folder->filePath(u"missing/zelk.prom"_s)});
+    QCOMPARE(nowhere.exitCode, 2);
+    QVERIFY2(nowhere.err.startsWith("zelk-discovery: erro: não foi possível escrever "),
+             nowhere.err);
 }
 
 // The store as the window keeps it: one JSON object in the user's configuration folder whose
@@ -307,14 +409,23 @@ void TestCommandLineTool::writesPrometheusTextExposition() {
 void TestCommandLineTool::writesServiceDiscoveryTargetsFromTheProgramsStore() {
     const Json equipments = Json::array({equipment("e1", "Fonte", "10.0.0.5", "80", "g1"),
                                          equipment("e2", "PDU \"2\"", " fe80::1 ", "8080", nullptr),
-                                         equipment("e3", "Sem porta", "host.lan", "web", "g2")});
+                                         equipment("e3", "Sem porta", "host.lan", "web", "g2"),
+                                         equipment("e4", "Porta 0", "10.0.0.6", "0", "g1"),
+                                         equipment("e5", "Vazio", "  ", "80", "g1"),
+                                         equipment("e6", "Injetado", "a\"b c:1", "80", "g1")});
     writeFile(m_folder->filePath(u"config/Zelk/ZelkDeviceDiscovery.json"_s),
               bytesOf({{"is_dark_mode", true},
                        {"saved_groups_v1", groups.dump()},
                        {"saved_equipments_v1", equipments.dump()}}));
 
     const ToolProcess tool = ToolProcess::run({u"targets"_s}, environment());
-    QCOMPARE(tool.err, QByteArray());
+    // Addresses that no connection could reach are left out, each with a warning.
+    QCOMPARE(tool.err, QByteArray("zelk-discovery: aviso: \"Porta 0\" (id e4) ficou de fora: "
+                                  "porta 0 fora de 1 a 65535\n"
+                                  "zelk-discovery: aviso: \"Vazio\" (id e5) ficou de fora: "
+                                  "endereço vazio\n"
+                                  "zelk-discovery: aviso: \"Injetado\" (id e6) ficou de fora: o "
+                                  "endereço não é um IP nem um nome de host\n"));
     QCOMPARE(tool.exitCode, 0);
     const Json expected =
         Json::array({{{"targets", {"10.0.0.5:80"}},
@@ -385,8 +496,17 @@ void TestCommandLineTool::refusesWithAClearMessage_data() {
         << QStringList{u"scan"_s, u"--timeout=três"_s} << u"tempo inválido: \"três\""_s;
     QTest::newRow("value missing")
         << QStringList{u"scan"_s, u"--timeout"_s} << u"a opção --timeout precisa de um valor"_s;
-    QTest::newRow("option of another command") << QStringList{u"check"_s, u"--timeout=3"_s}
-                                               << u"opção desconhecida para \"check\": --timeout"_s;
+    QTest::newRow("option of another command")
+        << QStringList{u"targets"_s, u"--timeout=3"_s}
+        << u"opção desconhecida para \"targets\": --timeout"_s;
+    QTest::newRow("output file without a value")
+        << QStringList{u"check"_s, u"--output="_s} << u"a opção --output precisa de um valor"_s;
+    QTest::newRow("preferences file is a FIFO")
+        << QStringList{u"check"_s} << u"não é um arquivo comum: é um pipe (FIFO)"_s;
+    QTest::newRow("backup is a FIFO") << QStringList{u"check"_s, u"@/fifo.json"_s}
+                                      << u"não é um arquivo comum: é um pipe (FIFO)"_s;
+    QTest::newRow("preferences nested 60,000 deep")
+        << QStringList{u"targets"_s} << u"não é um objeto JSON legível"_s;
     QTest::newRow("two files") << QStringList{u"check"_s, u"a.json"_s, u"b.json"_s}
                                << u"argumento a mais: \"b.json\""_s;
     QTest::newRow("missing file") << QStringList{u"check"_s, u"@/missing.json"_s}
@@ -406,6 +526,16 @@ void TestCommandLineTool::refusesWithAClearMessage() {
     writeFile(m_folder->filePath(u"object.json"_s), "{\"version\": \"1.0\"}");
     writeFile(m_folder->filePath(u"bad-record.json"_s),
               R"({"groups": [], "equipments": [{"id": "e1", "porta": 80}]})");
+    QVERIFY(::mkfifo(QFile::encodeName(m_folder->filePath(u"fifo.json"_s)).constData(), 0600) == 0);
+    const QString preferences = m_folder->filePath(u"config/Zelk/ZelkDeviceDiscovery.json"_s);
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag.startsWith("preferences file is a FIFO")) {
+        QDir().mkpath(QFileInfo(preferences).path());
+        QVERIFY(::mkfifo(QFile::encodeName(preferences).constData(), 0600) == 0);
+    } else if (tag.startsWith("preferences nested")) {
+        writeFile(preferences,
+                  "{\"other\": " + QByteArray(60000, '[') + QByteArray(60000, ']') + "}");
+    }
     for (QString &argument : arguments)
         argument.replace(u"@"_s, m_folder->path());
 
@@ -429,8 +559,8 @@ void TestCommandLineTool::explainsItselfInPortuguese() {
         for (
             const QString &part :
             {u"scan [--timeout S] [--interface IF] [--subnet CIDR]\n       [--format table|json|csv]"_s,
-             u"check [ARQUIVO] [--format table|json|prometheus]"_s, u"targets [ARQUIVO]"_s,
-             u"Estado de saída:"_s})
+             u"check [ARQUIVO] [--timeout S] [--format table|json|prometheus]"_s,
+             u"targets [ARQUIVO]"_s, u"Estado de saída:"_s})
             QVERIFY2(help.contains(part), qPrintable(part));
     }
 }

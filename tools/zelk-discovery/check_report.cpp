@@ -16,8 +16,10 @@ QString stateName(bool online) {
     return online ? QStringLiteral("Online") : QStringLiteral("Offline");
 }
 
-QString milliseconds(double seconds) {
-    return QString::number(seconds * 1000, 'f', 1) + QStringLiteral(" ms");
+QString milliseconds(std::optional<double> seconds) {
+    if (!seconds)
+        return QStringLiteral("-");
+    return QString::number(*seconds * 1000, 'f', 1) + QStringLiteral(" ms");
 }
 
 } // namespace
@@ -48,7 +50,8 @@ QString CheckReport::json() const {
         object["name"] = equipment.customName().toStdString();
         object["address"] = address.text().toStdString();
         object["online"] = m_results.at(i).online;
-        object["connectSeconds"] = m_results.at(i).seconds;
+        if (const std::optional<double> seconds = m_results.at(i).seconds)
+            object["connectSeconds"] = *seconds;
         array.push_back(std::move(object));
     }
     return QString::fromStdString(array.dump(2, ' ', false, Json::error_handler_t::replace)) +
@@ -61,10 +64,11 @@ QString CheckReport::prometheus() const {
     QList<PrometheusText::Labels> labels;
     labels.reserve(m_results.size());
     for (const SavedEquipment &equipment : m_lists.equipments)
-        labels.push_back(PrometheusText::Labels{
-            {QStringLiteral("group"), m_lists.groupNameOf(equipment)},
-            {QStringLiteral("name"), equipment.customName()},
-            {QStringLiteral("address"), EquipmentAddress(equipment).text()}});
+        labels.push_back(
+            PrometheusText::Labels{{QStringLiteral("group"), m_lists.groupNameOf(equipment)},
+                                   {QStringLiteral("name"), equipment.customName()},
+                                   {QStringLiteral("address"), EquipmentAddress(equipment).text()},
+                                   {QStringLiteral("id"), equipment.id()}});
 
     PrometheusText text;
     text.addFamily(up, QStringLiteral("gauge"),
@@ -73,9 +77,11 @@ QString CheckReport::prometheus() const {
     for (qsizetype i = 0; i < m_results.size(); ++i)
         text.addSample(up, labels.at(i), m_results.at(i).online ? 1 : 0);
     text.addFamily(seconds, QStringLiteral("gauge"),
-                   QStringLiteral("Segundos até a conexão TCP ser aceita ou falhar."));
+                   QStringLiteral("Segundos até a conexão TCP ser aceita; sem amostra quando ela "
+                                  "falhou."));
     for (qsizetype i = 0; i < m_results.size(); ++i)
-        text.addSample(seconds, labels.at(i), m_results.at(i).seconds);
+        if (const std::optional<double> connectSeconds = m_results.at(i).seconds)
+            text.addSample(seconds, labels.at(i), *connectSeconds);
     return text.text();
 }
 

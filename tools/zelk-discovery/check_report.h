@@ -15,7 +15,8 @@ public:
     QString table() const;
     QString json() const;
     // The text exposition format, for node exporter's textfile collector: zelk_equipment_up
-    // (1 or 0) and zelk_equipment_connect_seconds, labelled with group, name and address.
+    // (1 or 0) and, for the connections accepted, zelk_equipment_connect_seconds; labelled with
+    // group, name, address and the equipment's id (two equipment may share the others).
     QString prometheus() const;
 
 private:

@@ -51,7 +51,8 @@ bool formatFits(Command command, Format format) {
 
 bool takesValue(const QString &option) {
     return option == QStringLiteral("--format") || option == QStringLiteral("--timeout") ||
-           option == QStringLiteral("--interface") || option == QStringLiteral("--subnet");
+           option == QStringLiteral("--interface") || option == QStringLiteral("--subnet") ||
+           option == QStringLiteral("--output");
 }
 
 bool isHelp(const QString &argument) {
@@ -116,8 +117,11 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
 void CommandLine::parseOption(const QString &name, const QString &value) {
     if (name == QStringLiteral("--format"))
         setFormat(value);
-    else if (name == QStringLiteral("--timeout") && command == Command::Scan)
+    else if (name == QStringLiteral("--timeout") &&
+             (command == Command::Scan || command == Command::Check))
         setTimeout(value);
+    else if (name == QStringLiteral("--output"))
+        setOutputFile(value);
     else if (name == QStringLiteral("--interface") && command == Command::Scan)
         setInterface(value);
     else if (name == QStringLiteral("--subnet") && command == Command::Scan)
@@ -141,11 +145,18 @@ void CommandLine::setTimeout(const QString &value) {
     const double seconds = value.toDouble(&ok);
     const double milliseconds = std::round(seconds * 1000);
     if (!ok || !std::isfinite(seconds) || milliseconds < 1 ||
-        milliseconds > double(longestScanTimeout.count()))
+        milliseconds > double(longestTimeout.count()))
         refuse(QStringLiteral("tempo inválido: \"%1\" (segundos, de 0.001 a %2)")
                    .arg(value)
-                   .arg(longestScanTimeout.count() / 1000));
-    scanTimeout = std::chrono::milliseconds(qint64(milliseconds));
+                   .arg(longestTimeout.count() / 1000));
+    (command == Command::Check ? checkTimeout : scanTimeout) =
+        std::chrono::milliseconds(qint64(milliseconds));
+}
+
+void CommandLine::setOutputFile(const QString &value) {
+    if (value.isEmpty())
+        refuse(QStringLiteral("a opção --output precisa de um valor"));
+    outputFile = value;
 }
 
 void CommandLine::setInterface(const QString &value) {

@@ -14,7 +14,8 @@ public:
     enum class Format { Table, Json, Csv, Prometheus };
 
     static constexpr std::chrono::milliseconds defaultScanTimeout{3000};
-    static constexpr std::chrono::milliseconds longestScanTimeout{3600 * 1000};
+    static constexpr std::chrono::milliseconds defaultCheckTimeout{5000};
+    static constexpr std::chrono::milliseconds longestTimeout{3600 * 1000};
 
     // The arguments without the program name.
     static CommandLine parse(const QStringList &arguments);
@@ -25,6 +26,11 @@ public:
     QString file;
     // scan: how long replies are waited for after the probes.
     std::chrono::milliseconds scanTimeout = defaultScanTimeout;
+    // check: how long one connection attempt may take, the name look-up included.
+    std::chrono::milliseconds checkTimeout = defaultCheckTimeout;
+    // A file to write the result to, through a temporary file beside it; empty for the
+    // standard output.
+    QString outputFile;
     // scan: the one network card to probe from and listen on; empty for every card.
     QString interfaceName;
     // scan: a routed subnet (CIDR) to probe address by address as well; empty for none.
@@ -34,6 +40,7 @@ private:
     void parseOption(const QString &name, const QString &value);
     void setFormat(const QString &value);
     void setTimeout(const QString &value);
+    void setOutputFile(const QString &value);
     void setInterface(const QString &value);
     void setSubnet(const QString &value);
 };

@@ -10,9 +10,11 @@
 #include "service_discovery_targets.h"
 #include "tool_error.h"
 
+#include "platform/atomic_file.h"
 #include "platform/qt_preferences_store.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,30 +72,31 @@ int DiscoveryTool::scan(const CommandLine &line) {
     const ScanReport report(entries);
     switch (line.format) {
     case CommandLine::Format::Json:
-        print(report.json());
+        writeResult(line, report.json());
         break;
     case CommandLine::Format::Csv:
-        print(report.csv());
+        writeResult(line, report.csv());
         break;
     default:
-        print(report.table());
+        writeResult(line, report.table());
     }
     return entries.isEmpty() ? NothingFound : Success;
 }
 
 int DiscoveryTool::check(const CommandLine &line) {
     const SavedLists lists = savedLists(line);
-    const QList<ReachabilityCheck::Result> results = ReachabilityCheck::run(lists.equipments);
+    const QList<ReachabilityCheck::Result> results =
+        ReachabilityCheck::run(lists.equipments, line.checkTimeout);
     const CheckReport report(lists, results);
     switch (line.format) {
     case CommandLine::Format::Json:
-        print(report.json());
+        writeResult(line, report.json());
         break;
     case CommandLine::Format::Prometheus:
-        print(report.prometheus());
+        writeResult(line, report.prometheus());
         break;
     default:
-        print(report.table());
+        writeResult(line, report.table());
     }
     const bool allOnline = std::all_of(results.cbegin(), results.cend(),
                                        [](const auto &result) { return result.online; });
@@ -101,8 +104,28 @@ int DiscoveryTool::check(const CommandLine &line) {
 }
 
 int DiscoveryTool::targets(const CommandLine &line) {
-    print(ServiceDiscoveryTargets::json(savedLists(line)));
+    const ServiceDiscoveryTargets targets(savedLists(line));
+    for (const QString &warning : targets.warnings())
+        printWarning(warning);
+    writeResult(line, targets.json());
     return Success;
+}
+
+// A file given with --output is replaced whole, never written in place: a reader (node
+// exporter, Prometheus) sees the old contents or the new ones, never a part or an empty file.
+void DiscoveryTool::writeResult(const CommandLine &line, const QString &text) {
+    if (line.outputFile.isEmpty()) {
+        print(text);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    try {
+        platform::AtomicFile::write(line.outputFile,
+                                    [&bytes](QIODevice &file) { file.write(bytes); });
+    } catch (const std::runtime_error &error) {
+        throw ToolError(QStringLiteral("não foi possível escrever %1: %2")
+                            .arg(line.outputFile, QString::fromUtf8(error.what())));
+    }
 }
 
 void DiscoveryTool::print(const QString &text) {

@@ -20,6 +20,7 @@ private:
     static int scan(const CommandLine &line);
     static int check(const CommandLine &line);
     static int targets(const CommandLine &line);
+    static void writeResult(const CommandLine &line, const QString &text);
     static void print(const QString &text);
     static void printError(const QString &message);
     static void printWarning(const QString &message);

@@ -16,6 +16,9 @@ public:
     qint64 port() const { return m_port; }
     // "host:port", an IPv6 address in brackets.
     QString text() const;
+    // Why no connection could ever be made to this address (an empty address, a port outside
+    // 1-65535, characters that cannot be in a host name or an IP address); empty when one can.
+    QString flaw() const;
 
 private:
     QString m_host;

@@ -4,6 +4,9 @@
 
 #include <QList>
 
+#include <chrono>
+#include <optional>
+
 namespace zelk::cli {
 
 // One pass of the program's connection check over a list of equipment: a TCP connection
@@ -16,11 +19,14 @@ public:
 
     struct Result {
         bool online = false;
-        double seconds = 0;
+        // Until the connection was accepted; none when it failed.
+        std::optional<double> seconds;
     };
 
-    // One result per equipment, in list order, when every attempt has ended.
-    static QList<Result> run(const QList<SavedEquipment> &equipments);
+    // One result per equipment, in list order, when every attempt has ended: at the latest
+    // timeLimit after the run started, however long the list.
+    static QList<Result> run(const QList<SavedEquipment> &equipments,
+                             std::chrono::milliseconds timeLimit);
 };
 
 } // namespace zelk::cli
