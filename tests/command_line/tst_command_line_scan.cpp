@@ -3,6 +3,7 @@
 #include "network_namespace_visit.h"
 #include "tool_process.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -165,6 +166,38 @@ struct BareNamespace {
     }
 };
 
+// A UDP socket on the discovery port inside a namespace, as another program would hold it: with
+// port reuse on any address, or on one address only, created under another user id if asked.
+class PortSharer {
+public:
+    PortSharer(const QString &space, const char *address, bool reusePort, uid_t user) {
+        NetworkNamespaceVisit visit(space);
+        if (!visit.entered() || ::seteuid(user) != 0)
+            return;
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (reusePort)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+        sockaddr_in bound{};
+        bound.sin_family = AF_INET;
+        bound.sin_port = htons(30303);
+        ::inet_pton(AF_INET, address, &bound.sin_addr);
+        m_bound = ::bind(m_fd, reinterpret_cast<const sockaddr *>(&bound), sizeof bound) == 0;
+        m_restored = ::seteuid(0) == 0;
+    }
+    ~PortSharer() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isBound() const { return m_bound && m_restored; }
+
+private:
+    int m_fd = -1;
+    bool m_bound = false;
+    bool m_restored = false;
+};
+
 QStringList inNamespace(const QString &name) {
     return {u"ip"_s, u"netns"_s, u"exec"_s, name};
 }
@@ -181,6 +214,8 @@ private Q_SLOTS:
     void listsWhatTheDevicesSent();
     void exitsWithOneWhenNoDeviceAnswers();
     void reportsAHeldPort();
+    void warnsOfOtherReceiversOnThePort_data();
+    void warnsOfOtherReceiversOnThePort();
     void reportsAMissingInterface_data();
     void reportsAMissingInterface();
     void listensOnTheChosenCardOnly_data();
@@ -286,6 +321,48 @@ void TestCommandLineScan::reportsAHeldPort() {
     QVERIFY2(tool.err.startsWith("zelk-discovery: erro: a porta UDP 30303 não pode ser usada ("),
              tool.err);
     QVERIFY2(tool.err.endsWith("outro programa a ocupa\n"), tool.err);
+}
+
+void TestCommandLineScan::warnsOfOtherReceiversOnThePort_data() {
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("reusePort");
+    QTest::addColumn<uint>("user");
+    QTest::addColumn<bool>("takesEveryReply");
+    QTest::newRow("a second socket with port reuse")
+        << QByteArray("0.0.0.0") << true << 0u << false;
+    // Bound to the card's own address, it is the one the system hands every reply to.
+    QTest::newRow("another user's socket on the card's address")
+        << QByteArray("10.77.0.1") << false << 65534u << true;
+}
+
+// Replies may go to another socket on the port: the scan says so, naming the program, and a
+// scan that got nothing gives that as its reason.
+void TestCommandLineScan::warnsOfOtherReceiversOnThePort() {
+    QFETCH(QByteArray, address);
+    QFETCH(bool, reusePort);
+    QFETCH(uint, user);
+    QFETCH(bool, takesEveryReply);
+    PortSharer sharer(m_namespaces.app, address.constData(), reusePort, uid_t(user));
+    QVERIFY(sharer.isBound());
+    Simulator simulator(m_namespaces.sim,
+                        {u"from=10.77.0.11,host=Sala-01,mac=02:AA:00:00:00:01"_s});
+    QVERIFY(simulator.waitUntilListening());
+
+    const ToolProcess tool =
+        ToolProcess::run({u"scan"_s, u"--timeout=0.5"_s}, {}, inNamespace(m_namespaces.app));
+    QCOMPARE(tool.crashed, false);
+    QFile comm(u"/proc/self/comm"_s);
+    QVERIFY(comm.open(QIODevice::ReadOnly));
+    const QByteArray warning = "zelk-discovery: aviso: outro programa também recebe na porta "
+                               "30303: " +
+                               comm.readAll().trimmed() + " (PID " +
+                               QByteArray::number(QCoreApplication::applicationPid()) +
+                               "); respostas podem ir para ele\n";
+    QVERIFY2(tool.err.contains(warning), tool.err);
+    if (takesEveryReply) {
+        QCOMPARE(tool.exitCode, 1);
+        QVERIFY2(tool.out.contains("0 dispositivo(s) encontrado(s)"), tool.out);
+    }
 }
 
 void TestCommandLineScan::reportsAMissingInterface_data() {

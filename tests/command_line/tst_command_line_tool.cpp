@@ -1,8 +1,11 @@
 #include "command_line.h"
 #include "connect_proxy_stand_in.h"
+#include "domain/entities/one_line_text.h"
 #include "hanging_listener.h"
+#include "presentation/controllers/search_problem.h"
 #include "prometheus_text.h"
 #include "scan_report.h"
+#include "text_table.h"
 #include "tool_process.h"
 
 #include <QDir>
@@ -80,6 +83,9 @@ private Q_SLOTS:
     void escapesPrometheusLabelValues_data();
     void escapesPrometheusLabelValues();
     void tablesEachDevicesCardAndWarnings();
+    void showsOutsideTextOnOneLine_data();
+    void showsOutsideTextOnOneLine();
+    void cutsLongCellsAndKeepsRowsAligned();
 
     void checksEachSavedDeviceOnce_data();
     void checksEachSavedDeviceOnce();
@@ -221,6 +227,45 @@ void TestCommandLineTool::tablesEachDevicesCardAndWarnings() {
     QCOMPARE(lines.at(5), QString());
 }
 
+void TestCommandLineTool::showsOutsideTextOnOneLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain, accents and backslash kept")
+        << u"Sala Técnica \\ 1"_s << u"Sala Técnica \\ 1"_s;
+    QTest::newRow("line breaks and tab") << u"a\nb\r\tc"_s << u"a\\nb\\r\\tc"_s;
+    QTest::newRow("terminal escape sequence")
+        << u"\x1b]0;x\x07\x1b[2J"_s << u"\\x1B]0;x\\x07\\x1B[2J"_s;
+    QTest::newRow("NUL and DEL") << QString(QChar(u'\0')) + u"\x7f"_s << u"\\x00\\x7F"_s;
+    QTest::newRow("C1 control") << u"a\u009bb"_s << u"a\\x9Bb"_s;
+    QTest::newRow("right-to-left override and isolates")
+        << u"\u202Eabc\u2066\u2069"_s << u"\\u202Eabc\\u2066\\u2069"_s;
+    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029"_s << u"a\\u2028b\\u2029"_s;
+}
+
+// One rule for every outside text that reaches a terminal or a one-line label: the tool's
+// tables and messages, and the window's explanation of a held port.
+void TestCommandLineTool::showsOutsideTextOnOneLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(zelk::one_line_text::visible(text), shown);
+    TextTable table({u"Nome"_s});
+    table.addRow({text});
+    QCOMPARE(table.text(), u"Nome\n"_s + shown + u'\n');
+    QCOMPARE(zelk::SearchProblemText::message(zelk::SearchProblem::PortInUse, text),
+             u"A porta UDP 30303 está em uso por "_s + shown);
+}
+
+// A cell of a 65,000-character host name is cut: the row stays readable and small.
+void TestCommandLineTool::cutsLongCellsAndKeepsRowsAligned() {
+    TextTable table({u"Host"_s, u"IP"_s});
+    table.addRow({QString(65000, u'H'), u"10.0.0.1"_s});
+    table.addRow({u"curto"_s, u"10.0.0.2"_s});
+    const QStringList lines = table.text().split(u'\n');
+    QCOMPARE(lines.at(1),
+             QString(TextTable::widestCell - 1, u'H') + QChar(0x2026) + u"  10.0.0.1"_s);
+    QCOMPARE(lines.at(2).indexOf(u"10.0.0.2"_s), lines.at(1).indexOf(u"10.0.0.1"_s));
+}
+
 void TestCommandLineTool::checksEachSavedDeviceOnce_data() {
     QTest::addColumn<QStringList>("which");
     QTest::addColumn<int>("exitCode");
@@ -285,8 +330,8 @@ void TestCommandLineTool::checksEachSavedDeviceOnce() {
     const ToolProcess table = ToolProcess::run({u"check"_s, m_folder->filePath(u"backup.json"_s)});
     QCOMPARE(table.exitCode, exitCode);
     QCOMPARE(table.out.count('\n'), which.size() + 1);
-    // A name with a line break stays on its row, its break shown as "?".
-    QCOMPARE(table.out.contains("PDU?Rua"), which.contains(u"refused"_s));
+    // A name with a line break stays on its row, its break shown as an escape.
+    QCOMPARE(table.out.contains("PDU\\nRua"), which.contains(u"refused"_s));
 }
 
 // Every sample line of the exposition: the family's name, the labels with their values escaped
@@ -484,6 +529,8 @@ void TestCommandLineTool::refusesWithAClearMessage_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown command")
         << QStringList{u"find"_s} << u"comando desconhecido: \"find\""_s;
+    QTest::newRow("argument with a line break and a terminal escape")
+        << QStringList{u"a\nb\x1b[2J"_s} << u"comando desconhecido: \"a\\nb\\x1B[2J\""_s;
     QTest::newRow("csv for check") << QStringList{u"check"_s, u"--format"_s, u"csv"_s}
                                    << u"formato inválido para \"check\": \"csv\""_s;
     QTest::newRow("prometheus for scan")

@@ -18,10 +18,13 @@ public:
 
     // The addresses probed one by one, in order.
     QList<quint32> probedAddresses;
+    // What otherReceivers() answers.
+    QStringList receiversBeside;
 
     QCoro::Task<> sendDiscoveryBroadcast() override;
     QCoro::Task<> prepareUnicastProbes() override;
     bool sendProbeTo(quint32 ipv4Address) override;
+    QStringList otherReceivers() const override { return receiversBeside; }
     void publish(const zelk::Device &device);
     void release();
 

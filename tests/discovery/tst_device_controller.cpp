@@ -4,6 +4,8 @@
 #include "presentation/controllers/device_controller.h"
 #include "presentation/models/device_filter_proxy_model.h"
 #include "presentation/models/device_list_model.h"
+#include "recording_notifier.h"
+#include "test_environment.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -25,6 +27,7 @@ class TestDeviceController : public QObject {
 
 private Q_SLOTS:
     void init();
+    void warnsOfOtherReceiversOnThePort();
     void cleanup();
 
     void mergesRepliesByExactMacInPlace();
@@ -225,6 +228,11 @@ void TestDeviceController::explainsASearchThatFoundNothing_data() {
     QTest::newRow("port held by a named program")
         << std::make_exception_ptr(DiscoveryFailure(Kind::PortInUse, u"outro (PID 42)"_s))
         << SearchProblem::PortInUse << u"A porta UDP 30303 está em uso por outro (PID 42)"_s;
+    QTest::newRow("port held by a program whose name acts on a terminal")
+        << std::make_exception_ptr(
+               DiscoveryFailure(Kind::PortInUse, u"x\n\x1b[2J\u202Eevil (PID 42)"_s))
+        << SearchProblem::PortInUse
+        << u"A porta UDP 30303 está em uso por x\\n\\x1B[2J\\u202Eevil (PID 42)"_s;
     QTest::newRow("port held, holder unknown")
         << std::make_exception_ptr(DiscoveryFailure(Kind::PortInUse, {}))
         << SearchProblem::PortInUse << u"A porta UDP 30303 está em uso por outro programa"_s;
@@ -270,6 +278,36 @@ void TestDeviceController::explainsASearchThatFoundNothing() {
     QCOMPARE(m_controller->searchProblem(), SearchProblem::NoAnswer);
     m_controller->clearDevices();
     QCOMPARE(m_controller->searchProblem(), SearchProblem::None);
+}
+
+// Other sockets on the port may be handed the replies: a search says so, as the reason when
+// nothing came, and as a notification when devices did answer.
+void TestDeviceController::warnsOfOtherReceiversOnThePort() {
+    TestEnvironment env;
+    m_repository->receiversBeside = {u"espiao (PID 7)"_s, u"um programa do usuário nobody (UID 65534)"_s};
+    const QString warning = u"Outro programa também recebe na porta 30303: espiao (PID 7), um "
+                            "programa do usuário nobody (UID 65534); respostas podem ir para ele"_s;
+    m_controller->startDiscovery();
+    QTRY_VERIFY(!m_controller->isScanning());
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::SharedPort);
+    QCOMPARE(m_controller->searchProblemText(), u"Nenhuma resposta chegou. "_s + warning);
+    QCOMPARE(m_controller->sharedPortWarning(), warning);
+    QVERIFY(env.notifier->shown.isEmpty());
+
+    m_controller->startDiscovery();
+    m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
+    QTRY_VERIFY(!m_controller->isScanning());
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::None);
+    QCOMPARE(m_controller->sharedPortWarning(), warning);
+    QTRY_COMPARE(env.notifier->shown.size(), 1);
+    QCOMPARE(env.notifier->shown.first().title, u"Aviso"_s);
+    QCOMPARE(env.notifier->shown.first().message, warning);
+
+    m_repository->receiversBeside.clear();
+    m_controller->startDiscovery();
+    QTRY_VERIFY(!m_controller->isScanning());
+    QCOMPARE(m_controller->sharedPortWarning(), QString());
+    QCOMPARE(m_controller->searchProblem(), SearchProblem::NoAnswer);
 }
 
 void TestDeviceController::filtersByTheUnionOfSelectedCategories_data() {

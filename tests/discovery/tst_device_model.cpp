@@ -152,6 +152,20 @@ void TestDeviceModel::parsesReply_data() {
         << u"x Discovery: y\nm"_s << u"10.0.1.9"_s
         << QStringList{u"x Discovery: y"_s, u"m"_s, u"10.0.1.9"_s, absent, u"80"_s, absent, absent}
         << false;
+    // Any host may send replies: each line is cut to a length no device field needs.
+    QTest::newRow("host line of 65,000 characters, MAC line of 100")
+        << QString(65000, u'H') + u"\n"_s + QString(100, u'M') << u"10.0.1.10"_s
+        << QStringList{QString(253, u'H'), QString(64, u'M'), u"10.0.1.10"_s, absent, u"80"_s,
+                       absent, absent}
+        << true;
+    QTest::newRow("long host line of accented letters")
+        << QString(300, u'é') + u"\nm"_s << u"10.0.1.11"_s
+        << QStringList{QString(253, u'é'), u"m"_s, u"10.0.1.11"_s, absent, u"80"_s, absent, absent}
+        << true;
+    QTest::newRow("long host line cut before a character outside the BMP")
+        << QString(252, u'a') + u"\U0001F600b\nm"_s << u"10.0.1.12"_s
+        << QStringList{QString(252, u'a'), u"m"_s, u"10.0.1.12"_s, absent, u"80"_s, absent, absent}
+        << true;
     QTest::newRow("no sender address")
         << u"h\nm"_s << QString()
         << QStringList{u"h"_s, u"m"_s, QString(), absent, u"80"_s, absent, absent} << false;

@@ -10,6 +10,7 @@
 #include "service_discovery_targets.h"
 #include "tool_error.h"
 
+#include "domain/entities/one_line_text.h"
 #include "platform/atomic_file.h"
 #include "platform/qt_preferences_store.h"
 
@@ -66,8 +67,8 @@ int DiscoveryTool::runCommand(const CommandLine &line) {
 int DiscoveryTool::scan(const CommandLine &line) {
     const ScanRun::Result result =
         ScanRun::run({line.scanTimeout, line.interfaceName, line.subnet});
-    if (!result.warning.isEmpty())
-        printWarning(result.warning);
+    for (const QString &warning : result.warnings)
+        printWarning(warning);
     const QList<ScanRun::Entry> &entries = result.entries;
     const ScanReport report(entries);
     switch (line.format) {
@@ -143,8 +144,11 @@ void DiscoveryTool::printWarning(const QString &message) {
     printMessage(QStringLiteral("aviso: ") + message);
 }
 
+// Messages quote outside text (arguments, paths, names): shown on one line, with nothing that
+// the terminal would act on.
 void DiscoveryTool::printMessage(const QString &message) {
-    const QByteArray line = (QStringLiteral("zelk-discovery: ") + message + u'\n').toUtf8();
+    const QByteArray line =
+        (QStringLiteral("zelk-discovery: ") + one_line_text::visible(message) + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
 }
 

@@ -12,6 +12,7 @@
 #include "presentation/models/device_list_model.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QNetworkInterface>
 #include <QStringList>
 
@@ -117,11 +118,14 @@ ScanRun::Result ScanRun::run(const Request &request) {
     DeviceController controller(discoverDevices, repository, request.replyWindow);
     controller.init();
 
-    if (const std::optional<QString> failure = QCoro::waitFor(bindFailure(datasource)))
-        throw ToolError(QStringLiteral("a porta UDP %1 não pode ser usada (%2); outro programa a "
-                                       "ocupa")
-                            .arg(DeviceUdpDatasourceImpl::discoveryPort)
-                            .arg(*failure));
+    if (const std::optional<QString> failure = QCoro::waitFor(bindFailure(datasource))) {
+        const QString holder =
+            failure->isEmpty() ? QString() : QStringLiteral(" (%1)").arg(*failure);
+        throw ToolError(
+            QStringLiteral("a porta UDP %1 não pode ser usada%2; outro programa a ocupa")
+                .arg(DeviceUdpDatasourceImpl::discoveryPort)
+                .arg(holder));
+    }
 
     // The broadcast run empties the list when it starts, so it goes first.
     QCoro::Task<> broadcast = controller.startDiscovery();
@@ -139,7 +143,15 @@ ScanRun::Result ScanRun::run(const Request &request) {
     const QString problem = broadcastProblem(controller, request);
     if (!problem.isEmpty() && request.subnet.isEmpty())
         throw ToolError(problem);
-    result.warning = problem;
+    if (!problem.isEmpty())
+        result.warnings.append(problem);
+    if (controller.isListFull())
+        result.warnings.append(QStringLiteral("lista cheia: a lista chegou a %1 dispositivos e os "
+                                              "demais que responderam ficaram de fora")
+                                   .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                            .toString(controller.deviceLimit())));
+    if (!controller.sharedPortWarning().isEmpty())
+        result.warnings.append(asClause(controller.sharedPortWarning()));
     result.entries = entriesOf(controller);
     return result;
 }
@@ -150,6 +162,7 @@ QString ScanRun::broadcastProblem(const DeviceController &controller, const Requ
     switch (controller.searchProblem()) {
     case SearchProblem::None:
     case SearchProblem::NoAnswer:
+    case SearchProblem::SharedPort: // the probes went out; the warning says the rest
         return {};
     case SearchProblem::NoBroadcastInterface:
         if (!request.interfaceName.isEmpty())

@@ -40,9 +40,9 @@ public:
     struct Result {
         // In the order of their first reply.
         QList<Entry> entries;
-        // Why the broadcast part could not search while the routed search went on; empty when
-        // it could.
-        QString warning;
+        // Why the broadcast part could not search while the routed search went on, and the
+        // programs that also receive on the discovery port; empty when neither happened.
+        QStringList warnings;
     };
 
     static Result run(const Request &request);

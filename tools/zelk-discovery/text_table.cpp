@@ -1,5 +1,7 @@
 #include "text_table.h"
 
+#include "domain/entities/one_line_text.h"
+
 namespace zelk::cli {
 
 namespace {
@@ -14,19 +16,8 @@ TextTable::TextTable(QStringList headers) {
 
 void TextTable::addRow(QStringList cells) {
     for (QString &cell : cells)
-        cell = printable(cell);
+        cell = one_line_text::elided(cell, widestCell);
     m_rows.append(std::move(cells));
-}
-
-QString TextTable::printable(const QString &cell) {
-    QString shown = cell;
-    for (QChar &character : shown) {
-        const char16_t code = character.unicode();
-        if (code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029 ||
-            (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
-            character = u'?';
-    }
-    return shown;
 }
 
 QString TextTable::text() const {

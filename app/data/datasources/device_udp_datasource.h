@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -47,6 +48,11 @@ public:
         Q_UNUSED(work);
         return false;
     }
+    // The programs other than this one with a socket on the discovery port: with port reuse,
+    // the system may hand them replies meant for this one. Empty when there are none (or no
+    // socket yet).
+    virtual QStringList otherReceivers() const { return {}; }
+
     // True while datagramReceived repeats, for its other listeners, a batch that the batch work
     // has already handled.
     virtual bool isRepeatingHandledBatch() const { return false; }

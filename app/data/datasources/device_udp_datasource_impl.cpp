@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelk {
@@ -162,6 +163,13 @@ void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> bat
             return;
     }
     m_reader->batchTaken();
+}
+
+QStringList DeviceUdpDatasourceImpl::otherReceivers() const {
+    struct stat status {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
+        return {};
+    return UdpPortHolder::others(m_bindPort, quint64(status.st_ino));
 }
 
 void DeviceUdpDatasourceImpl::restrictToInterface(const QString &name) {

@@ -35,6 +35,7 @@ public:
     bool sendUnicast(const QByteArray &bytes, const QHostAddress &address, int port) override;
     bool takeBatches(BatchWork work) override;
     bool isRepeatingHandledBatch() const override { return m_repeating; }
+    QStringList otherReceivers() const override;
 
     // True once a bind has succeeded.
     bool isBound() const { return m_fd >= 0; }

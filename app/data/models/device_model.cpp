@@ -20,16 +20,28 @@ void chopTrailingSpace(QString &text) {
     text.truncate(end);
 }
 
+// The line cut to its longest length, never between the two halves of a surrogate pair.
+void cutToLongest(QString &line, qsizetype lineIndex) {
+    qsizetype length = DeviceModel::longestLine(lineIndex);
+    if (line.size() <= length)
+        return;
+    if (line.at(length - 1).isHighSurrogate())
+        --length;
+    line.truncate(length);
+}
+
 // NULs removed, trailing white space dropped, split at LF (a CR directly before it goes with the
-// trimming of the line), every line trimmed, an empty line standing for an absent value.
-// A leading line break is kept as an empty first line: it is a reply without a host name, and
-// dropping it would shift every later value into the wrong field.
+// trimming of the line), every line trimmed and cut to its longest length, an empty line
+// standing for an absent value. A leading line break is kept as an empty first line: it is a
+// reply without a host name, and dropping it would shift every later value into the wrong field.
 QStringList replyLines(QString payload) {
     payload.remove(QChar(u'\0'));
     chopTrailingSpace(payload);
     QStringList lines = payload.split(u'\n');
-    for (QString &line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        QString &line = lines[index];
         line = line.trimmed();
+        cutToLongest(line, index);
         if (line.isEmpty())
             line = Device::placeholder;
     }
@@ -66,8 +78,10 @@ QStringList asciiReplyLines(QByteArrayView bytes, ReplyLineCache &cache) {
     lines.reserve(replyLineCount);
     for (qsizetype start = 0;;) {
         const qsizetype lineEnd = bytes.indexOf('\n', start);
-        const QByteArrayView line =
+        const QByteArrayView whole =
             trimmedAscii(bytes.sliced(start, (lineEnd < 0 ? bytes.size() : lineEnd) - start));
+        const QByteArrayView line =
+            whole.first(std::min(whole.size(), DeviceModel::longestLine(lines.size())));
         lines.append(line.isEmpty() ? Device::placeholder : cache.text(lines.size(), line));
         if (lineEnd < 0)
             return lines;

@@ -14,6 +14,16 @@ class DeviceModel : public Device {
 public:
     using Device::Device;
 
+    // Longer lines are cut to these lengths (in UTF-16 units) when a reply is read: any host on
+    // the network can send replies, and a device's fields are short. A host name has at most 253
+    // characters; the MAC, model, versions and port far fewer than 64. Cutting rather than
+    // refusing keeps a device with an odd field in the list, where the user can see it.
+    static constexpr qsizetype longestHostLine = 253;
+    static constexpr qsizetype longestOtherLine = 64;
+    static constexpr qsizetype longestLine(qsizetype lineIndex) {
+        return lineIndex == 0 ? longestHostLine : longestOtherLine;
+    }
+
     // Builds the record from the decoded reply text and the sender's address. Never fails: a
     // reply of an unexpected shape gives a record that isValidDiscoveryResponse rejects.
     static DeviceModel fromPayload(QString payload, QString senderAddress);

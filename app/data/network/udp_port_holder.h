@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zelk {
 
@@ -12,6 +13,11 @@ public:
     // "name (PID 1234)", or empty text when no holder could be found. `procRoot` is the
     // mount point of the process file system; tests point it at a made-up tree.
     static QString find(quint16 port, const QString &procRoot = QStringLiteral("/proc"));
+    // Every other socket on the port than the one with the inode ownSocket, described as
+    // "name (PID 1234)", or by its user when its program cannot be seen: with port reuse, such
+    // a socket may be handed the datagrams meant for this one. Empty when there is none.
+    static QStringList others(quint16 port, quint64 ownSocket,
+                              const QString &procRoot = QStringLiteral("/proc"));
 };
 
 } // namespace zelk

@@ -165,4 +165,8 @@ DeviceRepository::ReplyBatchWork DeviceRepositoryImpl::_batchWorkNow() {
     return m_batchWork;
 }
 
+QStringList DeviceRepositoryImpl::otherReceivers() const {
+    return m_datasourceAlive ? m_datasource.otherReceivers() : QStringList();
+}
+
 } // namespace zelk

@@ -39,6 +39,7 @@ public:
     QCoro::Task<> prepareUnicastProbes() override;
     bool sendProbeTo(quint32 ipv4Address) override;
     bool takeReplyBatches(ReplyBatchWork work) override;
+    QStringList otherReceivers() const override;
     // True when replies are parsed on the transport's reader thread.
     bool takesBatches() const { return m_readsInBatches; }
 

@@ -3,6 +3,7 @@
 #include "domain/entities/device.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -34,6 +35,10 @@ public:
         Q_UNUSED(work);
         return false;
     }
+
+    // The programs other than this one that also receive on the discovery port, and may be
+    // handed replies meant for this one.
+    virtual QStringList otherReceivers() const { return {}; }
 
 Q_SIGNALS:
     // The device stream: one event per valid reply, in arrival order, also outside a discovery

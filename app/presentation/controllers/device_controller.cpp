@@ -7,6 +7,7 @@
 #include "presentation/controllers/subnet_search.h"
 #include "presentation/models/device_filter_proxy_model.h"
 #include "presentation/models/device_list_model.h"
+#include "presentation/notifications/notifier.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -195,6 +196,7 @@ QCoro::Task<> DeviceController::startDiscovery() {
         co_return;
     _setScanning(true);
     _setSearchProblem(SearchProblem::None);
+    _setSharedPortWarning({});
     _emptyDevices();
 
     const QPointer<DeviceController> self(this);
@@ -215,9 +217,34 @@ QCoro::Task<> DeviceController::startDiscovery() {
         co_return;
     if (failure)
         self->_explainFailure(failure);
-    else if (self->foundCount() == 0 && !self->hasPendingReplies())
-        self->_setSearchProblem(SearchProblem::NoAnswer);
+    else
+        self->_lookForOtherReceivers();
     self->_setScanning(false);
+}
+
+// Port reuse lets another socket on the port (or one bound to a card's own address) take
+// replies: the user is told which programs, and an empty search names them as its reason.
+void DeviceController::_lookForOtherReceivers() {
+    const QStringList others = m_repositoryAlive ? m_repository.otherReceivers() : QStringList();
+    const bool nothingCame = foundCount() == 0 && !hasPendingReplies();
+    if (others.isEmpty()) {
+        if (nothingCame)
+            _setSearchProblem(SearchProblem::NoAnswer);
+        return;
+    }
+    const QString warning = SearchProblemText::sharedPort(others);
+    _setSharedPortWarning(warning);
+    if (nothingCame)
+        _setSearchProblem(SearchProblem::SharedPort, warning);
+    else
+        showCompactSnackbar(QStringLiteral("Aviso"), warning);
+}
+
+void DeviceController::_setSharedPortWarning(QString warning) {
+    if (warning == m_sharedPortWarning)
+        return;
+    m_sharedPortWarning = std::move(warning);
+    Q_EMIT sharedPortWarningChanged();
 }
 
 void DeviceController::_explainFailure(std::exception_ptr failure) {

@@ -42,6 +42,7 @@ class DeviceController : public state::Controller {
     Q_PROPERTY(zelk::SearchProblem searchProblem READ searchProblem NOTIFY searchProblemChanged)
     Q_PROPERTY(QString searchProblemText READ searchProblemText NOTIFY searchProblemChanged)
     Q_PROPERTY(QString searchProblemHint READ searchProblemHint NOTIFY searchProblemChanged)
+    Q_PROPERTY(QString sharedPortWarning READ sharedPortWarning NOTIFY sharedPortWarningChanged)
 public:
     static constexpr std::chrono::milliseconds defaultReplyWindow{3000};
     // A flood of made-up replies cannot grow the list without end: past this many devices,
@@ -80,6 +81,9 @@ public:
     SearchProblem searchProblem() const { return m_searchProblem; }
     QString searchProblemText() const;
     QString searchProblemHint() const;
+    // Set at the end of each search when other programs also receive on the discovery port
+    // (replies may go to them); empty otherwise. Also shown as a notification.
+    const QString &sharedPortWarning() const { return m_sharedPortWarning; }
 
     // Sends the probes and waits for replies; ignored while a run is under way. Never fails:
     // a failed run just ends, and searchProblem says why.
@@ -106,6 +110,7 @@ Q_SIGNALS:
     void selectedCategoriesChanged(const QStringList &categories);
     void searchProblemChanged();
     void listFullChanged(bool full);
+    void sharedPortWarningChanged();
 
 protected:
     void onInit() override;
@@ -130,6 +135,8 @@ private:
     void _setSearchProblem(SearchProblem problem, QString detail = {});
     void _setListFull(bool full);
     void _explainFailure(std::exception_ptr failure);
+    void _lookForOtherReceivers();
+    void _setSharedPortWarning(QString warning);
     void _setSelectedCategories(QStringList categories);
     void _countIp(const QString &ip, int row);
     void _uncountIp(const QString &ip, int row);
@@ -152,6 +159,7 @@ private:
     bool m_listFull = false;
     SearchProblem m_searchProblem = SearchProblem::None;
     QString m_searchProblemDetail;
+    QString m_sharedPortWarning;
 
     // Merges replies by MAC address: on the reader's thread when the repository hands its
     // replies over in batches, else here. Shared with the work running there.

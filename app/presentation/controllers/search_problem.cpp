@@ -1,14 +1,26 @@
 #include "presentation/controllers/search_problem.h"
 
+#include "domain/entities/one_line_text.h"
+
 namespace zelk {
 
 namespace {
 
 QString withDetail(const QString &text, const QString &detail) {
-    return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + u')';
+    return detail.isEmpty() ? text
+                            : text + QStringLiteral(" (") + one_line_text::visible(detail) + u')';
 }
 
 } // namespace
+
+QString SearchProblemText::sharedPort(const QStringList &receivers) {
+    QStringList shown;
+    for (const QString &receiver : receivers)
+        shown.append(one_line_text::visible(receiver));
+    return QStringLiteral("Outro programa também recebe na porta 30303: %1; respostas podem ir "
+                          "para ele")
+        .arg(shown.join(QStringLiteral(", ")));
+}
 
 QString SearchProblemText::message(SearchProblem problem, const QString &detail) {
     switch (problem) {
@@ -16,9 +28,12 @@ QString SearchProblemText::message(SearchProblem problem, const QString &detail)
         return {};
     case SearchProblem::NoAnswer:
         return QStringLiteral("Nenhum dispositivo respondeu à busca");
+    case SearchProblem::SharedPort:
+        return QStringLiteral("Nenhuma resposta chegou. ") + detail;
     case SearchProblem::PortInUse:
         return detail.isEmpty() ? QStringLiteral("A porta UDP 30303 está em uso por outro programa")
-                                : QStringLiteral("A porta UDP 30303 está em uso por ") + detail;
+                                : QStringLiteral("A porta UDP 30303 está em uso por ") +
+                                      one_line_text::visible(detail);
     case SearchProblem::BindFailed:
         return withDetail(QStringLiteral("Não foi possível abrir a porta UDP 30303"), detail);
     case SearchProblem::NoBroadcastInterface:
@@ -36,6 +51,9 @@ QString SearchProblemText::hint(SearchProblem problem) {
     case SearchProblem::NoAnswer:
         return QStringLiteral("Verifique se os dispositivos estão ligados e na mesma rede, e se "
                               "um firewall não bloqueia a porta UDP 30303.");
+    case SearchProblem::SharedPort:
+        return QStringLiteral("Feche o outro programa e clique em \"Procurar Dispositivos\" de "
+                              "novo.");
     case SearchProblem::PortInUse:
         return QStringLiteral("Feche o programa que usa a porta e clique em \"Procurar "
                               "Dispositivos\" de novo.");

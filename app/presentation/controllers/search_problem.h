@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace zelk {
 
@@ -11,6 +12,7 @@ Q_NAMESPACE
 enum class SearchProblem {
     None,                 // no search yet, one under way, or the last one found devices
     NoAnswer,             // the probes went out and no device answered
+    SharedPort,           // no answer came, and another program also receives on the port
     PortInUse,            // another program holds the discovery port
     BindFailed,           // the discovery port could not be opened for another reason
     NoBroadcastInterface, // no network card is up and able to broadcast
@@ -21,6 +23,8 @@ Q_ENUM_NS(SearchProblem)
 // The Portuguese explanation of a problem: what happened, and what to check.
 class SearchProblemText {
 public:
+    // The warning that other programs (named in `receivers`) also receive on the port.
+    static QString sharedPort(const QStringList &receivers);
     // `detail`: the program that holds the port, or the system's error text; may be empty.
     static QString message(SearchProblem problem, const QString &detail);
     static QString hint(SearchProblem problem);
