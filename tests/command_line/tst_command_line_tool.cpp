@@ -3,6 +3,7 @@
 #include "domain/entities/one_line_text.h"
 #include "hanging_listener.h"
 #include "presentation/controllers/search_problem.h"
+#include "presentation/models/device_list_export.h"
 #include "prometheus_text.h"
 #include "scan_report.h"
 #include "text_table.h"
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void showsOutsideTextOnOneLine_data();
     void showsOutsideTextOnOneLine();
     void cutsLongCellsAndKeepsRowsAligned();
+    void spreadsheetsRunNoFormulaFromAnExport_data();
+    void spreadsheetsRunNoFormulaFromAnExport();
 
     void checksEachSavedDeviceOnce_data();
     void checksEachSavedDeviceOnce();
@@ -264,6 +267,41 @@ void TestCommandLineTool::cutsLongCellsAndKeepsRowsAligned() {
     QCOMPARE(lines.at(1),
              QString(TextTable::widestCell - 1, u'H') + QChar(0x2026) + u"  10.0.0.1"_s);
     QCOMPARE(lines.at(2).indexOf(u"10.0.0.2"_s), lines.at(1).indexOf(u"10.0.0.1"_s));
+}
+
+void TestCommandLineTool::spreadsheetsRunNoFormulaFromAnExport_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("tabSeparated");
+    QTest::newRow("plain") << u"Sala-01"_s << u"Sala-01"_s << u"Sala-01"_s;
+    QTest::newRow("equals") << u"=HYPERLINK(\"http://x\",\"y\")"_s
+                            << u"\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""_s
+                            << u"'=HYPERLINK(\"http://x\",\"y\")"_s;
+    QTest::newRow("plus") << u"+cmd|' /C calc'!A0"_s << u"'+cmd|' /C calc'!A0"_s
+                          << u"'+cmd|' /C calc'!A0"_s;
+    QTest::newRow("minus") << u"-2+3"_s << u"'-2+3"_s << u"'-2+3"_s;
+    QTest::newRow("negative number") << u"-2.5"_s << u"-2.5"_s << u"-2.5"_s;
+    QTest::newRow("absent value") << u"---"_s << u"---"_s << u"---"_s;
+    QTest::newRow("at") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s << u"'@SUM(A1)"_s;
+    QTest::newRow("tab") << u"\t=1"_s << u"'\t=1"_s << u"' =1"_s;
+    QTest::newRow("carriage return") << u"\r=1"_s << u"\"'\r=1\""_s << u"' =1"_s;
+    QTest::newRow("formula sign later is plain") << u"a=1"_s << u"a=1"_s << u"a=1"_s;
+}
+
+// Every writer of text that a spreadsheet opens: the scan's CSV, "Exportar lista" in CSV and
+// the table's Ctrl+C text. A value that would run as a formula is written as text.
+void TestCommandLineTool::spreadsheetsRunNoFormulaFromAnExport() {
+    QFETCH(QString, host);
+    QFETCH(QString, csv);
+    QFETCH(QString, tabSeparated);
+    const zelk::Device device(host, u"02:AA:00:00:00:01"_s, u"10.0.0.1"_s, u"12"_s, u"80"_s,
+                              u"3.2.0"_s, u"B"_s);
+    const QString scanCsv = ScanReport({{device, false, false, false}}).csv();
+    QVERIFY2(scanCsv.section(u"\r\n"_s, 1).startsWith(csv), qPrintable(scanCsv));
+    const QString listCsv = QString::fromUtf8(zelk::DeviceListExport::csv({device}));
+    QVERIFY2(listCsv.section(u"\r\n"_s, 1).startsWith(csv + u','), qPrintable(listCsv));
+    const QString copied = zelk::DeviceListExport::tabSeparated({device});
+    QCOMPARE(copied.section(u'\n', 1, 1).section(u'\t', 0, 0), tabSeparated);
 }
 
 void TestCommandLineTool::checksEachSavedDeviceOnce_data() {

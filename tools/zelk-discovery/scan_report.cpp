@@ -2,6 +2,8 @@
 
 #include "text_table.h"
 
+#include "presentation/models/spreadsheet_cell.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -111,16 +113,6 @@ QString ScanReport::json() const {
            u'\n';
 }
 
-QString ScanReport::csvField(const QString &value) {
-    static const QString quoted = QStringLiteral(",\"\r\n");
-    if (std::none_of(value.cbegin(), value.cend(),
-                     [](QChar character) { return quoted.contains(character); }))
-        return value;
-    QString field = value;
-    field.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + field + u'"';
-}
-
 QString ScanReport::csv() const {
     QString text = csvHeader().join(u',') + QStringLiteral("\r\n");
     for (const ScanRun::Entry &entry : m_entries) {
@@ -141,7 +133,7 @@ QString ScanReport::csv() const {
                                  flag(entry.wrongSubnet)};
         QStringList line;
         for (const QString &field : fields)
-            line.append(csvField(field));
+            line.append(spreadsheet_cell::csvField(field));
         text += line.join(u',') + QStringLiteral("\r\n");
     }
     return text;

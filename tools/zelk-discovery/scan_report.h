@@ -18,11 +18,11 @@ public:
     // An array of objects: the reply's fields, the model's name, the web page, the card the reply
     // arrived on and the warnings.
     QString json() const;
-    // A header line, then one line per device (RFC 4180 quoting).
+    // A header line, then one line per device (RFC 4180 quoting; a value that a spreadsheet
+    // would run as a formula begins with "'").
     QString csv() const;
 
 private:
-    static QString csvField(const QString &value);
     static QString warnings(const ScanRun::Entry &entry);
     QString summary() const;
 

@@ -1,5 +1,7 @@
 #include "presentation/models/device_list_export.h"
 
+#include "presentation/models/spreadsheet_cell.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -21,20 +23,13 @@ std::array<QString, 9> fieldsOf(const Device &device) {
             device.zelkOs(), device.hardware(),   card.isKnown() ? card.description() : QString()};
 }
 
+// A value for the clipboard's tab-separated text, which spreadsheets take as cells.
 QString flattened(QString value) {
+    value = spreadsheet_cell::neutralized(value);
     for (QChar &c : value)
         if (c == u'\t' || c == u'\n' || c == u'\r')
             c = u' ';
     return value;
-}
-
-QString csvField(const QString &value) {
-    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') &&
-        !value.contains(u'\r'))
-        return value;
-    QString quoted = value;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 template <typename Row>
@@ -46,7 +41,7 @@ QString joined(const Row &row, QChar separator, QString (*format)(QString)) {
 }
 
 QString csvFormat(QString value) {
-    return csvField(value);
+    return spreadsheet_cell::csvField(value);
 }
 
 QStringList titleRow() {

@@ -14,7 +14,7 @@ namespace zelk {
 class DeviceListExport {
 public:
     // A header line, then one line per device; tabs and line breaks inside values become
-    // spaces.
+    // spaces. In this and in csv, a value a spreadsheet would run as a formula begins with "'".
     static QString tabSeparated(const QList<Device> &devices);
     // RFC 4180: a header line, fields quoted where needed, CR LF line ends; UTF-8.
     static QByteArray csv(const QList<Device> &devices);
