@@ -17,7 +17,10 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELK_FUZZ=ON "${launcher[@]}" >/dev/null
-targets=(reply_datagram stored_lists backup_file date_time)
+targets=(reply_datagram stored_lists backup_file date_time preferences_file)
+# The files take inputs far past libFuzzer's default of 4 KB: nesting 60,000 deep or one very long
+# line only shows in a large input.
+declare -A max_len=([stored_lists]=262144 [backup_file]=262144 [preferences_file]=262144)
 # Only the fuzz targets: the program and the tests are built by the normal build.
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
@@ -29,7 +32,9 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     echo "== fuzz_$target for ${seconds}s"
-    if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+    length=()
+    [ -n "${max_len[$target]:-}" ] && length=(-max_len="${max_len[$target]}")
+    if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 "${length[@]}" \
         -dict="$root/fuzz/zelk.dict" -artifact_prefix="$build/artifacts/$target-" \
         "$corpus" "$root/fuzz/corpus/$target" 2>"$build/fuzz_$target.log"; then
         failed+=("$target")

@@ -155,8 +155,13 @@ void TestDeviceModel::parsesReply_data() {
     // Any host may send replies: each line is cut to a length no device field needs.
     QTest::newRow("host line of 65,000 characters, MAC line of 100")
         << QString(65000, u'H') + u"\n"_s + QString(100, u'M') << u"10.0.1.10"_s
-        << QStringList{QString(253, u'H'), QString(64, u'M'), u"10.0.1.10"_s, absent, u"80"_s,
-                       absent, absent}
+        << QStringList{QString(253, u'H'),
+                       QString(64, u'M'),
+                       u"10.0.1.10"_s,
+                       absent,
+                       u"80"_s,
+                       absent,
+                       absent}
         << true;
     QTest::newRow("long host line of accented letters")
         << QString(300, u'é') + u"\nm"_s << u"10.0.1.11"_s
@@ -165,6 +170,10 @@ void TestDeviceModel::parsesReply_data() {
     QTest::newRow("long host line cut before a character outside the BMP")
         << QString(252, u'a') + u"\U0001F600b\nm"_s << u"10.0.1.12"_s
         << QStringList{QString(252, u'a'), u"m"_s, u"10.0.1.12"_s, absent, u"80"_s, absent, absent}
+        << true;
+    QTest::newRow("long host line cut where white space follows")
+        << QString(252, u'a') + u"  b\nm"_s << u"10.0.1.13"_s
+        << QStringList{QString(252, u'a'), u"m"_s, u"10.0.1.13"_s, absent, u"80"_s, absent, absent}
         << true;
     QTest::newRow("no sender address")
         << u"h\nm"_s << QString()

@@ -20,7 +20,8 @@ void chopTrailingSpace(QString &text) {
     text.truncate(end);
 }
 
-// The line cut to its longest length, never between the two halves of a surrogate pair.
+// The line cut to its longest length, never between the two halves of a surrogate pair, and
+// without white space at the cut: read again, it reads the same.
 void cutToLongest(QString &line, qsizetype lineIndex) {
     qsizetype length = DeviceModel::longestLine(lineIndex);
     if (line.size() <= length)
@@ -28,6 +29,7 @@ void cutToLongest(QString &line, qsizetype lineIndex) {
     if (line.at(length - 1).isHighSurrogate())
         --length;
     line.truncate(length);
+    chopTrailingSpace(line);
 }
 
 // NULs removed, trailing white space dropped, split at LF (a CR directly before it goes with the
@@ -80,8 +82,8 @@ QStringList asciiReplyLines(QByteArrayView bytes, ReplyLineCache &cache) {
         const qsizetype lineEnd = bytes.indexOf('\n', start);
         const QByteArrayView whole =
             trimmedAscii(bytes.sliced(start, (lineEnd < 0 ? bytes.size() : lineEnd) - start));
-        const QByteArrayView line =
-            whole.first(std::min(whole.size(), DeviceModel::longestLine(lines.size())));
+        const QByteArrayView line = trimmedAscii(
+            whole.first(std::min(whole.size(), DeviceModel::longestLine(lines.size()))));
         lines.append(line.isEmpty() ? Device::placeholder : cache.text(lines.size(), line));
         if (lineEnd < 0)
             return lines;
