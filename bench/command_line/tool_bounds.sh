@@ -9,7 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
-tool="$build/bin/zelk-discovery"
+tool="${ZELK_DISCOVERY:-$build/bin/zelk-discovery}"
 [ -x "$tool" ] || { echo "build zelk-discovery first" >&2; exit 1; }
 work="$(mktemp -d)"
 pids=()
@@ -54,7 +54,7 @@ PY
 measure() {
     local label="$1"; shift
     /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>"$work/err" || true
-    read -r seconds kilobytes <"$work/time"
+    read -r seconds kilobytes < <(tail -n 1 "$work/time")
     printf '%-52s %8.2f s %6d MB peak %10d bytes out\n' "$label" "$seconds" \
         "$((kilobytes / 1024))" "$(wc -c <"$work/out")"
 }

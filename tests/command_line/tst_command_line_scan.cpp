@@ -216,6 +216,7 @@ private Q_SLOTS:
     void reportsAHeldPort();
     void warnsOfOtherReceiversOnThePort_data();
     void warnsOfOtherReceiversOnThePort();
+    void saysWhenTheListIsFull();
     void reportsAMissingInterface_data();
     void reportsAMissingInterface();
     void listensOnTheChosenCardOnly_data();
@@ -363,6 +364,19 @@ void TestCommandLineScan::warnsOfOtherReceiversOnThePort() {
         QCOMPARE(tool.exitCode, 1);
         QVERIFY2(tool.out.contains("0 dispositivo(s) encontrado(s)"), tool.out);
     }
+}
+
+// Past the list's limit, further devices are left out, and the scan says so.
+void TestCommandLineScan::saysWhenTheListIsFull() {
+    Simulator simulator(m_namespaces.sim, {}, {u"--generate"_s, u"100500"_s, u"--quiet"_s});
+    QVERIFY(simulator.waitUntilListening());
+    const ToolProcess tool = ToolProcess::run({u"scan"_s, u"--timeout=2"_s, u"--format=csv"_s}, {},
+                                              inNamespace(m_namespaces.app));
+    QCOMPARE(tool.exitCode, 0);
+    QCOMPARE(tool.out.count('\n'), 100001); // the title and the 100,000 devices the list holds
+    QVERIFY2(tool.err.contains("zelk-discovery: aviso: lista cheia: a lista chegou a 100.000 "
+                               "dispositivos e os demais que responderam ficaram de fora\n"),
+             tool.err);
 }
 
 void TestCommandLineScan::reportsAMissingInterface_data() {
