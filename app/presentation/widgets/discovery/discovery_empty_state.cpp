@@ -20,13 +20,17 @@ DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
                                           AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
                       0, Qt::AlignHCenter);
     layout->addSpacing(12);
-    layout->addWidget(m_message, 0, Qt::AlignHCenter);
+    layout->addWidget(m_message);
     layout->addSpacing(4);
     m_message->setObjectName(QStringLiteral("emptyStateMessage"));
     m_hint->setObjectName(QStringLiteral("emptyStateHint"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_hint->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_hint, 0, Qt::AlignHCenter);
+    // An explanation can name other programs: it wraps, so that it is read in full.
+    for (QLabel *label : {m_message, m_hint}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter);
+    }
+    layout->addWidget(m_hint);
     layout->addStretch(1);
 }
 
