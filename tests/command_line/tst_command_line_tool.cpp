@@ -531,6 +531,8 @@ void TestCommandLineTool::neverWritesTheProgramsStore_data() {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("readable") << bytesOf({{"saved_groups_v1", groups.dump()}}) << 0;
+    QTest::newRow("an odd member of another version")
+        << QByteArray("{\"from_a_newer_version\": 1e400, \"saved_groups_v1\": \"[]\"}") << 0;
     QTest::newRow("cut short") << QByteArray("{\"saved_groups_v1\": \"[") << 2;
     QTest::newRow("list not readable") << bytesOf({{"saved_equipments_v1", "null"}}) << 2;
     QTest::newRow("list not text") << bytesOf({{"saved_groups_v1", Json::array()}}) << 2;
