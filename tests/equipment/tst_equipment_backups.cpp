@@ -3,6 +3,7 @@
 #include "equipment_fixtures.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
+#include "not_a_file.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
@@ -14,8 +15,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using namespace zelk;
 using namespace equipment_fixtures;
@@ -353,14 +352,7 @@ private Q_SLOTS:
 
     // A name that leads to no file to read is refused at once: a FIFO would block the import
     // until some writer came, a device would be read without end.
-    void importOfWhatIsNoFileIsRefused_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("a FIFO") << "fifo"
-                                << "não é um arquivo comum: é um pipe (FIFO)";
-        QTest::newRow("a link to /dev/zero") << "zero"
-                                             << "não é um arquivo comum: é um dispositivo";
-    }
+    void importOfWhatIsNoFileIsRefused_data() { not_a_file::addRows(false); }
 
     void importOfWhatIsNoFileIsRefused() {
         QFETCH(QString, kind);
@@ -368,10 +360,7 @@ private Q_SLOTS:
         auto &controller = populatedController();
         const Snapshot before = snapshot(controller);
         const QString file = path("backup.json");
-        if (kind == u"fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        else
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        QVERIFY(not_a_file::make(kind, file));
         env->fileDialogs->openPath = file;
 
         QCoro::waitFor(controller.importBackup());

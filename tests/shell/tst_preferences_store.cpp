@@ -1,5 +1,6 @@
 #include "fake_preferences_store.h"
 #include "interrupted_saves.h"
+#include "not_a_file.h"
 #include "platform/preferences_file.h"
 #include "platform/qt_preferences_store.h"
 #include "presentation/notifications/preferences_notice.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelk::platform;
@@ -359,33 +359,12 @@ private Q_SLOTS:
 
     // Names that do not lead to a file to read: the store opens at once, says why, and leaves
     // them as they are.
-    void fileThatIsNoFileIsLeftAsItIs_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("a FIFO") << "fifo"
-                                << "não é um arquivo comum: é um pipe (FIFO)";
-        QTest::newRow("a link to /dev/zero") << "zero"
-                                             << "não é um arquivo comum: é um dispositivo";
-        QTest::newRow("a folder") << "folder"
-                                  << "não é um arquivo comum: é uma pasta";
-        QTest::newRow("larger than 256 MB") << "large"
-                                            << "o arquivo tem mais de 256 MB";
-    }
+    void fileThatIsNoFileIsLeftAsItIs_data() { not_a_file::addRows(true); }
 
     void fileThatIsNoFileIsLeftAsItIs() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QByteArray name = QFile::encodeName(path());
-        if (kind == u"fifo")
-            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-        else if (kind == u"zero")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path()));
-        else if (kind == u"folder")
-            QVERIFY(QDir().mkdir(path()));
-        else {
-            writeFile(path(), "{}");
-            QCOMPARE(::truncate(name.constData(), PreferencesFile::maxFileBytes + 1), 0); // sparse
-        }
+        QVERIFY(not_a_file::make(kind, path()));
 
         QtPreferencesStore store(path());
         QCOMPARE(store.openingProblem(),
