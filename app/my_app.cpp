@@ -35,7 +35,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     DeviceBinding::dependencies();
     layout->addWidget(new MainScreen);
     // Once the root sits in the window, so the notification shows over it.
-    QTimer::singleShot(0, this, [] { PreferencesNotice::showKeptAsideCopy(); });
+    QTimer::singleShot(0, this, [] { PreferencesNotice::showLoadProblem(); });
 }
 
 void MyApp::applyTheme(bool isDarkMode) {

@@ -1,7 +1,9 @@
 #include "platform/preferences_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/object_members.h"
 #include "platform/preferences_store.h"
+#include "platform/regular_file.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -55,8 +57,13 @@ public:
             m_nestedKey = std::move(key);
         return true;
     }
-    bool start_object(std::size_t) override { return m_depth++ == 0 || open(Json::object()); }
-    bool start_array(std::size_t) override { return m_depth++ > 0 && open(Json::array()); }
+    // Values are built by recursive copies, so nesting is bounded before it gets that far.
+    bool start_object(std::size_t) override {
+        return m_depth++ == 0 || (m_depth <= PreferencesFile::maxNesting && open(Json::object()));
+    }
+    bool start_array(std::size_t) override {
+        return m_depth++ > 0 && m_depth <= PreferencesFile::maxNesting && open(Json::array());
+    }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
     bool parse_error(std::size_t, const std::string &,
@@ -164,6 +171,44 @@ std::optional<PreferencesFile::Values> readMembers(QIODevice &device) {
     return std::move(members.values);
 }
 
+std::optional<PreferencesFile::Values> readMembers(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readMembers(buffer);
+}
+
+// One member's value on its own, decoded as the whole file would decode it.
+std::optional<PreferencesFile::Value> decodedValue(QByteArrayView json) {
+    const std::optional<PreferencesFile::Values> single =
+        readMembers(QByteArrayLiteral("{\"\":") + json + '}');
+    if (!single || single->isEmpty())
+        return std::nullopt;
+    return single->first();
+}
+
+// A file that the JSON library refuses as a whole may still be an object whose only faults are
+// members it cannot decode: those are kept as they are and the others read. Keys must read.
+std::optional<PreferencesFile::Values> readMembersLeniently(const QByteArray &bytes) {
+    const auto members = object_members::split(bytes, PreferencesFile::maxNesting);
+    if (!members)
+        return std::nullopt;
+    PreferencesFile::Values values;
+    for (const object_members::Member &member : *members) {
+        std::string key;
+        try {
+            key = Json::parse(member.key.begin(), member.key.end()).get<std::string>();
+        } catch (const nlohmann::json::exception &) {
+            return std::nullopt;
+        }
+        std::optional<PreferencesFile::Value> value = decodedValue(member.value);
+        values.insert(QString::fromStdString(key),
+                      value ? std::move(*value)
+                            : PreferencesFile::Verbatim{member.value.toByteArray()});
+    }
+    return values;
+}
+
 bool isContinuationByte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
@@ -192,6 +237,8 @@ void writeValue(QIODevice &device, const PreferencesFile::Value &value) {
         device.write(*flag ? "true" : "false");
     else if (const QByteArray *text = std::get_if<QByteArray>(&value))
         writeJsonString(device, *text);
+    else if (const auto *verbatim = std::get_if<PreferencesFile::Verbatim>(&value))
+        device.write(verbatim->json);
     else
         device.write(
             std::get<Json>(value).dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
@@ -219,26 +266,34 @@ PreferencesFile::PreferencesFile(QString path) : m_path(std::move(path)) {}
 
 PreferencesFile::Values PreferencesFile::load() {
     m_seen = currentStamp();
+    m_refusal.reset();
     if (!m_seen.exists)
         return {};
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly)) {
+    try {
+        QFile file;
+        regular_file::open(file, m_path, maxFileBytes);
         std::optional<Values> values = readMembers(file);
         if (values && file.error() == QFileDevice::NoError)
             return std::move(*values);
+        // Whatever went wrong, the bytes are what is read again, and kept aside if need be.
+        const QByteArray bytes = regular_file::read(m_path, maxFileBytes);
+        if (std::optional<Values> lenient = decode(bytes))
+            return std::move(*lenient);
+        keepAside(bytes);
+    } catch (const std::runtime_error &error) {
+        m_refusal = QStringLiteral("o arquivo existente não pôde ser lido: %1")
+                        .arg(QString::fromUtf8(error.what()));
     }
-    // Whatever went wrong, the bytes are what is kept aside.
-    QFile again(m_path);
-    const QByteArray bytes = again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
-    if (again.error() != QFileDevice::NoError) {
-        m_refusal =
-            QStringLiteral("o arquivo existente não pôde ser lido: %1").arg(again.errorString());
-        return {};
-    }
-    if (bytes.trimmed().isEmpty())
-        return {};
-    keepAside(bytes);
     return {};
+}
+
+PreferencesFile::Values PreferencesFile::read(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return {};
+    std::optional<Values> values = decode(regular_file::read(path, maxFileBytes));
+    if (!values)
+        throw std::runtime_error("o arquivo de preferências não é um objeto JSON legível");
+    return std::move(*values);
 }
 
 PreferencesFile::Values PreferencesFile::save(const Values &current, const QString &key,
@@ -252,6 +307,7 @@ PreferencesFile::Values PreferencesFile::save(const Values &current, const QStri
     Values values = currentStamp() == m_seen ? current : load();
     if (m_refusal)
         throw writeError(*m_refusal);
+    keepAsideBeforeReplacing(values, key);
     values.insert(key, value);
     writeAtomically(values);
     m_seen = currentStamp();
@@ -261,10 +317,9 @@ PreferencesFile::Values PreferencesFile::save(const Values &current, const QStri
 std::optional<PreferencesFile::Values> PreferencesFile::decode(const QByteArray &bytes) {
     if (bytes.trimmed().isEmpty())
         return Values{};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readMembers(buffer);
+    if (std::optional<Values> values = readMembers(bytes))
+        return values;
+    return readMembersLeniently(bytes);
 }
 
 void PreferencesFile::encode(const Values &values, QIODevice &device) {
@@ -305,6 +360,21 @@ void PreferencesFile::keepAside(const QByteArray &bytes) {
         m_refusal = QStringLiteral("o arquivo existente não pôde ser lido nem copiado: %1")
                         .arg(QString::fromStdString(error.what()));
     }
+}
+
+// A member that did not decode is another version's data: the file as it stands is copied aside
+// before the member is replaced.
+void PreferencesFile::keepAsideBeforeReplacing(const Values &values, const QString &key) {
+    const auto it = values.constFind(key);
+    if (it == values.cend() || !std::holds_alternative<Verbatim>(*it))
+        return;
+    try {
+        keepAside(regular_file::read(m_path, maxFileBytes));
+    } catch (const std::runtime_error &error) {
+        throw writeError(QString::fromUtf8(error.what()));
+    }
+    if (m_refusal)
+        throw writeError(*std::exchange(m_refusal, std::nullopt));
 }
 
 void PreferencesFile::makeFolder() const {

@@ -19,4 +19,8 @@ std::optional<QString> PreferencesStore::keptAsideCopy() const {
     return std::nullopt;
 }
 
+std::optional<QString> PreferencesStore::openingProblem() const {
+    return std::nullopt;
+}
+
 } // namespace zelk::platform

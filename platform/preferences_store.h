@@ -42,6 +42,10 @@ public:
     // Where the store put the bytes of a preferences file that it could not read when it
     // opened, before starting with empty preferences; empty when that did not happen.
     virtual std::optional<QString> keptAsideCopy() const;
+    // Why the preferences file could be neither read nor copied aside when the store opened (it
+    // is not a regular file, it is too large, it may not be read): the store then starts empty,
+    // leaves the file as it is and refuses every change. Empty when that did not happen.
+    virtual std::optional<QString> openingProblem() const;
 };
 
 } // namespace zelk::platform

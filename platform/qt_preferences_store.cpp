@@ -63,6 +63,10 @@ std::optional<QString> QtPreferencesStore::keptAsideCopy() const {
     return m_file.keptAsideCopy();
 }
 
+std::optional<QString> QtPreferencesStore::openingProblem() const {
+    return m_file.refusal();
+}
+
 std::optional<QByteArray> QtPreferencesStore::text(const QString &key) const {
     const auto it = m_values.constFind(key);
     if (it == m_values.cend())

@@ -25,6 +25,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> getUtf8(QString key) override;
     QCoro::Task<> setUtf8(QString key, QByteArray value) override;
     std::optional<QString> keptAsideCopy() const override;
+    std::optional<QString> openingProblem() const override;
 
 private:
     std::optional<QByteArray> text(const QString &key) const;

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace zelk;
 using namespace equipment_fixtures;
 using Json = nlohmann::ordered_json;
@@ -346,6 +348,36 @@ private Q_SLOTS:
         QVERIFY2(shown().last().message.startsWith(messageStart),
                  qPrintable(shown().last().message));
         QVERIFY(shown().last().isError);
+        QVERIFY(snapshot(controller) == before);
+    }
+
+    // A name that leads to no file to read is refused at once: a FIFO would block the import
+    // until some writer came, a device would be read without end.
+    void importOfWhatIsNoFileIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO") << "fifo"
+                                << "não é um arquivo comum: é um pipe (FIFO)";
+        QTest::newRow("a link to /dev/zero") << "zero"
+                                             << "não é um arquivo comum: é um dispositivo";
+    }
+
+    void importOfWhatIsNoFileIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        auto &controller = populatedController();
+        const Snapshot before = snapshot(controller);
+        const QString file = path("backup.json");
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        env->fileDialogs->openPath = file;
+
+        QCoro::waitFor(controller.importBackup());
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().last().message,
+                 QStringLiteral("Erro ao ler o arquivo de backup: ") + reason);
         QVERIFY(snapshot(controller) == before);
     }
 

@@ -1,3 +1,4 @@
+#include "connect_proxy_stand_in.h"
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
 #include "presentation/controllers/connection_attempt.h"
@@ -7,6 +8,7 @@
 #include "test_environment.h"
 
 #include <QCoroTask>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -45,6 +47,9 @@ private:
 
 // Attempts handed straight to a checker, with the time each result arrived.
 struct Deliveries {
+    explicit Deliveries(QString host = QStringLiteral("127.0.0.1")) : host(std::move(host)) {}
+
+    QString host;
     QList<qint64> arrivals; // nanoseconds since `clock` started
     int reachable = 0;
     QElapsedTimer clock;
@@ -53,7 +58,7 @@ struct Deliveries {
         if (!clock.isValid())
             clock.start();
         for (int i = 0; i < count; ++i) {
-            auto *attempt = new ConnectionAttempt(QStringLiteral("127.0.0.1"), port, owner);
+            auto *attempt = new ConnectionAttempt(host, port, owner);
             QObject::connect(attempt, &ConnectionAttempt::finished, owner, [this](bool answered) {
                 arrivals.append(clock.nsecsElapsed());
                 reachable += answered ? 1 : 0;
@@ -256,6 +261,58 @@ private Q_SLOTS:
         QCOMPARE(listener.connections, 20);
         QCOMPARE(checker.mostSocketsOpen(), 2);
         QCOMPARE(checker.socketsOpen(), 1); // the one that never answers
+    }
+
+    // A proxy accepts every connection for the device behind it, up or down: the checks go
+    // straight to the device. (Qt never proxies a loopback address; 0.0.0.0 also reaches this
+    // machine, but is not one.)
+    void checksNeverGoThroughAProxy() {
+        ConnectProxyStandIn proxy;
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        const auto restore = qScopeGuard([] { QNetworkProxy::setApplicationProxy({}); });
+        CountingListener listener;
+        QObject owner;
+        ConnectionChecker checker;
+        Deliveries deliveries(QStringLiteral("0.0.0.0"));
+        deliveries.submit(checker, &owner, 1, closedPort());
+        deliveries.submit(checker, &owner, 1, quint16(listener.port().toUInt()));
+        QTRY_COMPARE(deliveries.arrivals.size(), 2);
+        QCOMPARE(deliveries.reachable, 1);
+        QCOMPARE(listener.connections, 1);
+        QCOMPARE(proxy.connections(), 0);
+    }
+
+    // Attempts that get no answer leave the window of attempts run at once after a moment,
+    // even when none of them ends: what waits behind a full window of them still starts.
+    void attemptsThatNeverEndDoNotHoldTheOthersUp() {
+        HangingListener hanging;
+        QVERIFY(hanging.isReady());
+        CountingListener listener;
+        QObject owner;
+        ConnectionChecker checker;
+        Deliveries deliveries;
+        deliveries.submit(checker, &owner, ConnectionProber::window + 44, hanging.port());
+        deliveries.submit(checker, &owner, 5, quint16(listener.port().toUInt()));
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.reachable, 5, 5000);
+    }
+
+    // With a time limit, attempts that get no answer fail when it runs out, those still
+    // waiting for a socket included; the others end as usual.
+    void timeLimitEndsAttemptsThatGetNoAnswer() {
+        HangingListener hanging;
+        QVERIFY(hanging.isReady());
+        CountingListener listener;
+        QObject owner;
+        ConnectionChecker checker(3, std::chrono::milliseconds(300));
+        Deliveries deliveries;
+        deliveries.submit(checker, &owner, 2, quint16(listener.port().toUInt()));
+        deliveries.submit(checker, &owner, 6, hanging.port());
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.arrivals.size(), 8, 3000);
+        QCOMPARE(deliveries.reachable, 2);
+        QVERIFY2(deliveries.arrivals.last() >= 300'000'000,
+                 qPrintable(QString::number(deliveries.arrivals.last() / 1e6)));
+        QTRY_COMPARE(checker.socketsOpen(), 0);
     }
 
     // Results reach the user-interface thread in batches at least a frame apart.

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelk::platform;
@@ -50,6 +51,12 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// An object whose member "other" is an array nested `depth` deep, between two members that read.
+QByteArray nestedFile(int depth) {
+    return "{\"is_dark_mode\": true, \"other\": " + QByteArray(depth, '[') +
+           QByteArray(depth, ']') + ", \"saved_groups_v1\": \"[]\"}";
 }
 
 QStringList keptCopiesIn(const QString &folder) {
@@ -246,9 +253,13 @@ private Q_SLOTS:
             "{\"is_dark_mode\": true, \"saved_equipments_v1\": \"[{\\\"id\\\":\\\"1\\\"}]\"}";
         QTest::newRow("cut short") << saved.left(saved.size() / 2);
         QTest::newRow("an array") << QByteArray(R"([{"is_dark_mode": true}])");
-        QTest::newRow("a number beyond a double") << QByteArray(R"({"limit": 1e400})");
-        QTest::newRow("not UTF-8") << QByteArray("{\"name\": \"\xff\xfe\"}");
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\x7f", 4);
+        QTest::newRow("a key that is not UTF-8") << QByteArray("{\"\xff\": true}");
+        QTest::newRow("unbalanced member")
+            << QByteArray("{\"other\": [1, 2}, \"is_dark_mode\": true}");
+        // Deep enough to overflow the stack of a recursive copy.
+        QTest::newRow("nested 60,000 deep") << nestedFile(60000);
+        QTest::newRow("nested one level too deep") << nestedFile(PreferencesFile::maxNesting);
     }
 
     void unreadableFileIsKeptAsideAndNeverWrittenOver() {
@@ -288,6 +299,105 @@ private Q_SLOTS:
         disk.makeRoom();
         QVERIFY(errorOf(store.setBool(QStringLiteral("is_dark_mode"), false)).startsWith(u"write"));
         QCOMPARE(contentsOf(file), contents);
+    }
+
+    void deepestNestingReads() {
+        writeFile(path(), nestedFile(PreferencesFile::maxNesting - 1));
+        QtPreferencesStore store(path());
+        QCOMPARE(store.keptAsideCopy(), std::nullopt);
+        QCOMPARE(QCoro::waitFor(store.getBool(QStringLiteral("is_dark_mode"))),
+                 std::optional<bool>(true));
+    }
+
+    // Members that another version wrote and the JSON library cannot decode: the program's own
+    // members read, and the odd ones are written back byte for byte.
+    void oddMembersAreKeptAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("odd");
+        QTest::newRow("a number beyond a double") << QByteArray("1e400");
+        QTest::newRow("a 5,000-digit integer") << QByteArray(5000, '7');
+        QTest::newRow("a text that is not UTF-8") << QByteArray("\"caf\xe9 \xff\"");
+        QTest::newRow("inside an object") << QByteArray("{\"a\": [1, -1e999], \"b\": \"}\"}");
+    }
+
+    void oddMembersAreKeptAsTheyAre() {
+        QFETCH(QByteArray, odd);
+        const QByteArray member = "\"from_a_newer_version\": " + odd;
+        writeFile(path(), "{\"is_dark_mode\": false, " + member +
+                              ", \"saved_groups_v1\": \"[{\\\"id\\\":\\\"1\\\"}]\"}");
+        QtPreferencesStore store(path());
+        QCOMPARE(store.keptAsideCopy(), std::nullopt);
+        QCOMPARE(QCoro::waitFor(store.getBool(QStringLiteral("is_dark_mode"))),
+                 std::optional<bool>(false));
+        QCOMPARE(QCoro::waitFor(store.getString(QStringLiteral("saved_groups_v1"))),
+                 std::optional<QString>(QStringLiteral(R"([{"id":"1"}])")));
+
+        QCOMPARE(errorOf(store.setBool(QStringLiteral("is_dark_mode"), true)), QString());
+        QVERIFY2(contentsOf(path()).contains(member), contentsOf(path()).constData());
+        QtPreferencesStore restarted(path());
+        QCOMPARE(QCoro::waitFor(restarted.getBool(QStringLiteral("is_dark_mode"))),
+                 std::optional<bool>(true));
+        QVERIFY(keptCopiesIn(dir->path()).isEmpty());
+    }
+
+    // A key of the program's own that does not decode is another type for the program; the file
+    // is copied aside before the key is written over.
+    void oddMemberIsKeptAsideBeforeItIsReplaced() {
+        const QByteArray contents(R"({"is_dark_mode": 1e400, "other": true})");
+        writeFile(path(), contents);
+        QtPreferencesStore store(path());
+        QVERIFY(errorOf(store.getBool(QStringLiteral("is_dark_mode"))).startsWith(u"type"));
+        QCOMPARE(errorOf(store.setBool(QStringLiteral("is_dark_mode"), false)), QString());
+        const QStringList copies = keptCopiesIn(dir->path());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(contentsOf(dir->filePath(copies.first())), contents);
+        QtPreferencesStore restarted(path());
+        QCOMPARE(QCoro::waitFor(restarted.getBool(QStringLiteral("is_dark_mode"))),
+                 std::optional<bool>(false));
+        QCOMPARE(QCoro::waitFor(restarted.getBool(QStringLiteral("other"))),
+                 std::optional<bool>(true));
+    }
+
+    // Names that do not lead to a file to read: the store opens at once, says why, and leaves
+    // them as they are.
+    void fileThatIsNoFileIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO") << "fifo"
+                                << "não é um arquivo comum: é um pipe (FIFO)";
+        QTest::newRow("a link to /dev/zero") << "zero"
+                                             << "não é um arquivo comum: é um dispositivo";
+        QTest::newRow("a folder") << "folder"
+                                  << "não é um arquivo comum: é uma pasta";
+        QTest::newRow("larger than 256 MB") << "large"
+                                            << "o arquivo tem mais de 256 MB";
+    }
+
+    void fileThatIsNoFileIsLeftAsItIs() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray name = QFile::encodeName(path());
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == u"zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path()));
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkdir(path()));
+        else {
+            writeFile(path(), "{}");
+            QCOMPARE(::truncate(name.constData(), PreferencesFile::maxFileBytes + 1), 0); // sparse
+        }
+
+        QtPreferencesStore store(path());
+        QCOMPARE(store.openingProblem(),
+                 std::optional<QString>(QStringLiteral("o arquivo existente não pôde ser lido: ") +
+                                        reason));
+        QCOMPARE(store.keptAsideCopy(), std::nullopt);
+        QVERIFY(errorOf(store.setBool(QStringLiteral("is_dark_mode"), false)).startsWith(u"write"));
+        QVERIFY(keptCopiesIn(dir->path()).isEmpty());
+        const QFileInfo after(path());
+        QCOMPARE(after.isFile(), kind == u"large");
+        if (kind == u"large")
+            QCOMPARE(after.size(), PreferencesFile::maxFileBytes + 1);
     }
 
     void emptyFileHoldsNoValuesAndIsNotKept_data() {
@@ -351,12 +461,12 @@ private Q_SLOTS:
     // The application side: the user learns where the unreadable bytes are.
     void noticeNamesTheKeptCopy() {
         TestEnvironment env;
-        zelk::PreferencesNotice::showKeptAsideCopy();
+        zelk::PreferencesNotice::showLoadProblem();
         QVERIFY(env.notifier->shown.isEmpty());
 
         env.preferences->keptAside = QStringLiteral("/home/u/.config/Zelk/") + fileName +
                                      QStringLiteral(".unreadable-20261217-101500");
-        zelk::PreferencesNotice::showKeptAsideCopy();
+        zelk::PreferencesNotice::showLoadProblem();
         QCOMPARE(env.notifier->shown.size(), 1);
         QCOMPARE(env.notifier->shown.first().title, QStringLiteral("Erro"));
         QVERIFY(env.notifier->shown.first().isError);
@@ -364,6 +474,14 @@ private Q_SLOTS:
                  QStringLiteral("Não foi possível ler as preferências salvas. O arquivo original "
                                 "foi guardado como \"ZelkDeviceDiscovery.json.unreadable-"
                                 "20261217-101500\", na mesma pasta."));
+
+        env.preferences->problemOnOpening = QStringLiteral("não é um arquivo comum: é uma pasta");
+        zelk::PreferencesNotice::showLoadProblem();
+        QCOMPARE(env.notifier->shown.size(), 2);
+        QCOMPARE(env.notifier->shown.last().message,
+                 QStringLiteral("Não foi possível ler as preferências salvas (não é um arquivo "
+                                "comum: é uma pasta). O arquivo foi deixado como está e nenhuma "
+                                "alteração será gravada nele."));
     }
 };
 

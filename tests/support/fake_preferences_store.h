@@ -18,6 +18,7 @@ public:
     QList<QString> writtenKeys;
     bool failWrites = false;
     std::optional<QString> keptAside;
+    std::optional<QString> problemOnOpening;
 
     void holdWrites() { m_held = true; }
     void releaseWrites();
@@ -27,6 +28,7 @@ public:
     QCoro::Task<> setBool(QString key, bool value) override;
     QCoro::Task<> setString(QString key, QString value) override;
     std::optional<QString> keptAsideCopy() const override { return keptAside; }
+    std::optional<QString> openingProblem() const override { return problemOnOpening; }
 
 Q_SIGNALS:
     void released();

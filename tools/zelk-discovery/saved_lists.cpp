@@ -8,8 +8,6 @@
 #include "platform/preferences_file.h"
 #include "presentation/controllers/backup_files.h"
 
-#include <QFile>
-
 #include <stdexcept>
 
 namespace zelk::cli {
@@ -48,22 +46,17 @@ QList<Record> storedRecords(const platform::PreferencesFile::Values &values, con
 SavedLists SavedLists::fromPreferencesFile(const QString &path) {
     // The file is read here directly: opening the program's store would copy an unreadable
     // file aside, and this tool writes nothing.
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    const std::optional<platform::PreferencesFile::Values> values =
-        platform::PreferencesFile::decode(file.readAll());
-    if (!values)
-        throw ToolError(
-            QStringLiteral("%1: o arquivo de preferências não é um objeto JSON legível").arg(path));
+    platform::PreferencesFile::Values values;
+    try {
+        values = platform::PreferencesFile::read(path);
+    } catch (const std::runtime_error &error) {
+        throw ToolError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(error.what())));
+    }
     SavedLists lists;
-    lists.groups = storedRecords<EquipmentGroup>(*values, EquipmentStorageDatasource::groupsKey,
+    lists.groups = storedRecords<EquipmentGroup>(values, EquipmentStorageDatasource::groupsKey,
                                                  path, &RecordListText::decodeGroups);
-    lists.equipments =
-        storedRecords<SavedEquipment>(*values, EquipmentStorageDatasource::equipmentsKey, path,
-                                      &RecordListText::decodeEquipments);
+    lists.equipments = storedRecords<SavedEquipment>(
+        values, EquipmentStorageDatasource::equipmentsKey, path, &RecordListText::decodeEquipments);
     lists.indexGroups();
     return lists;
 }

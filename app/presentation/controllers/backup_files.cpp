@@ -4,8 +4,8 @@
 #include "domain/entities/record_format_error.h"
 #include "domain/entities/record_limits.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -68,10 +68,6 @@ std::runtime_error sizeError(const char *text) {
                                   .toStdString());
 }
 
-std::runtime_error tooLarge() {
-    return sizeError("o arquivo tem mais de");
-}
-
 } // namespace
 
 platform::FileType fileType() {
@@ -128,17 +124,7 @@ std::optional<Contents> decode(const QByteArray &utf8Text) {
 }
 
 QByteArray readFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    if (file.size() > maxFileBytes)
-        throw tooLarge();
-    QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes)
-        throw tooLarge();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(file.errorString().toStdString());
-    return bytes;
+    return platform::regular_file::read(path, maxFileBytes);
 }
 
 void writeFileAtomically(const QString &path, const QString &text) {

@@ -16,9 +16,11 @@ long capacityFromLimit() {
 
 } // namespace
 
-ConnectionChecker::ConnectionChecker(std::optional<long> capacity, QObject *parent)
+ConnectionChecker::ConnectionChecker(std::optional<long> capacity,
+                                     std::optional<std::chrono::milliseconds> timeLimit,
+                                     QObject *parent)
     : QObject(parent), m_capacity(capacity.value_or(capacityFromLimit())),
-      m_prober(new ConnectionProber(m_capacity, frameInterval)), m_handOverTimer(this) {
+      m_prober(new ConnectionProber(m_capacity, frameInterval, timeLimit)), m_handOverTimer(this) {
     qRegisterMetaType<QList<ProbeResult>>();
     m_thread.setObjectName(QStringLiteral("connection checks"));
     m_prober->moveToThread(&m_thread);

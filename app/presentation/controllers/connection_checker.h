@@ -31,7 +31,10 @@ public:
     static constexpr long reservedDescriptors = 128;
 
     // capacity: sockets open at once; by default every descriptor left but the reserve.
+    // timeLimit: how long an attempt may take from its submission, waiting included; by
+    // default none, and an attempt ends only when the system says how it went.
     explicit ConnectionChecker(std::optional<long> capacity = std::nullopt,
+                               std::optional<std::chrono::milliseconds> timeLimit = std::nullopt,
                                QObject *parent = nullptr);
     ~ConnectionChecker() override;
 

@@ -1,5 +1,6 @@
 #include "presentation/controllers/connection_prober.h"
 
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -14,20 +15,26 @@ constexpr int startsPerTurn = 256;
 
 } // namespace
 
-ConnectionProber::ConnectionProber(long capacity, std::chrono::milliseconds batchInterval)
-    : m_capacity(std::max(1L, capacity)), m_batchInterval(batchInterval), m_ageTimer(this),
-      m_batchTimer(this) {
+ConnectionProber::ConnectionProber(long capacity, std::chrono::milliseconds batchInterval,
+                                   std::optional<std::chrono::milliseconds> timeLimit)
+    : m_capacity(std::max(1L, capacity)), m_batchInterval(batchInterval), m_timeLimit(timeLimit),
+      m_ageTimer(this), m_deadlineTimer(this), m_batchTimer(this) {
     m_clock.start();
     m_ageTimer.setSingleShot(true);
     connect(&m_ageTimer, &QTimer::timeout, this, &ConnectionProber::startWhatFits);
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &ConnectionProber::endOverdueAttempts);
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_batchTimer, &QTimer::timeout, this, &ConnectionProber::sendBatch);
 }
 
 void ConnectionProber::enqueue(const QList<ProbeRequest> &requests) {
-    m_queue.insert(m_queue.end(), requests.cbegin(), requests.cend());
+    const qint64 now = m_clock.elapsed();
+    for (const ProbeRequest &request : requests)
+        m_queue.push_back({request, now});
     startWhatFits();
+    armDeadlineTimer();
 }
 
 void ConnectionProber::ageAttempts() {
@@ -38,9 +45,15 @@ void ConnectionProber::ageAttempts() {
     }
     while (!m_youngByAge.empty() && !m_young.contains(m_youngByAge.front().first))
         m_youngByAge.pop_front(); // ended meanwhile
-    if (!m_youngByAge.empty() && !m_queue.empty())
-        m_ageTimer.start(
-            std::max<qint64>(0, youngFor.count() - (now - m_youngByAge.front().second)));
+}
+
+// Wakes the prober when the oldest attempt in the window leaves it, so that what waits in the
+// queue starts even when no attempt ends.
+void ConnectionProber::armAgeTimer() {
+    if (m_youngByAge.empty() || m_queue.empty())
+        return;
+    const qint64 age = m_clock.elapsed() - m_youngByAge.front().second;
+    m_ageTimer.start(std::max<qint64>(0, youngFor.count() - age));
 }
 
 void ConnectionProber::startWhatFits() {
@@ -50,12 +63,50 @@ void ConnectionProber::startWhatFits() {
          ++started) {
         if (started == startsPerTurn) {
             scheduleStarts();
-            return;
+            break;
         }
-        const ProbeRequest request = std::move(m_queue.front());
+        const Queued queued = std::move(m_queue.front());
         m_queue.pop_front();
-        start(request);
+        start(queued);
     }
+    armAgeTimer();
+}
+
+void ConnectionProber::endOverdueAttempts() {
+    const qint64 now = m_clock.elapsed();
+    const auto overdue = [this, now](qint64 enqueuedAt) {
+        return now - enqueuedAt >= m_timeLimit->count();
+    };
+    while (!m_queue.empty() && overdue(m_queue.front().enqueuedAt)) {
+        addResult({m_queue.front().request.ticket, false, std::nullopt});
+        m_queue.pop_front();
+    }
+    while (!m_startedByEnqueueTime.empty() && overdue(m_startedByEnqueueTime.front().second)) {
+        const quint64 ticket = m_startedByEnqueueTime.front().first;
+        m_startedByEnqueueTime.pop_front();
+        if (QTcpSocket *socket = m_sockets.value(ticket))
+            finish(socket, ticket, std::nullopt);
+    }
+    armDeadlineTimer();
+}
+
+void ConnectionProber::armDeadlineTimer() {
+    if (!m_timeLimit)
+        return;
+    while (!m_startedByEnqueueTime.empty() &&
+           !m_sockets.contains(m_startedByEnqueueTime.front().first))
+        m_startedByEnqueueTime.pop_front(); // ended meanwhile
+    std::optional<qint64> oldest;
+    if (!m_startedByEnqueueTime.empty())
+        oldest = m_startedByEnqueueTime.front().second;
+    if (!m_queue.empty())
+        oldest = std::min(oldest.value_or(m_queue.front().enqueuedAt), m_queue.front().enqueuedAt);
+    if (!oldest) {
+        m_deadlineTimer.stop();
+        return;
+    }
+    const qint64 waited = m_clock.elapsed() - *oldest;
+    m_deadlineTimer.start(std::max<qint64>(0, m_timeLimit->count() - waited));
 }
 
 void ConnectionProber::scheduleStarts() {
@@ -65,8 +116,10 @@ void ConnectionProber::scheduleStarts() {
     QMetaObject::invokeMethod(this, &ConnectionProber::startWhatFits, Qt::QueuedConnection);
 }
 
-void ConnectionProber::start(const ProbeRequest &request) {
+void ConnectionProber::start(const Queued &queued) {
+    const ProbeRequest &request = queued.request;
     auto *socket = new QTcpSocket(this);
+    socket->setProxy(QNetworkProxy::NoProxy);
     const int open = m_open.fetch_add(1) + 1;
     if (open > m_mostOpen.load())
         m_mostOpen.store(open);
@@ -75,6 +128,10 @@ void ConnectionProber::start(const ProbeRequest &request) {
     const quint64 ticket = request.ticket;
     m_young.insert(ticket);
     m_youngByAge.emplace_back(ticket, m_clock.elapsed());
+    if (m_timeLimit) {
+        m_sockets.insert(ticket, socket);
+        m_startedByEnqueueTime.emplace_back(ticket, queued.enqueuedAt);
+    }
     connect(socket, &QAbstractSocket::connected, this, [this, socket, ticket, clock] {
         finish(socket, ticket, double(clock.nsecsElapsed()) / 1e6);
     });
@@ -90,6 +147,7 @@ void ConnectionProber::finish(QTcpSocket *socket, quint64 ticket,
     socket->deleteLater();
     m_open.fetch_sub(1);
     m_young.remove(ticket);
+    m_sockets.remove(ticket);
     addResult({ticket, connectMilliseconds.has_value(), connectMilliseconds});
     // Not started from here: a failure can be reported while a socket is still starting.
     if (!m_queue.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -35,16 +36,19 @@ struct ProbeResult {
 // a little, and thousands of answers come quicker a few hundred at a time. An attempt still
 // pending after a moment (an address that does not answer, waiting for the system's time-out)
 // leaves the window, so it holds no others up. An accepted
-// connection is closed at once without sending anything. Results are sent in batches, at most
-// one per batch interval, so that the receiving thread is woken once per frame however many
-// attempts end.
+// connection is closed at once without sending anything. Connections go straight to the
+// device, never through a proxy: a proxy would accept them for a device that is down. With a
+// time limit, an attempt not ended that long after it was enqueued (waiting in the queue
+// included) fails. Results are sent in batches, at most one per batch interval, so that the
+// receiving thread is woken once per frame however many attempts end.
 class ConnectionProber : public QObject {
     Q_OBJECT
 public:
     static constexpr int window = 256;
     static constexpr std::chrono::milliseconds youngFor{500};
 
-    ConnectionProber(long capacity, std::chrono::milliseconds batchInterval);
+    ConnectionProber(long capacity, std::chrono::milliseconds batchInterval,
+                     std::optional<std::chrono::milliseconds> timeLimit = std::nullopt);
 
     void enqueue(const QList<ProbeRequest> &requests);
 
@@ -57,22 +61,36 @@ Q_SIGNALS:
     void resultsReady(QList<zelk::ProbeResult> results);
 
 private:
+    struct Queued {
+        ProbeRequest request;
+        qint64 enqueuedAt = 0;
+    };
+
     void startWhatFits();
     void ageAttempts();
+    void armAgeTimer();
+    void endOverdueAttempts();
+    void armDeadlineTimer();
     void scheduleStarts();
-    void start(const ProbeRequest &request);
+    void start(const Queued &queued);
     void finish(QTcpSocket *socket, quint64 ticket, std::optional<double> connectMilliseconds);
     void addResult(ProbeResult result);
     void sendBatch();
 
     const long m_capacity;
     const std::chrono::milliseconds m_batchInterval;
-    std::deque<ProbeRequest> m_queue;
+    const std::optional<std::chrono::milliseconds> m_timeLimit;
+    std::deque<Queued> m_queue;
     // Attempts still in the window, oldest first, with their start times.
     std::deque<std::pair<quint64, qint64>> m_youngByAge;
     QSet<quint64> m_young;
     QElapsedTimer m_clock;
     QTimer m_ageTimer;
+    // With a time limit: the open sockets by ticket, and every started attempt with the time it
+    // was enqueued, oldest first.
+    QHash<quint64, QTcpSocket *> m_sockets;
+    std::deque<std::pair<quint64, qint64>> m_startedByEnqueueTime;
+    QTimer m_deadlineTimer;
     bool m_startsScheduled = false;
     QList<ProbeResult> m_batch;
     QTimer m_batchTimer;

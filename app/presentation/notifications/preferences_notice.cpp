@@ -8,12 +8,23 @@
 
 namespace zelk {
 
-void PreferencesNotice::showKeptAsideCopy() {
+void PreferencesNotice::showLoadProblem() {
     std::optional<QString> copy;
+    std::optional<QString> problem;
     try {
         copy = Services::preferences().keptAsideCopy();
+        problem = Services::preferences().openingProblem();
     } catch (const std::exception &) {
         return; // no store: reported on the console at start-up
+    }
+    if (problem) {
+        showCompactSnackbar(QStringLiteral("Erro"),
+                            QStringLiteral("Não foi possível ler as preferências salvas (%1). O "
+                                           "arquivo foi deixado como está e nenhuma alteração "
+                                           "será gravada nele.")
+                                .arg(*problem),
+                            true);
+        return;
     }
     if (!copy)
         return;

@@ -3,10 +3,11 @@
 namespace zelk {
 
 // The store starts with empty preferences when its file did not read; this tells the user so,
-// naming the copy of the original bytes. Shown once, at start-up.
+// naming the copy of the original bytes, or why the file was left as it is. Shown once, at
+// start-up.
 class PreferencesNotice {
 public:
-    static void showKeptAsideCopy();
+    static void showLoadProblem();
 };
 
 } // namespace zelk
