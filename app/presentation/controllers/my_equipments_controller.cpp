@@ -39,39 +39,16 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod),
+    : state::Controller(parent), m_grouped(&m_groups, &m_equipments),
+      m_matcher(m_equipments, m_groups), m_checkPeriod(checkPeriod),
       m_checker(std::make_unique<ConnectionChecker>()) {
-    _forgetSameDeviceIndexOnChange();
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);
-    // Group names show on the discovered devices that are saved.
-    const auto groupsChanged = [this] { Q_EMIT savedDevicesChanged(); };
-    connect(&m_groups, &QAbstractItemModel::modelReset, this, groupsChanged);
-    connect(&m_groups, &QAbstractItemModel::rowsInserted, this, groupsChanged);
-    connect(&m_groups, &QAbstractItemModel::rowsRemoved, this, groupsChanged);
-    connect(&m_groups, &QAbstractItemModel::dataChanged, this, groupsChanged);
+    connect(&m_matcher, &SavedDeviceMatcher::savedDevicesChanged, this,
+            &MyEquipmentsController::savedDevicesChanged);
 }
 
 MyEquipmentsController::~MyEquipmentsController() = default;
-
-// The index answers isDeviceAlreadySaved; it is built again after a change of what it holds.
-void MyEquipmentsController::_forgetSameDeviceIndexOnChange() {
-    const auto forget = [this] {
-        m_sameDeviceIndex.reset();
-        m_macIndex.reset();
-        Q_EMIT savedDevicesChanged();
-    };
-    connect(&m_equipments, &QAbstractItemModel::modelReset, this, forget);
-    connect(&m_equipments, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(&m_equipments, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(&m_equipments, &QAbstractItemModel::dataChanged, this,
-            [forget](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (roles.isEmpty() || roles.contains(SavedEquipmentListModel::MacRole) ||
-                    roles.contains(SavedEquipmentListModel::IpRole) ||
-                    roles.contains(SavedEquipmentListModel::PortaRole))
-                    forget();
-            });
-}
 
 void MyEquipmentsController::onInit() {
     state::Controller::onInit();
@@ -317,14 +294,8 @@ QCoro::Task<> MyEquipmentsController::_appendAndCheck(SavedEquipment equipment) 
     checkConnection(equipment);
 }
 
-const SameDeviceIndex &MyEquipmentsController::_sameDeviceIndex() const {
-    if (!m_sameDeviceIndex)
-        m_sameDeviceIndex = std::make_unique<SameDeviceIndex>(m_equipments.peek());
-    return *m_sameDeviceIndex;
-}
-
 bool MyEquipmentsController::isDeviceAlreadySaved(const Device &device) const {
-    return _sameDeviceIndex().matches(device.mac(), device.ip(), device.porta());
+    return m_matcher.isAlreadySaved(device);
 }
 
 QCoro::Task<bool> MyEquipmentsController::editEquipment(QString equipmentId, QString customName,

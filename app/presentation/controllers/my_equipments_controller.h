@@ -4,7 +4,7 @@
 #include "domain/entities/equipment_group.h"
 #include "domain/entities/saved_equipment.h"
 #include "presentation/controllers/id_generator.h"
-#include "presentation/controllers/same_device_index.h"
+#include "presentation/controllers/saved_device_matcher.h"
 #include "presentation/models/equipment_group_list_model.h"
 #include "presentation/models/grouped_equipment_model.h"
 #include "presentation/models/saved_equipment_list_model.h"
@@ -145,7 +145,6 @@ private:
     void _updateEquipmentStatus(const QString &equipmentId, bool isOnline,
                                 std::optional<double> connectMilliseconds = std::nullopt);
     ConnectionAttempt *_attemptFor(const QString &equipmentId, const QString &host, qint64 port);
-    void _forgetSameDeviceIndexOnChange();
 
     QCoro::Task<> _keepUnreadableLists(QStringList keys);
     // Repairs equipment whose group is missing or unknown; true when any was moved.
@@ -156,8 +155,6 @@ private:
                         const std::optional<QString> &exceptGroupId = std::nullopt) const;
     void _appendGroup(const EquipmentGroup &group);
     QCoro::Task<> _appendAndCheck(SavedEquipment equipment);
-    const SameDeviceIndex &_sameDeviceIndex() const;
-    const QHash<QString, QString> &_macIndex() const;
     void _noteStateChange(const SavedEquipment &equipment, bool wasOnline);
     void _announceStateChanges();
 
@@ -172,15 +169,12 @@ private:
     SavedEquipmentListModel m_equipments;
     EquipmentGroupListModel m_groups;
     GroupedEquipmentModel m_grouped;
+    SavedDeviceMatcher m_matcher;
     std::chrono::milliseconds m_checkPeriod;
     bool m_monitoring = false;
     QTimer *m_autoPingTimer = nullptr;
     std::unique_ptr<ConnectionChecker> m_checker;
     QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
-    mutable std::unique_ptr<SameDeviceIndex> m_sameDeviceIndex;
-    // MAC key to equipment id; built at the first look-up after a change.
-    mutable std::optional<QHash<QString, QString>> m_macIndex;
-    QSet<QString> m_seenBySearch;
     // Ids of the devices that went offline or came back since the last notification.
     QSet<QString> m_wentOffline;
     QSet<QString> m_cameBack;
