@@ -5,6 +5,7 @@
 #include "presentation/bindings/device_binding.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/pages/main_screen.h"
+#include "presentation/pages/reachability_news_text.h"
 #include "recording_notifier.h"
 #include "saved_tab_fixture.h"
 #include "services/services.h"
@@ -118,9 +119,11 @@ private Q_SLOTS:
     void countersAndDotsFollowConnectionResults() {
         QTcpServer device;
         QVERIFY(device.listen(QHostAddress::LocalHost));
+        // The controller exists first, so the page monitors from its first showing.
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1", portOf(device)), record("e2", "Inversor", "g1"),
-                 record("e3", "Sensor", "g2")});
+                 record("e3", "Sensor", "g2")},
+                true);
         QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("1"));
         QCOMPARE(counter(screen.get(), offline), QStringLiteral("2"));
         QVERIFY(spoken("Fonte").startsWith(QStringLiteral("Fonte, 127.0.0.1 · Porta ") +
@@ -138,6 +141,38 @@ private Q_SLOTS:
         QCOMPARE(counter(screen.get(), offline), QStringLiteral("3"));
         QTRY_VERIFY(spoken("Fonte").contains(QStringLiteral(", Offline")));
         QCOMPARE(removed.size() + resets.size(), 0);
+        // The page tells what the pass changed.
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().title, QStringLiteral("Dispositivos offline"));
+        QCOMPARE(shown().first().message, QStringLiteral("\"Fonte\" ficou offline"));
+        QVERIFY(shown().first().isError);
+    }
+
+    void reachabilityNewsWording_data() {
+        QTest::addColumn<QStringList>("wentOffline");
+        QTest::addColumn<QStringList>("cameBack");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one back") << QStringList() << QStringList{"Fonte"}
+                                  << "Dispositivos de volta"
+                                  << "\"Fonte\" voltou a ficar online";
+        QTest::newRow("several offline, one back")
+            << QStringList{"A", "B"} << QStringList{"C"} << "Dispositivos offline"
+            << "2 dispositivos ficaram offline; \"C\" voltou a ficar online";
+        QTest::newRow("several back")
+            << QStringList() << QStringList{"A", "B", "C"} << "Dispositivos de volta"
+            << "3 dispositivos voltaram a ficar online";
+    }
+
+    void reachabilityNewsWording() {
+        QFETCH(QStringList, wentOffline);
+        QFETCH(QStringList, cameBack);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const ReachabilityNews news{wentOffline, cameBack};
+        QCOMPARE(ReachabilityNewsText::title(news), title);
+        QCOMPARE(ReachabilityNewsText::message(news), message);
+        QCOMPARE(ReachabilityNewsText::isError(news), !wentOffline.isEmpty());
     }
 
     void cardsListRecordsByTrimmedGroupIdAndClickOpensTheWebPage() {

@@ -3,10 +3,7 @@
 #include "domain/entities/device.h"
 #include "domain/entities/record_format_error.h"
 #include "platform/preferences_store.h"
-#include "presentation/controllers/connection_checker.h"
 #include "presentation/notifications/notifier.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
@@ -40,12 +37,15 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
     : state::Controller(parent), m_grouped(&m_groups, &m_equipments),
-      m_matcher(m_equipments, m_groups), m_checkPeriod(checkPeriod),
-      m_checker(std::make_unique<ConnectionChecker>()) {
+      m_matcher(m_equipments, m_groups), m_reachability(m_equipments, checkPeriod, this) {
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);
     connect(&m_matcher, &SavedDeviceMatcher::savedDevicesChanged, this,
             &MyEquipmentsController::savedDevicesChanged);
+    connect(&m_reachability, &ReachabilityMonitor::monitoringChanged, this,
+            &MyEquipmentsController::monitoringChanged);
+    connect(&m_reachability, &ReachabilityMonitor::newsGathered, this,
+            &MyEquipmentsController::reachabilityNews);
 }
 
 MyEquipmentsController::~MyEquipmentsController() = default;
@@ -56,21 +56,8 @@ void MyEquipmentsController::onInit() {
 }
 
 void MyEquipmentsController::onClose() {
-    _stopAutoPing();
+    m_reachability.stop();
     state::Controller::onClose();
-}
-
-void MyEquipmentsController::setMonitoring(bool monitoring) {
-    if (monitoring == m_monitoring)
-        return;
-    m_monitoring = monitoring;
-    if (monitoring) {
-        checkAllConnections();
-        _startAutoPing();
-    } else {
-        _stopAutoPing();
-    }
-    Q_EMIT monitoringChanged(monitoring);
 }
 
 std::optional<SavedEquipment>

@@ -2,6 +2,8 @@
 
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/models/equipment_group_list_model.h"
+#include "presentation/notifications/notifier.h"
+#include "presentation/pages/reachability_news_text.h"
 #include "presentation/pages/saved_devices_dialogs.h"
 #include "presentation/widgets/saved/saved_actions.h"
 #include "presentation/widgets/saved/saved_counters.h"
@@ -50,6 +52,12 @@ SavedDevicesPage::SavedDevicesPage(QWidget *parent)
     layout->addWidget(m_emptyState, 1);
     connectActions();
     connectView();
+    connect(m_controller, &MyEquipmentsController::reachabilityNews, this,
+            [](const ReachabilityNews &news) {
+                showCompactSnackbar(ReachabilityNewsText::title(news),
+                                    ReachabilityNewsText::message(news),
+                                    ReachabilityNewsText::isError(news));
+            });
     showEmptyStateWhenNoGroups();
 }
 

@@ -14,7 +14,8 @@ class SavedEmptyState;
 
 // "Meus Dispositivos": the counters and the actions above the list of groups and their devices
 // (or the empty state when there is no group). The page does what its parts ask for: the
-// controller's operations, and through SavedDevicesDialogs the menus, dialogs and web pages.
+// controller's operations, and through SavedDevicesDialogs the menus, dialogs and web pages; it
+// tells what the connection passes changed while it monitors.
 // While the page is shown the controller monitors the equipment (a pass at once, then one every
 // check period).
 //
