@@ -13,11 +13,6 @@ using namespace equipment_fixtures;
 
 namespace {
 
-Device discovered(const QString &mac, const QString &ip, const QString &porta) {
-    return Device(QStringLiteral("ZELK"), mac, ip, QStringLiteral("12"), porta,
-                  QStringLiteral("3.2.0"), QStringLiteral("B"));
-}
-
 QVariant roleOf(const SavedEquipmentListModel &equipments, int row, int role) {
     return equipments.index(row, 0).data(role);
 }

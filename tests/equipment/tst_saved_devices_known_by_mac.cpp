@@ -19,11 +19,6 @@ using namespace equipment_fixtures;
 
 namespace {
 
-Device discovered(const QString &mac, const QString &ip, const QString &porta) {
-    return Device(QStringLiteral("ZELK-NEW"), mac, ip, QStringLiteral("0042"), porta,
-                  QStringLiteral("3.2.0"), QStringLiteral("C"));
-}
-
 QVariant roleOf(MyEquipmentsController &controller, int row, int role) {
     return controller.equipmentModel()->index(row, 0).data(role);
 }
@@ -201,8 +196,7 @@ private Q_SLOTS:
         const auto gathered = news.first().first().value<ReachabilityNews>();
         QStringList wentOffline = gathered.wentOffline;
         wentOffline.sort();
-        QCOMPARE(wentOffline,
-                 (QStringList{"Equipamento e1", "Equipamento e2", "Equipamento e3"}));
+        QCOMPARE(wentOffline, (QStringList{"Equipamento e1", "Equipamento e2", "Equipamento e3"}));
         QVERIFY(gathered.cameBack.isEmpty());
         QVERIFY(env->notifier->shown.isEmpty()); // the wording is the page's
 

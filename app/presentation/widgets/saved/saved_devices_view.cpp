@@ -17,7 +17,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int scrollStep = 24;
+constexpr int savedListScrollStep = 24;
 
 bool isGroup(const QModelIndex &index) {
     return SavedRowDelegate::isGroup(index);
@@ -75,7 +75,7 @@ SavedDevicesView::SavedDevicesView(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     styleScrollBar(verticalScrollBar());
-    verticalScrollBar()->setSingleStep(scrollStep);
+    verticalScrollBar()->setSingleStep(savedListScrollStep);
     followTheme(this, [this] { viewport()->update(); });
 }
 

@@ -10,7 +10,7 @@
 namespace zelk {
 
 namespace {
-constexpr int iconSize = 80;
+constexpr int emptyIconSize = 80;
 } // namespace
 
 SavedEmptyState::SavedEmptyState(QWidget *parent) : QWidget(parent) {
@@ -18,7 +18,7 @@ SavedEmptyState::SavedEmptyState(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->addStretch(1);
-    layout->addWidget(MaterialIcon::label(QStringLiteral("add_circle_outline"), iconSize,
+    layout->addWidget(MaterialIcon::label(QStringLiteral("add_circle_outline"), emptyIconSize,
                                           AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);

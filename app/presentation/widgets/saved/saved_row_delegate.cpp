@@ -3,6 +3,7 @@
 #include "app_theme.h"
 #include "presentation/models/equipment_group_list_model.h"
 #include "presentation/models/saved_equipment_list_model.h"
+#include "presentation/widgets/kit/elided_text.h"
 #include "presentation/widgets/kit/focus_ring.h"
 #include "presentation/widgets/kit/material_icon.h"
 #include "presentation/widgets/kit/rounded_box.h"
@@ -29,7 +30,7 @@ constexpr int border = 1;
 constexpr int headerPaddingY = 12;
 constexpr int leftPadding = 16;
 constexpr int rightPadding = 8;
-constexpr int gap = 12;
+constexpr int columnGap = 12;
 constexpr int chevronSize = 24;
 constexpr int menuButtonSize = 32;
 constexpr int menuGlyphSize = 20;
@@ -41,7 +42,7 @@ constexpr int badgeDiameter = 24;
 constexpr qreal dotRadius = 4.5;
 constexpr qreal glowRadius = 8.5;
 constexpr int checkColumnWidth = 150;
-constexpr int lineGap = 2;
+constexpr int textLineGap = 2;
 constexpr int buttonHeight = 32;
 constexpr int buttonPaddingX = 12;
 
@@ -62,14 +63,6 @@ QFont monospace(int pixelSize) {
     return font;
 }
 
-void drawElided(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
-                const QFont &font, const QColor &colour) {
-    painter->setFont(font);
-    painter->setPen(colour);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
-    painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
-}
-
 const SavedDevicesView *viewOf(const QStyleOptionViewItem &option) {
     return qobject_cast<const SavedDevicesView *>(option.widget);
 }
@@ -87,7 +80,7 @@ SavedRowDelegate::SavedRowDelegate(QObject *parent)
 
 int SavedRowDelegate::headerHeight() const {
     const int titles =
-        QFontMetrics(m_groupNameFont).height() + lineGap + QFontMetrics(m_countFont).height();
+        QFontMetrics(m_groupNameFont).height() + textLineGap + QFontMetrics(m_countFont).height();
     return headerPaddingY * 2 + std::max(chevronSize, titles);
 }
 
@@ -148,7 +141,7 @@ QRect SavedRowDelegate::dotRect(const QRect &line) const {
 }
 
 QRect SavedRowDelegate::checkRect(const QRect &line) const {
-    const int right = line.right() - rightPadding - menuButtonSize - gap;
+    const int right = line.right() - rightPadding - menuButtonSize - columnGap;
     const int width = std::min(checkColumnWidth, line.width() / 3);
     return {right - width + 1, line.top(), width, line.height()};
 }
@@ -159,14 +152,15 @@ QRect SavedRowDelegate::newAddressRect(const QRect &row, const QModelIndex &inde
         return {};
     const QRect line = activeRect(row, index);
     const int width = QFontMetrics(m_buttonFont).horizontalAdvance(text) + 2 * buttonPaddingX;
-    const int right = checkRect(line).left() - gap;
+    const int right = checkRect(line).left() - columnGap;
     return {right - width, line.top() + (line.height() - buttonHeight) / 2, width, buttonHeight};
 }
 
 QRect SavedRowDelegate::textRect(const QRect &line, const QModelIndex &index) const {
-    const int left = dotRect(line).right() + 1 + gap;
+    const int left = dotRect(line).right() + 1 + columnGap;
     const QRect newAddress = newAddressRect(line, index);
-    const int right = (newAddress.isEmpty() ? checkRect(line).left() : newAddress.left()) - gap;
+    const int right =
+        (newAddress.isEmpty() ? checkRect(line).left() : newAddress.left()) - columnGap;
     return {left, line.top(), std::max(0, right - left), line.height()};
 }
 
@@ -212,32 +206,34 @@ void SavedRowDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem 
                       expanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"));
 
     const QRect menu = menuButtonRect(option.rect, index);
-    const int left = chevron.right() + 1 + gap;
+    const int left = chevron.right() + 1 + columnGap;
     const QFontMetrics nameMetrics(m_groupNameFont);
     const QFontMetrics countMetrics(m_countFont);
-    const int top = header.top() +
-                    (header.height() - nameMetrics.height() - lineGap - countMetrics.height()) / 2;
-    const int width = std::max(0, menu.left() - gap - left);
-    drawElided(painter, QRect(left, top, width, nameMetrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, index.data(GroupRole::NameRole).toString(),
-               m_groupNameFont, theme.text);
-    drawElided(painter,
-               QRect(left, top + nameMetrics.height() + lineGap, width, countMetrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               SavedRowTexts::deviceCount(index.model()->rowCount(index)), m_countFont,
-               theme.secondaryText);
+    const int top =
+        header.top() +
+        (header.height() - nameMetrics.height() - textLineGap - countMetrics.height()) / 2;
+    const int width = std::max(0, menu.left() - columnGap - left);
+    ElidedText::draw(painter, QRect(left, top, width, nameMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, index.data(GroupRole::NameRole).toString(),
+                     m_groupNameFont, theme.text);
+    ElidedText::draw(
+        painter,
+        QRect(left, top + nameMetrics.height() + textLineGap, width, countMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        SavedRowTexts::deviceCount(index.model()->rowCount(index)), m_countFont,
+        theme.secondaryText);
     paintMenuButton(painter, option, index, QStringLiteral("more_horiz"));
 
     if (expanded)
         painter->fillRect(QRect(header.left(), header.bottom() + 1, header.width(), border),
                           theme.divider);
     if (expanded && index.model()->rowCount(index) == 0)
-        drawElided(painter,
-                   QRect(header.left() + leftPadding, header.bottom() + 1 + border + emptyTextTop,
-                         header.width() - 2 * leftPadding, QFontMetrics(m_emptyFont).height()),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Nenhum dispositivo neste grupo."), m_emptyFont,
-                   theme.secondaryText);
+        ElidedText::draw(
+            painter,
+            QRect(header.left() + leftPadding, header.bottom() + 1 + border + emptyTextTop,
+                  header.width() - 2 * leftPadding, QFontMetrics(m_emptyFont).height()),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Nenhum dispositivo neste grupo."),
+            m_emptyFont, theme.secondaryText);
     if (option.state & QStyle::State_HasFocus)
         FocusRing::paint(*painter, QRectF(header).adjusted(2, 2, -2, -2), 10);
 }
@@ -259,17 +255,18 @@ void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem
     const QFontMetrics nameMetrics(m_nameFont);
     const QFontMetrics addressMetrics(m_addressFont);
     const int top =
-        line.top() + (line.height() - nameMetrics.height() - lineGap - addressMetrics.height()) / 2;
-    drawElided(painter, QRect(texts.left(), top, texts.width(), nameMetrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, index.data(EquipmentRole::NameRole).toString(),
-               m_nameFont, theme.text);
-    drawElided(painter,
-               QRect(texts.left(), top + nameMetrics.height() + lineGap, texts.width(),
-                     addressMetrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               SavedRowTexts::addressLine(index.data(EquipmentRole::IpRole).toString(),
-                                          index.data(EquipmentRole::PortaRole).toString()),
-               m_addressFont, theme.secondaryText);
+        line.top() +
+        (line.height() - nameMetrics.height() - textLineGap - addressMetrics.height()) / 2;
+    ElidedText::draw(painter, QRect(texts.left(), top, texts.width(), nameMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     index.data(EquipmentRole::NameRole).toString(), m_nameFont, theme.text);
+    ElidedText::draw(painter,
+                     QRect(texts.left(), top + nameMetrics.height() + textLineGap, texts.width(),
+                           addressMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     SavedRowTexts::addressLine(index.data(EquipmentRole::IpRole).toString(),
+                                                index.data(EquipmentRole::PortaRole).toString()),
+                     m_addressFont, theme.secondaryText);
     paintCheck(painter, checkRect(line), index);
     paintNewAddress(painter, option, index);
     paintMenuButton(painter, option, index, QStringLiteral("more_vert"));
@@ -307,11 +304,11 @@ void SavedRowDelegate::paintCheck(QPainter *painter, const QRect &column,
     const int top =
         column.top() + (column.height() - lines * metrics.height() - (lines - 1) * 2) / 2;
     const bool online = index.data(EquipmentRole::OnlineRole).toBool();
-    drawElided(painter, QRect(column.left(), top, column.width(), metrics.height()),
-               Qt::AlignRight | Qt::AlignVCenter, check, m_checkFont,
-               online ? AppTheme::accentGreen() : theme.secondaryText);
+    ElidedText::draw(painter, QRect(column.left(), top, column.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, check, m_checkFont,
+                     online ? AppTheme::accentGreen() : theme.secondaryText);
     if (lines == 2)
-        drawElided(
+        ElidedText::draw(
             painter,
             QRect(column.left(), top + metrics.height() + 2, column.width(), metrics.height()),
             Qt::AlignRight | Qt::AlignVCenter, details, m_checkFont, theme.secondaryText);
