@@ -14,10 +14,9 @@ class SavedEmptyState;
 
 // "Meus Dispositivos": the counters and the actions above the list of groups and their devices
 // (or the empty state when there is no group). The page does what its parts ask for: the
-// controller's operations, and through SavedDevicesDialogs the menus, dialogs and web pages; it
-// tells what the connection passes changed while it monitors.
+// controller's operations, and through SavedDevicesDialogs the menus, dialogs and web pages.
 // While the page is shown the controller monitors the equipment (a pass at once, then one every
-// check period).
+// check period), and the page tells what the passes changed.
 //
 // The selection of the tab that first builds the page may be the one that creates the controller
 // (its first lookup); a controller does not see the selection it was created in, so that first
