@@ -20,7 +20,7 @@
 #include "presentation/controllers/theme_controller.h"
 #include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/pages/main_screen.h"
-#include "presentation/widgets/saved/group_card_list.h"
+#include "presentation/widgets/saved/saved_devices_view.h"
 #include "process_memory.h"
 #include "services/open_file_limit.h"
 #include "services/services.h"
@@ -91,15 +91,15 @@ void seed(MemoryPreferencesStore &store, int devices, int groups, const Ports &p
                        QString::fromStdString(equipmentArray.dump()));
 }
 
-// Milliseconds from switching to the saved devices tab until its cards are built and painted.
+// Milliseconds from switching to the saved devices tab until its list is laid out and painted.
 double showSavedTab(MainScreen &screen, int groups) {
     QElapsedTimer clock;
     clock.start();
     screen.showTab(MainScreen::SavedDevicesTab);
     for (;;) {
         QApplication::processEvents();
-        auto *list = screen.findChild<GroupCardList *>();
-        if (list && list->isVisible() && list->cards().size() == groups)
+        auto *list = screen.findChild<SavedDevicesView *>();
+        if (list && list->isVisible() && list->model()->rowCount() == groups)
             break;
     }
     screen.repaint();

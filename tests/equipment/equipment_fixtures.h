@@ -3,6 +3,7 @@
 #include "stored_records.h"
 
 #include "data/datasources/equipment_storage_datasource.h"
+#include "domain/entities/device.h"
 #include "domain/entities/equipment_group.h"
 #include "domain/entities/saved_equipment.h"
 #include "fake_preferences_store.h"
@@ -41,6 +42,12 @@ inline SavedEquipment equipment(const QString &id, const QString &mac, const QSt
         .createdAt = createdAt,
         .updatedAt = createdAt,
     });
+}
+
+// A device as discovery reports it.
+inline Device discovered(const QString &mac, const QString &ip, const QString &porta) {
+    return Device(QStringLiteral("ZELK-NEW"), mac, ip, QStringLiteral("0042"), porta,
+                  QStringLiteral("3.2.0"), QStringLiteral("C"));
 }
 
 inline void store(FakePreferencesStore &preferences, const QList<EquipmentGroup> &groups,

@@ -8,6 +8,7 @@
 #include "test_environment.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -17,11 +18,6 @@ using namespace zelk;
 using namespace equipment_fixtures;
 
 namespace {
-
-Device discovered(const QString &mac, const QString &ip, const QString &porta) {
-    return Device(QStringLiteral("ZELK-NEW"), mac, ip, QStringLiteral("0042"), porta,
-                  QStringLiteral("3.2.0"), QStringLiteral("C"));
-}
 
 QVariant roleOf(MyEquipmentsController &controller, int row, int role) {
     return controller.equipmentModel()->index(row, 0).data(role);
@@ -178,8 +174,8 @@ private Q_SLOTS:
                  QStringLiteral("127.0.0.9"));
     }
 
-    // While the tab is shown, devices that change state in a pass make one notification.
-    void stateChangesOfAPassMakeOneNotification() {
+    // While monitoring, the devices that change state in a pass make one piece of news.
+    void stateChangesOfAPassMakeOneNews() {
         auto listener = std::make_unique<QTcpServer>();
         QVERIFY(listener->listen(QHostAddress::LocalHost));
         const QString port = QString::number(listener->serverPort());
@@ -188,23 +184,27 @@ private Q_SLOTS:
                equipment("e3", "CC", port)});
         auto &controller = startController(std::chrono::hours(1));
         QTRY_COMPARE(controller.onlineCount(), 3);
+        QSignalSpy news(&controller, &MyEquipmentsController::reachabilityNews);
         controller.setMonitoring(true);
         QCoro::waitFor(controller.checkAllConnections());
-        QVERIFY(env->notifier->shown.isEmpty()); // nothing changed
+        QVERIFY(news.isEmpty()); // nothing changed
 
         listener.reset();
         QCoro::waitFor(controller.checkAllConnections());
         QCOMPARE(controller.onlineCount(), 0);
-        QTRY_COMPARE(env->notifier->shown.size(), 1);
-        QCOMPARE(env->notifier->shown.first().message,
-                 QStringLiteral("3 dispositivos ficaram offline"));
-        QVERIFY(env->notifier->shown.first().isError);
+        QTRY_COMPARE(news.size(), 1);
+        const auto gathered = news.first().first().value<ReachabilityNews>();
+        QStringList wentOffline = gathered.wentOffline;
+        wentOffline.sort();
+        QCOMPARE(wentOffline, (QStringList{"Equipamento e1", "Equipamento e2", "Equipamento e3"}));
+        QVERIFY(gathered.cameBack.isEmpty());
+        QVERIFY(env->notifier->shown.isEmpty()); // the wording is the page's
 
-        // Not shown: no news.
+        // Not monitoring: no news.
         controller.setMonitoring(false);
         QCoro::waitFor(controller.removeEquipment("e3"));
         QCoro::waitFor(controller.checkAllConnections());
-        QCOMPARE(env->notifier->shown.size(), 1);
+        QCOMPARE(news.size(), 1);
     }
 };
 

@@ -4,9 +4,10 @@
 
 #include "domain/entities/equipment_group.h"
 #include "domain/entities/saved_equipment.h"
+#include "presentation/models/equipment_group_list_model.h"
+#include "presentation/models/saved_equipment_list_model.h"
 #include "presentation/widgets/kit/modal_layer.h"
-#include "presentation/widgets/saved/equipment_row.h"
-#include "presentation/widgets/saved/group_card.h"
+#include "presentation/widgets/saved/saved_devices_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -72,40 +73,80 @@ inline QString spokenName(QWidget *widget) {
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
-// The row of a device, named "<name>, <address line>, <state>".
-inline EquipmentRow *rowNamed(QWidget *root, const QString &name) {
-    for (EquipmentRow *row : root->findChildren<EquipmentRow *>())
-        if (row->isVisible() && spokenName(row).startsWith(name + QStringLiteral(", ")))
-            return row;
-    return nullptr;
+// The list of groups and devices, when it is shown.
+inline SavedDevicesView *savedView(QWidget *root) {
+    auto *view = root->findChild<SavedDevicesView *>();
+    return view && view->isVisible() ? view : nullptr;
 }
 
-inline GroupCard *cardOf(QWidget *widget) {
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (auto *card = qobject_cast<GroupCard *>(w))
-            return card;
-    return nullptr;
+// The accessible item of a row of the list, found where the row is shown, as a screen reader
+// finds what is under the pointer.
+inline QAccessibleInterface *accessibleRow(SavedDevicesView *view, const QModelIndex &index) {
+    if (!view || !index.isValid())
+        return nullptr;
+    const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(index).center());
+    return QAccessible::queryAccessibleInterface(view)->childAt(centre.x(), centre.y());
 }
 
-// Names of the visible rows of a card, top to bottom.
-inline QStringList rowNames(GroupCard *card) {
-    QList<EquipmentRow *> rows;
-    for (EquipmentRow *row : card->findChildren<EquipmentRow *>())
-        if (row->isVisible())
-            rows.append(row);
-    std::sort(rows.begin(), rows.end(),
-              [](EquipmentRow *a, EquipmentRow *b) { return a->y() < b->y(); });
+// The name a screen reader reads for a row: "<name>, <address line>, <state>" for a device.
+inline QString spokenName(SavedDevicesView *view, const QModelIndex &index) {
+    QAccessibleInterface *row = accessibleRow(view, index);
+    return row ? row->text(QAccessible::Name) : QString();
+}
+
+// The group row with that name, by the model's name role; invalid when there is none.
+inline QModelIndex groupNamed(QWidget *root, const QString &name) {
+    SavedDevicesView *view = savedView(root);
+    if (!view)
+        return {};
+    QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(EquipmentGroupListModel::NameRole).toString() == name)
+            return model->index(row, 0);
+    return {};
+}
+
+// The shown row of a device (its group open), by the model's name role; invalid when none.
+inline QModelIndex rowNamed(QWidget *root, const QString &name) {
+    SavedDevicesView *view = savedView(root);
+    if (!view)
+        return {};
+    QAbstractItemModel *model = view->model();
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        if (!view->isExpanded(group))
+            continue;
+        for (int row = 0; row < model->rowCount(group); ++row)
+            if (model->index(row, 0, group).data(SavedEquipmentListModel::NameRole).toString() ==
+                name)
+                return model->index(row, 0, group);
+    }
+    return {};
+}
+
+// Names of the shown devices of a group, top to bottom.
+inline QStringList rowNames(QWidget *root, const QString &groupName) {
+    SavedDevicesView *view = savedView(root);
+    const QModelIndex group = groupNamed(root, groupName);
     QStringList names;
-    for (EquipmentRow *row : rows)
-        names.append(row->deviceName());
+    if (!view || !group.isValid() || !view->isExpanded(group))
+        return names;
+    QList<QModelIndex> rows;
+    for (int row = 0; row < view->model()->rowCount(group); ++row)
+        rows.append(view->model()->index(row, 0, group));
+    std::sort(rows.begin(), rows.end(), [view](const QModelIndex &a, const QModelIndex &b) {
+        return view->visualRect(a).y() < view->visualRect(b).y();
+    });
+    for (const QModelIndex &row : rows)
+        names.append(row.data(SavedEquipmentListModel::NameRole).toString());
     return names;
 }
 
-inline QString deviceCountText(GroupCard *card) {
-    for (QLabel *label : card->findChildren<QLabel *>())
-        if (label->text().endsWith(QStringLiteral(" dispositivo(s)")))
-            return label->text();
-    return {};
+// The device count a group row shows, as a screen reader reads it.
+inline QString deviceCountText(QWidget *root, const QString &groupName) {
+    SavedDevicesView *view = savedView(root);
+    QAccessibleInterface *row = view ? accessibleRow(view, groupNamed(root, groupName)) : nullptr;
+    return row ? row->text(QAccessible::Description) : QString();
 }
 
 inline ModalLayer *openDialog(QWidget *root) {
@@ -161,9 +202,16 @@ inline bool showsAsPlainText(QWidget *root, const QString &raw) {
     return found;
 }
 
-// Clicks a menu button and then the entry with the given text in the menu that pops up.
-inline void chooseFromMenu(QWidget *menuButton, const QString &entry) {
-    click(menuButton);
+inline void clickAt(QWidget *widget, const QPoint &pos) {
+    QVERIFY(widget);
+    QVERIFY(!pos.isNull());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+}
+
+// Clicks a row's menu button and then the entry with the given text in the menu that pops up.
+inline void chooseFromMenu(SavedDevicesView *view, const QModelIndex &row, const QString &entry) {
+    QVERIFY(view && row.isValid());
+    clickAt(view->viewport(), view->menuButtonCentre(row));
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     for (QAction *action : menu->actions())

@@ -36,17 +36,23 @@ const QString oldAddress = u"10.77.0.13"_s;      // on the other side, nothing l
 const QString newAddress = u"10.77.0.12"_s;
 constexpr quint16 webPort = 8080;
 
-// Screenshots for the documentation when ZELK_SCREENSHOT_DIR names a folder: the part of the
-// screen that holds the widget (its group card, or the whole window), with its background.
-void keepScreenshot(QWidget *widget, const QString &name) {
+// Screenshots for the documentation when ZELK_SCREENSHOT_DIR names a folder: the whole window,
+// or the part of the list that holds a device's group card.
+void keepScreenshot(QWidget *window, const QString &name) {
+    const QString folder = qEnvironmentVariable("ZELK_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(name));
+}
+
+void keepScreenshot(SavedDevicesView *view, const QModelIndex &device, const QString &name) {
     const QString folder = qEnvironmentVariable("ZELK_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
-    QWidget *shown = widget->window();
-    for (QWidget *ancestor = widget; ancestor; ancestor = ancestor->parentWidget())
-        if (qobject_cast<GroupCard *>(ancestor))
-            shown = ancestor;
-    shown->grab().save(QDir(folder).filePath(name));
+    const QModelIndex group = device.parent();
+    QRect card = view->visualRect(group);
+    for (int row = 0; row < view->model()->rowCount(group); ++row)
+        card |= view->visualRect(view->model()->index(row, 0, group));
+    view->viewport()->grab(card).save(QDir(folder).filePath(name));
 }
 
 } // namespace
@@ -122,15 +128,17 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
 
     // The saved row offers the new address.
     clickTab(&screen, u"Meus Dispositivos"_s);
-    QTRY_VERIFY(rowNamed(&screen, u"Quadro Norte"_s));
-    EquipmentRow *row = rowNamed(&screen, u"Quadro Norte"_s);
-    QTRY_VERIFY(row->newAddressButton() && row->newAddressButton()->isVisible());
-    QCOMPARE(row->newAddressButton()->text(), u"Novo IP: "_s + newAddress);
-    QTRY_COMPARE(row->checkText(), u"offline"_s);
-    keepScreenshot(row, u"saved-row-new-ip.png"_s);
+    QTRY_VERIFY(savedView(&screen) && rowNamed(&screen, u"Quadro Norte"_s).isValid());
+    SavedDevicesView *view = savedView(&screen);
+    const QPersistentModelIndex row = rowNamed(&screen, u"Quadro Norte"_s);
+    const auto spoken = [&] { return spokenName(view, row); };
+    const auto described = [&] { return accessibleRow(view, row)->text(QAccessible::Description); };
+    QTRY_COMPARE(described(), u"Novo IP: "_s + newAddress);
+    QTRY_VERIFY(spoken().contains(u", Offline, offline"_s));
+    keepScreenshot(view, row, u"saved-row-new-ip.png"_s);
 
     // Accepting it stores the new address at once; the next check finds the device online.
-    click(row->newAddressButton());
+    clickAt(view->viewport(), view->newAddressCentre(row));
     QTRY_VERIFY(openDialog(&screen));
     click(visibleNamed<QPushButton>(openDialog(&screen), u"Usar Novo IP"_s));
     QTRY_VERIFY(!openDialog(&screen));
@@ -139,23 +147,24 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     QCOMPARE(stored.first().ip(), newAddress);
     QCOMPARE(stored.first().porta(), QString::number(webPort));
     auto &equipments = state::Registry::global().find<MyEquipmentsController>();
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        row->isOnline(),
-        qPrintable(
-            u"model online %1, text %2, ip %3"_s.arg(equipments.equipments().first().isOnline())
-                .arg(row->checkText(), equipments.equipments().first().ip())),
-        10000);
-    QCOMPARE(row->checkText(), u"online"_s);
-    QVERIFY(row->connectTimeText().endsWith(u"visto na busca"_s));
-    QVERIFY(row->connectTimeText().contains(u" ms"_s));
-    QVERIFY(!row->newAddressButton()->isVisible());
-    keepScreenshot(row, u"saved-row-online.png"_s);
+    QTRY_VERIFY2_WITH_TIMEOUT(row.data(SavedEquipmentListModel::OnlineRole).toBool(),
+                              qPrintable(u"model online %1, row %2, ip %3"_s
+                                             .arg(equipments.equipments().first().isOnline())
+                                             .arg(spoken(), equipments.equipments().first().ip())),
+                              10000);
+    QTRY_VERIFY(
+        spoken().startsWith(u"Quadro Norte, "_s + newAddress + u" · Porta 8080, Online, "_s));
+    QVERIFY(spoken().contains(u" ms"_s));
+    QVERIFY(spoken().endsWith(u"visto na busca"_s));
+    QCOMPARE(described(), QString());
+    QVERIFY(view->newAddressCentre(row).isNull());
+    keepScreenshot(view, row, u"saved-row-online.png"_s);
 
     // The device goes away: the row says since when it is offline.
     webServer.reset();
     QCoro::waitFor(equipments.checkAllConnections());
-    QTRY_VERIFY(row->checkText().startsWith(u"offline desde "_s));
-    keepScreenshot(row, u"saved-row-offline-since.png"_s);
+    QTRY_VERIFY(spoken().contains(u", Offline, offline desde "_s));
+    keepScreenshot(view, row, u"saved-row-offline-since.png"_s);
     keepScreenshot(&screen, u"saved-tab-moved-device.png"_s);
 
     simulator.terminate();

@@ -5,8 +5,7 @@
 #include "presentation/bindings/device_binding.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/pages/main_screen.h"
-#include "presentation/widgets/saved/group_card_header.h"
-#include "presentation/widgets/saved/status_dot.h"
+#include "presentation/pages/reachability_news_text.h"
 #include "recording_notifier.h"
 #include "saved_tab_fixture.h"
 #include "services/services.h"
@@ -68,8 +67,16 @@ class TestSavedDevicesTab : public QObject {
         controller = &state::Registry::global().find<MyEquipmentsController>();
     }
 
-    EquipmentRow *row(const QString &name) { return rowNamed(screen.get(), name); }
-    GroupCard *card(const QString &name) { return visibleNamed<GroupCard>(screen.get(), name); }
+    SavedDevicesView *view() { return savedView(screen.get()); }
+    QModelIndex row(const QString &name) { return rowNamed(screen.get(), name); }
+    QModelIndex card(const QString &name) { return groupNamed(screen.get(), name); }
+    QString spoken(const QString &name) { return spokenName(view(), row(name)); }
+    QStringList rowNames(const QString &group) {
+        return saved_tab_fixture::rowNames(screen.get(), group);
+    }
+    QString deviceCountText(const QString &group) {
+        return saved_tab_fixture::deviceCountText(screen.get(), group);
+    }
     QPushButton *button(const QString &name) {
         return visibleNamed<QPushButton>(screen.get(), name);
     }
@@ -77,12 +84,11 @@ class TestSavedDevicesTab : public QObject {
         ModalLayer *dialog = openDialog(screen.get());
         return dialog ? visibleNamed<T>(dialog, name) : nullptr;
     }
-    QWidget *rowMenu(const QString &name) {
-        return row(name) ? visibleNamed<QWidget>(row(name), QStringLiteral("Mais Ações")) : nullptr;
+    void chooseFromRowMenu(const QString &name, const QString &entry) {
+        chooseFromMenu(view(), row(name), entry);
     }
-    QWidget *groupMenu(const QString &name) {
-        return card(name) ? visibleNamed<QWidget>(card(name), QStringLiteral("Opções do Grupo"))
-                          : nullptr;
+    void chooseFromGroupMenu(const QString &name, const QString &entry) {
+        chooseFromMenu(view(), card(name), entry);
     }
     QList<RecordingNotifier::Shown> &shown() { return env->notifier->shown; }
     QMenu *openMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
@@ -113,24 +119,60 @@ private Q_SLOTS:
     void countersAndDotsFollowConnectionResults() {
         QTcpServer device;
         QVERIFY(device.listen(QHostAddress::LocalHost));
+        // The controller exists first, so the page monitors from its first showing.
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1", portOf(device)), record("e2", "Inversor", "g1"),
-                 record("e3", "Sensor", "g2")});
+                 record("e3", "Sensor", "g2")},
+                true);
         QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("1"));
         QCOMPARE(counter(screen.get(), offline), QStringLiteral("2"));
-        QCOMPARE(row("Fonte")->findChild<StatusDot *>()->toolTip(), QStringLiteral("Online"));
-        QCOMPARE(row("Sensor")->findChild<StatusDot *>()->toolTip(), QStringLiteral("Offline"));
+        QVERIFY(spoken("Fonte").startsWith(QStringLiteral("Fonte, 127.0.0.1 · Porta ") +
+                                           portOf(device) + QStringLiteral(", Online")));
+        QVERIFY(
+            spoken("Sensor").startsWith(QStringLiteral("Sensor, 127.0.0.1 · Porta 1, Offline")));
 
-        const QPointer<EquipmentRow> fonte = row("Fonte");
-        const QPointer<EquipmentRow> sensor = row("Sensor");
+        // The results change the rows in place: none leaves or arrives.
+        QAbstractItemModel *model = view()->model();
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
         device.close();
         controller->checkAllConnections();
         QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("0"));
         QCOMPARE(counter(screen.get(), offline), QStringLiteral("3"));
-        QCOMPARE(row("Fonte")->findChild<StatusDot *>()->toolTip(), QStringLiteral("Offline"));
-        // The result changed the dot in place: no row was built anew.
-        QCOMPARE(row("Fonte"), fonte.data());
-        QCOMPARE(row("Sensor"), sensor.data());
+        QTRY_VERIFY(spoken("Fonte").contains(QStringLiteral(", Offline")));
+        QCOMPARE(removed.size() + resets.size(), 0);
+        // The page tells what the pass changed.
+        QTRY_COMPARE(shown().size(), 1);
+        QCOMPARE(shown().first().title, QStringLiteral("Dispositivos offline"));
+        QCOMPARE(shown().first().message, QStringLiteral("\"Fonte\" ficou offline"));
+        QVERIFY(shown().first().isError);
+    }
+
+    void reachabilityNewsWording_data() {
+        QTest::addColumn<QStringList>("wentOffline");
+        QTest::addColumn<QStringList>("cameBack");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one back") << QStringList() << QStringList{"Fonte"}
+                                  << "Dispositivos de volta"
+                                  << "\"Fonte\" voltou a ficar online";
+        QTest::newRow("several offline, one back")
+            << QStringList{"A", "B"} << QStringList{"C"} << "Dispositivos offline"
+            << "2 dispositivos ficaram offline; \"C\" voltou a ficar online";
+        QTest::newRow("several back")
+            << QStringList() << QStringList{"A", "B", "C"} << "Dispositivos de volta"
+            << "3 dispositivos voltaram a ficar online";
+    }
+
+    void reachabilityNewsWording() {
+        QFETCH(QStringList, wentOffline);
+        QFETCH(QStringList, cameBack);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const ReachabilityNews news{wentOffline, cameBack};
+        QCOMPARE(ReachabilityNewsText::title(news), title);
+        QCOMPARE(ReachabilityNewsText::message(news), message);
+        QCOMPARE(ReachabilityNewsText::isError(news), !wentOffline.isEmpty());
     }
 
     void cardsListRecordsByTrimmedGroupIdAndClickOpensTheWebPage() {
@@ -138,10 +180,10 @@ private Q_SLOTS:
                 {record("e1", "Fonte", "g1"), record("e2", "Filtro", "g1")});
         // Loading moves a record whose group id names no group exactly; a move does not check.
         QCoro::waitFor(controller->updateEquipmentGroup("e2", " g2 "));
-        QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Filtro"});
-        QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("1 dispositivo(s)"));
+        QTRY_COMPARE(rowNames("Rack"), QStringList{"Filtro"});
+        QCOMPARE(deviceCountText("Rack"), QStringLiteral("1 dispositivo(s)"));
 
-        QTest::mouseClick(row("Filtro"), Qt::LeftButton, {}, QPoint(200, 10));
+        clickAt(view()->viewport(), view()->activeAreaPoint(row("Filtro")));
         QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
     }
 
@@ -200,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(saved.ip(), QStringLiteral("127.0.0.1"));
         QCOMPARE(saved.porta(), storedPort);
         QCOMPARE(saved.groupId(), std::optional<QString>("g1"));
-        QTRY_COMPARE(rowNames(card("Geral")), QStringList{storedName});
+        QTRY_COMPARE(rowNames("Geral"), QStringList{storedName});
         QVERIFY(shown().isEmpty());
     }
 
@@ -229,21 +271,21 @@ private Q_SLOTS:
     void manualAddWithoutGroupsCreatesGeral() {
         openTab({{"g1", "Rack"}}, {});
         QCoro::waitFor(controller->deleteGroup(QStringLiteral("g1")));
-        QTRY_VERIFY(!card("Rack"));
+        QTRY_VERIFY(!card("Rack").isValid());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
 
         click(button(QStringLiteral("Adicionar Dispositivo")));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QComboBox>(QStringLiteral("Grupo"))->currentText(),
                  QStringLiteral("Geral"));
-        QTRY_VERIFY(card("Geral"));
+        QTRY_VERIFY(card("Geral").isValid());
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
     }
 
     void editKeepsThePlaceAndStoresTheAddressForAnEmptyName() {
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1"),
                                     record("e3", "Sensor", "g1")});
-        chooseFromMenu(rowMenu("Inversor"), QStringLiteral("Editar"));
+        chooseFromRowMenu("Inversor", QStringLiteral("Editar"));
         QTRY_VERIFY(openDialog(screen.get()));
         retype(inDialog<QLineEdit>(QStringLiteral("Nome do Dispositivo")), QStringLiteral("  "));
         retype(inDialog<QLineEdit>(QStringLiteral("Endereço IP ou URL")),
@@ -256,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(edited.customName(), QStringLiteral("127.0.0.2"));
         QCOMPARE(edited.ip(), QStringLiteral("127.0.0.2"));
         QCOMPARE(edited.porta(), closedPort);
-        QCOMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "127.0.0.2", "Sensor"}));
+        QCOMPARE(rowNames("Geral"), (QStringList{"Fonte", "127.0.0.2", "Sensor"}));
         QVERIFY(store->values.value(EquipmentStorageDatasource::equipmentsKey)
                     .toString()
                     .contains("127.0.0.2"));
@@ -269,10 +311,10 @@ private Q_SLOTS:
     void moveTakesTheRowToTheOtherCard() {
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
-        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("2 dispositivo(s)"));
-        QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("0 dispositivo(s)"));
+        QCOMPARE(deviceCountText("Geral"), QStringLiteral("2 dispositivo(s)"));
+        QCOMPARE(deviceCountText("Rack"), QStringLiteral("0 dispositivo(s)"));
 
-        chooseFromMenu(rowMenu("Fonte"), QStringLiteral("Mover para"));
+        chooseFromRowMenu("Fonte", QStringLiteral("Mover para"));
         QTRY_VERIFY(openDialog(screen.get()));
         auto *target = inDialog<QComboBox>(QStringLiteral("Selecione o Grupo Destino"));
         QCOMPARE(target->currentText(), QStringLiteral("Geral"));
@@ -281,10 +323,10 @@ private Q_SLOTS:
         QCOMPARE(target->currentText(), QStringLiteral("Rack"));
         click(inDialog<QPushButton>(QStringLiteral("Mover")));
 
-        QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Fonte"});
-        QCOMPARE(rowNames(card("Geral")), QStringList{"Inversor"});
-        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("1 dispositivo(s)"));
-        QCOMPARE(deviceCountText(card("Rack")), QStringLiteral("1 dispositivo(s)"));
+        QTRY_COMPARE(rowNames("Rack"), QStringList{"Fonte"});
+        QCOMPARE(rowNames("Geral"), QStringList{"Inversor"});
+        QCOMPARE(deviceCountText("Geral"), QStringLiteral("1 dispositivo(s)"));
+        QCOMPARE(deviceCountText("Rack"), QStringLiteral("1 dispositivo(s)"));
         QVERIFY(!openDialog(screen.get()));
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown().first().message, QStringLiteral("Dispositivo movido com sucesso!"));
@@ -295,15 +337,15 @@ private Q_SLOTS:
                 {record("e1", "Fonte", "g1"), record("e2", "Filtro", "g1")});
         // Listed in "Rack" by its trimmed id, yet no group has exactly this id.
         QCoro::waitFor(controller->updateEquipmentGroup("e2", " g2 "));
-        QTRY_COMPARE(rowNames(card("Rack")), QStringList{"Filtro"});
+        QTRY_COMPARE(rowNames("Rack"), QStringList{"Filtro"});
 
-        chooseFromMenu(rowMenu("Filtro"), QStringLiteral("Mover para"));
+        chooseFromRowMenu("Filtro", QStringLiteral("Mover para"));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QComboBox>(QStringLiteral("Selecione o Grupo Destino"))->currentText(),
                  QStringLiteral("Geral"));
         click(inDialog<QPushButton>(QStringLiteral("Mover")));
 
-        QTRY_COMPARE(rowNames(card("Geral")), (QStringList{"Fonte", "Filtro"}));
+        QTRY_COMPARE(rowNames("Geral"), (QStringList{"Fonte", "Filtro"}));
         QCOMPARE(controller->equipments().at(1).groupId(), std::optional<QString>("g1"));
     }
 
@@ -323,17 +365,17 @@ private Q_SLOTS:
         retype(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo")), QStringLiteral(" Bancada "));
         click(inDialog<QPushButton>(QStringLiteral("Criar")));
         QTRY_VERIFY(!openDialog(screen.get()));
-        QTRY_VERIFY(card("Bancada"));
-        QVERIFY(card("Bancada")->y() > card("Rack")->y());
+        QTRY_VERIFY(card("Bancada").isValid());
+        QVERIFY(view()->visualRect(card("Bancada")).y() > view()->visualRect(card("Rack")).y());
 
-        chooseFromMenu(groupMenu("Rack"), QStringLiteral("Editar Nome"));
+        chooseFromGroupMenu("Rack", QStringLiteral("Editar Nome"));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo"))->text(),
                  QStringLiteral("Rack"));
         retype(inDialog<QLineEdit>(QStringLiteral("Nome do Grupo")), QStringLiteral("RACK"));
         click(inDialog<QPushButton>(QStringLiteral("Salvar")));
         QTRY_VERIFY(!openDialog(screen.get()));
-        QTRY_VERIFY(card("RACK"));
+        QTRY_VERIFY(card("RACK").isValid());
         QCOMPARE(shown().size(), 1);
     }
 
@@ -346,15 +388,15 @@ private Q_SLOTS:
         QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("2"));
         QCOMPARE(counter(screen.get(), offline), QStringLiteral("1"));
 
-        chooseFromMenu(groupMenu("Rack"), QStringLiteral("Excluir Grupo"));
+        chooseFromGroupMenu("Rack", QStringLiteral("Excluir Grupo"));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(openDialog(screen.get())->card()->accessibleName(),
                  QStringLiteral("Excluir \"Rack\"?"));
         click(inDialog<QPushButton>(QStringLiteral("Excluir Grupo e Dispositivos")));
 
-        QTRY_VERIFY(!card("Rack"));
+        QTRY_VERIFY(!card("Rack").isValid());
         QVERIFY(!openDialog(screen.get()));
-        QVERIFY(!row("Inversor") && !row("Sensor"));
+        QVERIFY(!row("Inversor").isValid() && !row("Sensor").isValid());
         QTRY_COMPARE(counter(screen.get(), online), QStringLiteral("1"));
         QCOMPARE(counter(screen.get(), offline), QStringLiteral("0"));
         QVERIFY(shown().isEmpty());
@@ -367,14 +409,14 @@ private Q_SLOTS:
         openTab({{"g1", "Geral"}, {"g2", "Vazio"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
 
-        chooseFromMenu(groupMenu("Vazio"), QStringLiteral("Exportar Grupo"));
+        chooseFromGroupMenu("Vazio", QStringLiteral("Exportar Grupo"));
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().title, QStringLiteral("Atenção"));
         QCOMPARE(shown().first().message,
                  QStringLiteral("Este grupo não possui dispositivos para exportar."));
         QVERIFY(!openDialog(screen.get()));
 
-        chooseFromMenu(groupMenu("Geral"), QStringLiteral("Exportar Grupo"));
+        chooseFromGroupMenu("Geral", QStringLiteral("Exportar Grupo"));
         QTRY_VERIFY(openDialog(screen.get()));
         auto *picks =
             openDialog(screen.get())->findChild<QListView *>(QStringLiteral("exportPicks"));
@@ -406,28 +448,28 @@ private Q_SLOTS:
     void foldStateSurvivesATabSwitch() {
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g2")});
-        click(card("Geral")->findChild<QWidget *>(QStringLiteral("groupHeader")));
-        QTRY_VERIFY(!row("Fonte"));
-        QVERIFY(row("Inversor"));
+        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        QTRY_VERIFY(!row("Fonte").isValid());
+        QVERIFY(row("Inversor").isValid());
 
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
-        QTRY_VERIFY(!card("Geral"));
+        QTRY_VERIFY(!card("Geral").isValid());
         clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
-        QTRY_VERIFY(card("Geral"));
-        QVERIFY(!row("Fonte"));
-        QVERIFY(row("Inversor"));
-        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("1 dispositivo(s)"));
+        QTRY_VERIFY(card("Geral").isValid());
+        QVERIFY(!row("Fonte").isValid());
+        QVERIFY(row("Inversor").isValid());
+        QCOMPARE(deviceCountText("Geral"), QStringLiteral("1 dispositivo(s)"));
 
-        click(card("Geral")->findChild<QWidget *>(QStringLiteral("groupHeader")));
-        QTRY_VERIFY(row("Fonte"));
+        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        QTRY_VERIFY(row("Fonte").isValid());
     }
 
     void removeTakesTheRowAwayAtOnce() {
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
         QTRY_COMPARE(counter(screen.get(), offline), QStringLiteral("2"));
-        chooseFromMenu(rowMenu("Fonte"), QStringLiteral("Remover"));
-        QVERIFY(!row("Fonte"));
-        QCOMPARE(deviceCountText(card("Geral")), QStringLiteral("1 dispositivo(s)"));
+        chooseFromRowMenu("Fonte", QStringLiteral("Remover"));
+        QVERIFY(!row("Fonte").isValid());
+        QCOMPARE(deviceCountText("Geral"), QStringLiteral("1 dispositivo(s)"));
         QVERIFY(!openDialog(screen.get()));
         QTRY_COMPARE(counter(screen.get(), offline), QStringLiteral("1"));
         QVERIFY(shown().isEmpty());
@@ -457,9 +499,9 @@ private Q_SLOTS:
         QFETCH(int, equipmentsAfter);
         openTab({{"g1", "Geral"}, {"g2", "Rack"}}, {record("e1", "Fonte", "g1")});
         if (dialog == QStringLiteral("Mover para"))
-            chooseFromMenu(rowMenu("Fonte"), dialog);
+            chooseFromRowMenu("Fonte", dialog);
         else if (dialog == QStringLiteral("Excluir Grupo"))
-            chooseFromMenu(groupMenu("Rack"), dialog);
+            chooseFromGroupMenu("Rack", dialog);
         else
             click(button(dialog));
         QTRY_VERIFY(openDialog(screen.get()));
@@ -497,10 +539,10 @@ private Q_SLOTS:
         QCOMPARE(controller->isAutoPingActive(), controllerFirst);
 
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
-        QTRY_VERIFY(!card("Geral"));
+        QTRY_VERIFY(!card("Geral").isValid());
         QVERIFY(!controller->isAutoPingActive());
         clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
-        QTRY_VERIFY(card("Geral"));
+        QTRY_VERIFY(card("Geral").isValid());
         QVERIFY(controller->isAutoPingActive());
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QTRY_VERIFY(!controller->isAutoPingActive());
@@ -510,64 +552,77 @@ private Q_SLOTS:
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
         activate();
-        GroupCardHeader *header = card("Geral")->header();
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(header);
-        QCOMPARE(accessible->role(), QAccessible::Button);
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Geral"));
-        QVERIFY(accessible->state().expandable && accessible->state().expanded);
-        QVERIFY(visibleNamed<QLabel>(header, QStringLiteral("Recolher")));
+        QAccessibleInterface *geral = accessibleRow(view(), card("Geral"));
+        QVERIFY(geral);
+        QCOMPARE(geral->role(), QAccessible::TreeItem);
+        QCOMPARE(geral->text(QAccessible::Name), QStringLiteral("Geral"));
+        QVERIFY(geral->state().expandable && geral->state().expanded);
 
-        header->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(header, Qt::Key_Space);
-        QTRY_VERIFY(!row("Fonte"));
-        QVERIFY(accessible->state().collapsed && !accessible->state().expanded);
-        QVERIFY(visibleNamed<QLabel>(header, QStringLiteral("Expandir")));
+        view()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(view()->currentIndex(), card("Geral"));
+        QVERIFY(geral->state().focused);
+        QTest::keyClick(view(), Qt::Key_Space);
+        QTRY_VERIFY(!row("Fonte").isValid());
+        QVERIFY(geral->state().collapsed && !geral->state().expanded);
         QVERIFY(!controller->isGroupExpanded("g1"));
-        QVERIFY(card("Rack")->isExpanded());
+        QVERIFY(controller->isGroupExpanded("g2"));
 
-        QTest::keyClick(header, Qt::Key_Return);
-        QTRY_VERIFY(row("Fonte"));
-        QTest::keyClick(header, Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), row("Fonte"));
-        QTest::keyClick(row("Fonte"), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), row("Inversor"));
-        QTest::keyClick(row("Inversor"), Qt::Key_Up);
-        QTest::keyClick(row("Fonte"), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), header);
+        QTest::keyClick(view(), Qt::Key_Right);
+        QTRY_VERIFY(row("Fonte").isValid());
+        QTest::keyClick(view(), Qt::Key_Left);
+        QTRY_VERIFY(!row("Fonte").isValid());
+        QTest::keyClick(view(), Qt::Key_Return);
+        QTRY_VERIFY(row("Fonte").isValid());
+        QTest::keyClick(view(), Qt::Key_Down);
+        QCOMPARE(view()->currentIndex(), row("Fonte"));
+        QTest::keyClick(view(), Qt::Key_Down);
+        QCOMPARE(view()->currentIndex(), row("Inversor"));
+        QTest::keyClick(view(), Qt::Key_Left);
+        QCOMPARE(view()->currentIndex(), card("Geral"));
+        QVERIFY(controller->isGroupExpanded("g1"));
+        QTest::keyClick(view(), Qt::Key_Up);
+        QCOMPARE(view()->currentIndex(), card("Geral"));
     }
 
     void rowsAreNamedAndWorkFromTheKeyboard() {
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
         activate();
-        QTRY_VERIFY(row("Fonte"));
-        QCOMPARE(spokenName(row("Fonte")), QStringLiteral("Fonte, 127.0.0.1 · Porta 1, Offline"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(row("Fonte"))->role(),
-                 QAccessible::ListItem);
-        QVERIFY(row("Fonte")->focusPolicy() & Qt::TabFocus);
+        QTRY_VERIFY(row("Fonte").isValid());
+        QTRY_COMPARE(spoken("Fonte"), QStringLiteral("Fonte, 127.0.0.1 · Porta 1, Offline"));
+        QAccessibleInterface *fonte = accessibleRow(view(), row("Fonte"));
+        QCOMPARE(fonte->role(), QAccessible::TreeItem);
+        QVERIFY(fonte->state().focusable);
+        QVERIFY(view()->focusPolicy() & Qt::TabFocus);
 
-        row("Fonte")->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(row("Fonte"), Qt::Key_Return);
+        view()->setFocus(Qt::TabFocusReason);
+        view()->setCurrentIndex(row("Fonte"));
+        QTest::keyClick(view(), Qt::Key_Return);
         QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
 
         for (const auto &[key, modifiers] :
              {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
-            QTest::keyClick(row("Fonte"), key, modifiers);
+            QTest::keyClick(view(), key, modifiers);
             QTRY_VERIFY(openMenu());
             QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
             QTest::keyClick(openMenu(), Qt::Key_Escape);
             QTRY_VERIFY(!openMenu());
         }
-
-        // "Remover" from the keyboard; the focus goes to the row that takes its place.
-        QTest::keyClick(row("Fonte"), Qt::Key_Menu);
+        // A screen reader reaches the menu as the row's action.
+        QVERIFY(fonte->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+        fonte->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QTRY_VERIFY(openMenu());
+        QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
+
+        // "Remover" from the keyboard; the row that takes its place becomes the current one.
         QMenu *menu = openMenu();
         for (QAction *action : menu->actions())
             if (action->text() == QStringLiteral("Remover"))
                 menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(!row("Fonte"));
-        QTRY_COMPARE(QApplication::focusWidget(), row("Inversor"));
+        QTRY_VERIFY(!row("Fonte").isValid());
+        QTRY_COMPARE(view()->currentIndex(), row("Inversor"));
+        QCOMPARE(QApplication::focusWidget(), view());
         QCOMPARE(controller->equipments().size(), 1);
     }
 
@@ -582,32 +637,33 @@ private Q_SLOTS:
     void namesShowAsPlainText() {
         QFETCH(QString, name);
         openTab({{"g1", name}, {"g2", "Rack"}}, {record("e1", name, "g1")});
-        QTRY_VERIFY(card(name) && row(name));
-        QVERIFY(showsAsPlainText(card(name), name));
-        QCOMPARE(row(name)->deviceName(), name);
+        QTRY_VERIFY(card(name).isValid() && row(name).isValid());
+        // The list paints names as text and says them as they are.
+        QCOMPARE(accessibleRow(view(), card(name))->text(QAccessible::Name), name);
+        QVERIFY(spoken(name).startsWith(name + QStringLiteral(", ")));
 
-        click(groupMenu(name));
+        clickAt(view()->viewport(), view()->menuButtonCentre(card(name)));
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Opções do grupo ") + name);
         QTest::keyClick(openMenu(), Qt::Key_Escape);
         QTRY_VERIFY(!openMenu());
 
         for (const QString &entry : {QStringLiteral("Editar"), QStringLiteral("Mover para")}) {
-            chooseFromMenu(rowMenu(name), entry);
+            chooseFromRowMenu(name, entry);
             QTRY_VERIFY(openDialog(screen.get()));
             QVERIFY2(showsAsPlainText(openDialog(screen.get()), name), qPrintable(entry));
             closeDialog();
         }
         for (const QString &entry :
              {QStringLiteral("Exportar Grupo"), QStringLiteral("Excluir Grupo")}) {
-            chooseFromMenu(groupMenu(name), entry);
+            chooseFromGroupMenu(name, entry);
             QTRY_VERIFY(openDialog(screen.get()));
             QVERIFY2(showsAsPlainText(openDialog(screen.get()), name), qPrintable(entry));
             if (auto *picks = openDialog(screen.get())->findChild<QListView *>())
                 QVERIFY(pickNamed(picks, name).isValid());
             closeDialog();
         }
-        chooseFromMenu(rowMenu(name), QStringLiteral("Mover para"));
+        chooseFromRowMenu(name, QStringLiteral("Mover para"));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QComboBox>(QStringLiteral("Selecione o Grupo Destino"))->currentText(),
                  name);
@@ -617,7 +673,7 @@ private Q_SLOTS:
     // Ticking, unticking and the bulk buttons change the picks' check states in place.
     void exportPicksToggleInPlace() {
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g1")});
-        chooseFromMenu(groupMenu("Geral"), QStringLiteral("Exportar Grupo"));
+        chooseFromGroupMenu("Geral", QStringLiteral("Exportar Grupo"));
         QTRY_VERIFY(openDialog(screen.get()));
         auto *picks =
             openDialog(screen.get())->findChild<QListView *>(QStringLiteral("exportPicks"));

@@ -3,10 +3,7 @@
 #include "domain/entities/device.h"
 #include "domain/entities/record_format_error.h"
 #include "platform/preferences_store.h"
-#include "presentation/controllers/connection_checker.h"
 #include "presentation/notifications/notifier.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
@@ -39,39 +36,19 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_grouped(&m_groups, &m_equipments), m_checkPeriod(checkPeriod),
-      m_checker(std::make_unique<ConnectionChecker>()) {
-    _forgetSameDeviceIndexOnChange();
+    : state::Controller(parent), m_grouped(&m_groups, &m_equipments),
+      m_matcher(m_equipments, m_groups), m_reachability(m_equipments, checkPeriod, this) {
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);
-    // Group names show on the discovered devices that are saved.
-    const auto groupsChanged = [this] { Q_EMIT savedDevicesChanged(); };
-    connect(&m_groups, &QAbstractItemModel::modelReset, this, groupsChanged);
-    connect(&m_groups, &QAbstractItemModel::rowsInserted, this, groupsChanged);
-    connect(&m_groups, &QAbstractItemModel::rowsRemoved, this, groupsChanged);
-    connect(&m_groups, &QAbstractItemModel::dataChanged, this, groupsChanged);
+    connect(&m_matcher, &SavedDeviceMatcher::savedDevicesChanged, this,
+            &MyEquipmentsController::savedDevicesChanged);
+    connect(&m_reachability, &ReachabilityMonitor::monitoringChanged, this,
+            &MyEquipmentsController::monitoringChanged);
+    connect(&m_reachability, &ReachabilityMonitor::newsGathered, this,
+            &MyEquipmentsController::reachabilityNews);
 }
 
 MyEquipmentsController::~MyEquipmentsController() = default;
-
-// The index answers isDeviceAlreadySaved; it is built again after a change of what it holds.
-void MyEquipmentsController::_forgetSameDeviceIndexOnChange() {
-    const auto forget = [this] {
-        m_sameDeviceIndex.reset();
-        m_macIndex.reset();
-        Q_EMIT savedDevicesChanged();
-    };
-    connect(&m_equipments, &QAbstractItemModel::modelReset, this, forget);
-    connect(&m_equipments, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(&m_equipments, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(&m_equipments, &QAbstractItemModel::dataChanged, this,
-            [forget](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (roles.isEmpty() || roles.contains(SavedEquipmentListModel::MacRole) ||
-                    roles.contains(SavedEquipmentListModel::IpRole) ||
-                    roles.contains(SavedEquipmentListModel::PortaRole))
-                    forget();
-            });
-}
 
 void MyEquipmentsController::onInit() {
     state::Controller::onInit();
@@ -79,21 +56,8 @@ void MyEquipmentsController::onInit() {
 }
 
 void MyEquipmentsController::onClose() {
-    _stopAutoPing();
+    m_reachability.stop();
     state::Controller::onClose();
-}
-
-void MyEquipmentsController::setMonitoring(bool monitoring) {
-    if (monitoring == m_monitoring)
-        return;
-    m_monitoring = monitoring;
-    if (monitoring) {
-        checkAllConnections();
-        _startAutoPing();
-    } else {
-        _stopAutoPing();
-    }
-    Q_EMIT monitoringChanged(monitoring);
 }
 
 std::optional<SavedEquipment>
@@ -317,14 +281,8 @@ QCoro::Task<> MyEquipmentsController::_appendAndCheck(SavedEquipment equipment) 
     checkConnection(equipment);
 }
 
-const SameDeviceIndex &MyEquipmentsController::_sameDeviceIndex() const {
-    if (!m_sameDeviceIndex)
-        m_sameDeviceIndex = std::make_unique<SameDeviceIndex>(m_equipments.peek());
-    return *m_sameDeviceIndex;
-}
-
 bool MyEquipmentsController::isDeviceAlreadySaved(const Device &device) const {
-    return _sameDeviceIndex().matches(device.mac(), device.ip(), device.porta());
+    return m_matcher.isAlreadySaved(device);
 }
 
 QCoro::Task<bool> MyEquipmentsController::editEquipment(QString equipmentId, QString customName,

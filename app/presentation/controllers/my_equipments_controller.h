@@ -4,7 +4,8 @@
 #include "domain/entities/equipment_group.h"
 #include "domain/entities/saved_equipment.h"
 #include "presentation/controllers/id_generator.h"
-#include "presentation/controllers/same_device_index.h"
+#include "presentation/controllers/reachability_monitor.h"
+#include "presentation/controllers/saved_device_matcher.h"
 #include "presentation/models/equipment_group_list_model.h"
 #include "presentation/models/grouped_equipment_model.h"
 #include "presentation/models/saved_equipment_list_model.h"
@@ -22,11 +23,9 @@
 #include <utility>
 
 class QAbstractItemModel;
-class QTimer;
 
 namespace zelk {
 
-class ConnectionAttempt;
 class ConnectionChecker;
 class Device;
 
@@ -74,11 +73,11 @@ public:
 
     // While monitoring (the saved devices page is shown) every equipment is checked at once and
     // then every check period; stopping cancels the periodic checks.
-    void setMonitoring(bool monitoring);
-    bool isMonitoring() const { return m_monitoring; }
-    bool isAutoPingActive() const;
+    void setMonitoring(bool monitoring) { m_reachability.setMonitoring(monitoring); }
+    bool isMonitoring() const { return m_reachability.isMonitoring(); }
+    bool isAutoPingActive() const { return m_reachability.isPeriodicCheckActive(); }
     // The checker that runs the attempts off this thread (its figures are read by benchmarks).
-    const ConnectionChecker &connectionChecker() const { return *m_checker; }
+    const ConnectionChecker &connectionChecker() const { return m_reachability.checker(); }
 
     QCoro::Task<> loadData();
     QCoro::Task<> saveEquipments();
@@ -121,8 +120,10 @@ public:
     QCoro::Task<bool> updateFromDiscovered(QString equipmentId, Device device);
 
     // Connection checks (TCP connect to the trimmed address and the web port).
-    QCoro::Task<> checkConnection(SavedEquipment equipment);
-    QCoro::Task<> checkAllConnections();
+    QCoro::Task<> checkConnection(SavedEquipment equipment) {
+        return m_reachability.checkConnection(std::move(equipment));
+    }
+    QCoro::Task<> checkAllConnections() { return m_reachability.checkAllConnections(); }
 
     // Backup files.
     QCoro::Task<> exportBackup();
@@ -134,19 +135,14 @@ Q_SIGNALS:
     // The saved MAC addresses or group names may have changed.
     void savedDevicesChanged();
     void monitoringChanged(bool monitoring);
+    // While monitoring: the devices that went offline or came back in the last passes.
+    void reachabilityNews(const zelk::ReachabilityNews &news);
 
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
-    void _startAutoPing();
-    void _stopAutoPing();
-    void _updateEquipmentStatus(const QString &equipmentId, bool isOnline,
-                                std::optional<double> connectMilliseconds = std::nullopt);
-    ConnectionAttempt *_attemptFor(const QString &equipmentId, const QString &host, qint64 port);
-    void _forgetSameDeviceIndexOnChange();
-
     QCoro::Task<> _keepUnreadableLists(QStringList keys);
     // Repairs equipment whose group is missing or unknown; true when any was moved.
     bool _moveOrphansToFirstGroup();
@@ -156,10 +152,6 @@ private:
                         const std::optional<QString> &exceptGroupId = std::nullopt) const;
     void _appendGroup(const EquipmentGroup &group);
     QCoro::Task<> _appendAndCheck(SavedEquipment equipment);
-    const SameDeviceIndex &_sameDeviceIndex() const;
-    const QHash<QString, QString> &_macIndex() const;
-    void _noteStateChange(const SavedEquipment &equipment, bool wasOnline);
-    void _announceStateChanges();
 
     // False when the user cancelled the dialog; throws when writing fails.
     QCoro::Task<bool> _exportToChosenFile(QString text, QString suggestedName);
@@ -172,19 +164,8 @@ private:
     SavedEquipmentListModel m_equipments;
     EquipmentGroupListModel m_groups;
     GroupedEquipmentModel m_grouped;
-    std::chrono::milliseconds m_checkPeriod;
-    bool m_monitoring = false;
-    QTimer *m_autoPingTimer = nullptr;
-    std::unique_ptr<ConnectionChecker> m_checker;
-    QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
-    mutable std::unique_ptr<SameDeviceIndex> m_sameDeviceIndex;
-    // MAC key to equipment id; built at the first look-up after a change.
-    mutable std::optional<QHash<QString, QString>> m_macIndex;
-    QSet<QString> m_seenBySearch;
-    // Ids of the devices that went offline or came back since the last notification.
-    QSet<QString> m_wentOffline;
-    QSet<QString> m_cameBack;
-    QTimer *m_newsTimer = nullptr;
+    SavedDeviceMatcher m_matcher;
+    ReachabilityMonitor m_reachability;
 };
 
 } // namespace zelk

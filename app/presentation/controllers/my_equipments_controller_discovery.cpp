@@ -1,67 +1,30 @@
-// Saved equipment meets discovery: saved devices are known by their MAC address, whatever the
-// case and separators of its text; a search tells which ones it saw, and from which address.
+// Saved equipment meets discovery (SavedDeviceMatcher links the two); what a search found can be
+// taken into the saved record.
 #include "presentation/controllers/my_equipments_controller.h"
 
 #include "domain/entities/device.h"
-#include "domain/entities/mac_address_key.h"
 
 namespace zelk {
 
-const QHash<QString, QString> &MyEquipmentsController::_macIndex() const {
-    if (!m_macIndex) {
-        m_macIndex.emplace();
-        // From the end, so that the first equipment with a MAC is the one found.
-        const QList<SavedEquipment> &equipments = m_equipments.peek();
-        for (auto it = equipments.crbegin(); it != equipments.crend(); ++it)
-            if (const std::optional<QString> key = MacAddressKey::from(it->mac()))
-                m_macIndex->insert(*key, it->id());
-    }
-    return *m_macIndex;
-}
-
 std::optional<SavedEquipment> MyEquipmentsController::savedWithMac(const QString &mac) const {
-    const std::optional<QString> key = MacAddressKey::from(mac);
-    if (!key)
-        return std::nullopt;
-    const auto it = _macIndex().constFind(*key);
-    return it == _macIndex().cend() ? std::nullopt : equipmentWithId(*it);
+    const qsizetype row = m_matcher.rowWithMac(mac);
+    return row < 0 ? std::nullopt : std::optional<SavedEquipment>(m_equipments.peek().at(row));
 }
 
 std::optional<QString> MyEquipmentsController::savedGroupNameForMac(const QString &mac) const {
-    const std::optional<SavedEquipment> saved = savedWithMac(mac);
-    if (!saved || !saved->groupId())
-        return std::nullopt;
-    const QString groupId = saved->groupId()->trimmed();
-    for (const EquipmentGroup &group : m_groups.peek())
-        if (group.id().trimmed() == groupId)
-            return group.name();
-    return std::nullopt;
+    return m_matcher.groupNameForMac(mac);
 }
 
 void MyEquipmentsController::noteSearchStarted() {
-    m_seenBySearch.clear();
+    m_matcher.noteSearchStarted();
 }
 
 void MyEquipmentsController::noteDiscoveredDevice(const Device &device) {
-    const std::optional<SavedEquipment> saved = savedWithMac(device.mac());
-    if (!saved)
-        return;
-    m_seenBySearch.insert(saved->id());
-    const bool moved =
-        device.ip() != saved->ip().trimmed() || device.porta() != saved->porta().trimmed();
-    m_equipments.recordDiscovery(
-        m_equipments.rowOf(saved->id()),
-        moved ? std::optional(std::pair(device.ip(), device.porta())) : std::nullopt, true);
+    m_matcher.noteDiscoveredDevice(device);
 }
 
 void MyEquipmentsController::noteSearchFinished() {
-    const QList<SavedEquipment> &equipments = m_equipments.peek();
-    for (qsizetype row = 0; row < equipments.size(); ++row) {
-        const QString &id = equipments.at(row).id();
-        if (!m_seenBySearch.contains(id))
-            m_equipments.recordDiscovery(row, m_equipments.reachabilityOf(id).discoveredAddress,
-                                         false);
-    }
+    m_matcher.noteSearchFinished();
 }
 
 QCoro::Task<bool> MyEquipmentsController::moveToDiscoveredAddress(QString equipmentId) {

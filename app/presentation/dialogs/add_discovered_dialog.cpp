@@ -3,7 +3,7 @@
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/dialogs/confirm_dialog.h"
 #include "presentation/dialogs/group_picker.h"
-#include "presentation/pages/main_screen.h"
+#include "presentation/notifications/notifier.h"
 #include "presentation/widgets/kit/buttons.h"
 #include "presentation/widgets/kit/dialog_card.h"
 #include "presentation/widgets/kit/form_inputs.h"
@@ -20,15 +20,18 @@ namespace zelk {
 namespace {
 constexpr int spaceBetweenFields = 16;
 
+bool isStillShown(const QPointer<QWidget> &context) {
+    return context && context->isVisible();
+}
+
 MyEquipmentsController &equipments() {
     return state::Registry::global().find<MyEquipmentsController>();
 }
 
 QCoro::Task<> updateSaved(QString equipmentId, Device device) {
     if (co_await equipments().updateFromDiscovered(equipmentId, device))
-        MainScreen::showCompactSnackbar(
-            QStringLiteral("Atualizado"),
-            QStringLiteral("Dispositivo salvo atualizado com os dados da busca."));
+        showCompactSnackbar(QStringLiteral("Atualizado"),
+                            QStringLiteral("Dispositivo salvo atualizado com os dados da busca."));
 }
 
 // A device saved under the same MAC address is updated instead of saved twice.
@@ -56,7 +59,7 @@ QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device
         co_return; // storing the new default group failed: no dialog
     }
     // The table can have gone while the group was stored (a tab switch).
-    if (!MainScreen::isStillShown(context))
+    if (!isStillShown(context))
         co_return;
 
     auto *dialog = new AddDiscoveredDialog(device, defaultGroupId);
@@ -106,11 +109,11 @@ QCoro::Task<> AddDiscoveredDialog::save() {
         co_return; // closed meanwhile: nothing to show
     self->m_saving = false;
     // A refusal has been reported by the controller; the dialog stays open with the input.
-    if (!saved || !MainScreen::isStillShown(layer.data()))
+    if (!saved || !isStillShown(layer.data()))
         co_return;
     layer->close();
-    MainScreen::showCompactSnackbar(QStringLiteral("Adicionado!"),
-                                    QStringLiteral("Dispositivo salvo em Meus Dispositivos."));
+    showCompactSnackbar(QStringLiteral("Adicionado!"),
+                        QStringLiteral("Dispositivo salvo em Meus Dispositivos."));
 }
 
 } // namespace zelk

@@ -2,6 +2,11 @@
 
 #include "presentation/bindings/saved_discovery_link.h"
 #include "presentation/controllers/device_controller.h"
+#include "presentation/dialogs/add_discovered_dialog.h"
+#include "presentation/dialogs/device_info_dialog.h"
+#include "presentation/dialogs/subnet_search_dialog.h"
+#include "presentation/pages/device_web_address.h"
+#include "presentation/pages/main_screen.h"
 #include "presentation/widgets/discovery/device_table_panel.h"
 #include "presentation/widgets/discovery/device_table_view.h"
 #include "presentation/widgets/discovery/discovery_control_bar.h"
@@ -38,6 +43,27 @@ DiscoveryPage::DiscoveryPage(DeviceController &controller, QWidget *parent)
             &DiscoveryPage::onSearchButtonEnabled);
     connect(m_tablePanel, &DeviceTablePanel::focusedTableHiding, this,
             &DiscoveryPage::returnFocusToSearch);
+    connectRequests(controller);
+}
+
+// Dialogs open over the table, which they name as their context.
+void DiscoveryPage::connectRequests(DeviceController &controller) {
+    DeviceTableView *table = m_tablePanel->table();
+    connect(m_tablePanel, &DeviceTablePanel::webPageRequested, this,
+            [table](const Device &device) { openDevicePage(table, device); });
+    connect(m_tablePanel, &DeviceTablePanel::infoRequested, this,
+            [table](const Device &device) { DeviceInfoDialog::open(table, device); });
+    connect(m_tablePanel, &DeviceTablePanel::addRequested, this,
+            [table](const Device &device) { AddDiscoveredDialog::open(table, device); });
+    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this,
+            [table, &controller] { SubnetSearchDialog::open(table, controller.subnetSearch()); });
+}
+
+QCoro::Task<> DiscoveryPage::openDevicePage(QPointer<QWidget> context, Device device) {
+    // The port text came from the network: only a plain http address of the device's IPv4
+    // address goes on; for anything else no host can match, and the page says "Erro ao Abrir".
+    const QString host = DeviceWebAddress::isOpenable(device) ? device.ip() : QString();
+    co_await MainScreen::_openWebPage(context, device.webUrl(), host);
 }
 
 void DiscoveryPage::parkFocusOnTable() {

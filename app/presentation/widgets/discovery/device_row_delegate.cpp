@@ -5,6 +5,7 @@
 #include "app_theme.h"
 #include "presentation/widgets/discovery/device_table_columns.h"
 #include "presentation/widgets/discovery/device_table_view.h"
+#include "presentation/widgets/kit/elided_text.h"
 #include "presentation/widgets/kit/material_icon.h"
 
 #include <QFontDatabase>
@@ -46,14 +47,6 @@ QFont monospace(int pixelSize, QFont::Weight weight) {
 // The width a text needs, rounded up, so that a box made that wide never elides it.
 int textWidth(const QFont &font, const QString &text) {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
-}
-
-void drawElided(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
-                const QFont &font, const QColor &colour) {
-    painter->setFont(font);
-    painter->setPen(colour);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
-    painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
 }
 
 QString textOf(const QModelIndex &index, int role) {
@@ -164,8 +157,8 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
         paintIpCell(painter, content, index);
         break;
     case DeviceListModel::PortColumn:
-        drawElided(painter, content, Qt::AlignCenter, textOf(index, DeviceListModel::PortRole),
-                   m_plainFont, theme.text);
+        ElidedText::draw(painter, content, Qt::AlignCenter,
+                         textOf(index, DeviceListModel::PortRole), m_plainFont, theme.text);
         break;
     case DeviceListModel::FirmwareColumn:
         paintBadge(painter, content, textOf(index, DeviceListModel::FirmwareRole));
@@ -190,13 +183,13 @@ void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
     const int chipWidth =
         SavedChip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
                          textOf(index, DeviceListModel::SavedGroupRole));
-    drawElided(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
-               m_hostFont, theme.text);
-    drawElided(painter,
-               QRect(content.left(), top + hostHeight + lineGap, content.width(), modelHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::ModelNameRole),
-               m_modelFont, theme.secondaryText);
+    ElidedText::draw(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
+                     m_hostFont, theme.text);
+    ElidedText::draw(
+        painter, QRect(content.left(), top + hostHeight + lineGap, content.width(), modelHeight),
+        Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::ModelNameRole),
+        m_modelFont, theme.secondaryText);
 }
 
 void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
@@ -207,7 +200,7 @@ void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
         paintWarningChip(painter, content, AppTheme::accentRed(), theme.errorText(), m_zeroMacIcon,
                          mac);
     else
-        drawElided(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
+        ElidedText::draw(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
 }
 
 void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
@@ -219,8 +212,8 @@ void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
     else if (index.data(DeviceListModel::WrongSubnetRole).toBool())
         paintWrongSubnetChip(painter, content, ip);
     else
-        drawElided(painter, content, Qt::AlignCenter, ip, m_ipFont,
-                   AppTheme::current().accentText());
+        ElidedText::draw(painter, content, Qt::AlignCenter, ip, m_ipFont,
+                         AppTheme::current().accentText());
 }
 
 void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content,
@@ -239,7 +232,8 @@ void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content
                          chipIconSize);
     painter->drawPixmap(iconArea, icon);
     const QRect textArea = inner.adjusted(chipIconSize + chipIconGap, 0, 0, 0);
-    drawElided(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont, textColour);
+    ElidedText::draw(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont,
+                     textColour);
 }
 
 // The address is outside the subnet of the card it answered on.
@@ -262,7 +256,8 @@ void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
                                    const QString &version) const {
     const AppTheme &theme = AppTheme::current();
     if (version == QStringLiteral("---")) {
-        drawElided(painter, content, Qt::AlignCenter, version, m_plainFont, theme.secondaryText);
+        ElidedText::draw(painter, content, Qt::AlignCenter, version, m_plainFont,
+                         theme.secondaryText);
         return;
     }
     const int width =
@@ -275,8 +270,8 @@ void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
     painter->fillPath(shape, AppTheme::withOpacity(green, 0.12));
     painter->setPen(QPen(AppTheme::withOpacity(green, 0.5), 0.8));
     painter->drawPath(shape);
-    drawElided(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),
-               Qt::AlignCenter, version, m_badgeFont, theme.accentText());
+    ElidedText::draw(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),
+                     Qt::AlignCenter, version, m_badgeFont, theme.accentText());
 }
 
 void DeviceRowDelegate::paintActionButton(QPainter *painter, const QRect &cell,

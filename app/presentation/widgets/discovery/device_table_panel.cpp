@@ -2,12 +2,7 @@
 
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/device_list_exporter.h"
-#include "presentation/dialogs/add_discovered_dialog.h"
-#include "presentation/dialogs/device_info_dialog.h"
-#include "presentation/dialogs/subnet_search_dialog.h"
 #include "presentation/models/device_filter_proxy_model.h"
-#include "presentation/pages/device_web_address.h"
-#include "presentation/pages/main_screen.h"
 #include "presentation/widgets/discovery/clear_table_button.h"
 #include "presentation/widgets/discovery/device_table_view.h"
 #include "presentation/widgets/discovery/discovery_empty_state.h"
@@ -36,7 +31,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
       m_pages(new QStackedLayout), m_clear(new ClearTableButton),
       m_search(FormInputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
       m_export(Buttons::flat(QStringLiteral("Exportar lista"), Buttons::Ink::Accent, true)),
-      m_otherNetwork(Buttons::flat(SubnetSearchDialog::title, Buttons::Ink::Accent, true)) {
+      m_otherNetwork(Buttons::flat(otherNetworkText, Buttons::Ink::Accent, true)) {
     setObjectName(QStringLiteral("deviceTablePanel"));
     m_card->setObjectName(QStringLiteral("deviceTableCard"));
     m_table->setModel(controller.shownDevices());
@@ -79,8 +74,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
             &DeviceTablePanel::updateShownPage);
     connect(&controller, &DeviceController::searchProblemChanged, this,
             &DeviceTablePanel::updateShownPage);
-    connect(m_table, &DeviceTableView::webPageRequested, this,
-            [this](const Device &device) { openDevicePage(m_table, device); });
+    connect(m_table, &DeviceTableView::webPageRequested, this, &DeviceTablePanel::webPageRequested);
     connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller.clearDevices(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -88,8 +82,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent
         updateShownPage();
     });
     connect(m_export, &QPushButton::clicked, this, &DeviceTablePanel::showExportMenu);
-    connect(m_otherNetwork, &QPushButton::clicked, this,
-            [this] { SubnetSearchDialog::open(m_table, m_controller.subnetSearch()); });
+    connect(m_otherNetwork, &QPushButton::clicked, this, &DeviceTablePanel::otherNetworkRequested);
     updateShownPage();
 }
 
@@ -122,14 +115,11 @@ void DeviceTablePanel::focusTable() {
 void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos) {
     auto *menu = new PopupMenu(QStringLiteral("Ações de ") + device.host(), this);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    const QPointer<QWidget> context(m_table);
     QAction *info = menu->addItem(QStringLiteral("info_outline"), QStringLiteral("Informações"));
-    connect(info, &QAction::triggered, this,
-            [context, device] { DeviceInfoDialog::open(context, device); });
+    connect(info, &QAction::triggered, this, [this, device] { Q_EMIT infoRequested(device); });
     QAction *add =
         menu->addItem(QStringLiteral("add_business"), QStringLiteral("Adicionar Dispositivo"));
-    connect(add, &QAction::triggered, this,
-            [context, device] { AddDiscoveredDialog::open(context, device); });
+    connect(add, &QAction::triggered, this, [this, device] { Q_EMIT addRequested(device); });
     // The button sits at the right end of the row: the menu opens towards the window.
     menu->popUpLeftOf(globalPos);
 }
@@ -146,13 +136,6 @@ void DeviceTablePanel::showExportMenu() {
     addFormat(QStringLiteral("Exportar como CSV"), DeviceListExporter::Format::Csv);
     addFormat(QStringLiteral("Exportar como JSON"), DeviceListExporter::Format::Json);
     menu->popUpLeftOf(m_export->mapToGlobal(m_export->rect().bottomRight()));
-}
-
-QCoro::Task<> DeviceTablePanel::openDevicePage(QPointer<QWidget> context, Device device) {
-    // The port text came from the network: only a plain http address of the device's IPv4
-    // address goes on; for anything else no host can match, and the page says "Erro ao Abrir".
-    const QString host = DeviceWebAddress::isOpenable(device) ? device.ip() : QString();
-    co_await MainScreen::_openWebPage(context, device.webUrl(), host);
 }
 
 } // namespace zelk

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <QCoroTask>
-
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
@@ -19,9 +17,9 @@ class DiscoveryEmptyState;
 
 // The lower part of the discovery page: the card with the table of the devices that pass the
 // category filter and the search text (or the empty state when there is nothing to list and
-// no search runs), and below it the search field, "Exportar lista" and "Limpar Tabela". A click
-// on a row opens the device's web page; the row menu opens the information and add-discovered
-// dialogs.
+// no search runs), and below it the search field, "Procurar em outra rede", "Exportar lista" and
+// "Limpar Tabela". It asks the page for what opens elsewhere: a row's web page, the information
+// and add-discovered dialogs of its menu, the routed search.
 class DeviceTablePanel : public QWidget {
     Q_OBJECT
 public:
@@ -35,15 +33,20 @@ public:
     // Shows the table (as a search does) and gives it the keyboard focus.
     void focusTable();
 
+    static inline const QString otherNetworkText = QStringLiteral("Procurar em outra rede");
+
 Q_SIGNALS:
     // The table holds the keyboard focus and is about to give way to the empty state.
     void focusedTableHiding();
+    void webPageRequested(const zelk::Device &device);
+    void infoRequested(const zelk::Device &device);
+    void addRequested(const zelk::Device &device);
+    void otherNetworkRequested();
 
 private:
     void updateShownPage();
     void showRowMenu(const Device &device, const QPoint &globalPos);
     void showExportMenu();
-    static QCoro::Task<> openDevicePage(QPointer<QWidget> context, Device device);
 
     DeviceController &m_controller;
     ClippedCard *const m_card;

@@ -1,9 +1,6 @@
 #include "presentation/widgets/saved/saved_actions.h"
 
 #include "app_theme.h"
-#include "presentation/controllers/my_equipments_controller.h"
-#include "presentation/dialogs/equipment_form_dialog.h"
-#include "presentation/dialogs/group_name_dialog.h"
 #include "presentation/widgets/kit/buttons.h"
 #include "presentation/widgets/kit/labels.h"
 #include "presentation/widgets/kit/material_icon.h"
@@ -41,8 +38,8 @@ QPushButton *outlinedButton(const QString &text, const QString &iconName) {
 
 } // namespace
 
-SavedActions::SavedActions(MyEquipmentsController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller),
+SavedActions::SavedActions(QWidget *parent)
+    : QWidget(parent),
       m_test(Buttons::icon(QStringLiteral("sync"), actionIconSize, AppTheme::accentGreen(),
                            QStringLiteral("Testar Conexões"))),
       m_export(Buttons::icon(QStringLiteral("download"), actionIconSize, AppTheme::accentGreen(),
@@ -55,13 +52,11 @@ SavedActions::SavedActions(MyEquipmentsController *controller, QWidget *parent)
     m_newGroup->setFixedHeight(textButtonHeight);
     m_add->setFixedHeight(textButtonHeight);
 
-    connect(m_test, &QPushButton::clicked, this, [this] { m_controller->checkAllConnections(); });
-    connect(m_export, &QPushButton::clicked, this, [this] { m_controller->exportBackup(); });
-    connect(m_import, &QPushButton::clicked, this, [this] { m_controller->importBackup(); });
-    connect(m_newGroup, &QPushButton::clicked, this,
-            [this] { GroupNameDialog::openNew(this, m_controller); });
-    connect(m_add, &QPushButton::clicked, this,
-            [this] { EquipmentFormDialog::openManualAdd(this, m_controller); });
+    connect(m_test, &QPushButton::clicked, this, &SavedActions::testRequested);
+    connect(m_export, &QPushButton::clicked, this, &SavedActions::exportRequested);
+    connect(m_import, &QPushButton::clicked, this, &SavedActions::importRequested);
+    connect(m_newGroup, &QPushButton::clicked, this, &SavedActions::newGroupRequested);
+    connect(m_add, &QPushButton::clicked, this, &SavedActions::addRequested);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,18 +6,22 @@ class QPushButton;
 
 namespace zelk {
 
-class MyEquipmentsController;
-
 // The actions of the saved devices page, left to right: "Testar Conexões", "Exportar Backup" and
 // "Importar Backup" (icons), "Novo Grupo" (outlined) and "Adicionar Dispositivo" (filled). All
-// are always enabled; a second press starts a second run.
+// are always enabled; a second press asks again. The page does what they ask.
 class SavedActions : public QWidget {
     Q_OBJECT
 public:
-    explicit SavedActions(MyEquipmentsController *controller, QWidget *parent = nullptr);
+    explicit SavedActions(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void testRequested();
+    void exportRequested();
+    void importRequested();
+    void newGroupRequested();
+    void addRequested();
 
 private:
-    MyEquipmentsController *const m_controller;
     QPushButton *const m_test;
     QPushButton *const m_export;
     QPushButton *const m_import;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+
+namespace zelk {
+
+class MyEquipmentsController;
+
+// What the saved devices page opens on the user's request: the row and group menus, the
+// equipment and group dialogs, the web pages and the notifications that follow. Dialogs and
+// messages appear over context while it is shown.
+class SavedDevicesDialogs : public QObject {
+    Q_OBJECT
+public:
+    SavedDevicesDialogs(MyEquipmentsController *controller, QWidget *context);
+
+    void openWebPage(const QModelIndex &device);
+    void showDeviceMenu(const QModelIndex &device, const QPoint &globalPos);
+    void showGroupMenu(const QModelIndex &group, const QPoint &globalPos);
+    // Asks whether to save the address discovery saw the device answer from.
+    void confirmNewAddress(const QModelIndex &device);
+    void openNewGroup();
+    void openManualAdd();
+
+private:
+    const QPointer<MyEquipmentsController> m_controller;
+    QWidget *const m_context;
+};
+
+} // namespace zelk

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAccessible>
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+namespace zelk {
+
+class SavedRowDelegate;
+
+// The saved devices as one list over GroupedEquipmentModel: each group a card that folds, its
+// devices under it while it is open, painted by SavedRowDelegate and virtualised like any item
+// view. Whether a group is open comes from the model; the view asks for a fold and follows.
+//
+// Mouse: a click on a device row asks for its web page, on its "Mais Ações" button for its
+// menu, on its "Novo IP" button for the new address; a click on a group's header asks for a
+// fold, on its "Opções do Grupo" button for the group menu. Keyboard: the arrows move the
+// current row; Enter opens a device's page or folds a group; Left, Right and Space fold a
+// group (Left on a device goes to its group); the Menu key and Shift+F10 open the current
+// row's menu. Screen readers get a tree whose items say the device's name, address and state,
+// and offer pressing, the menu and, for groups, the fold as actions.
+class SavedDevicesView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit SavedDevicesView(QWidget *parent = nullptr);
+    ~SavedDevicesView() override;
+
+    void setModel(QAbstractItemModel *model) override;
+
+    bool isMenuButtonHovered(const QModelIndex &index) const;
+    bool isNewAddressHovered(const QModelIndex &index) const;
+    // Centres of a row's areas, in viewport coordinates; a null point when the row has none.
+    QPoint menuButtonCentre(const QModelIndex &index) const;
+    QPoint newAddressCentre(const QModelIndex &index) const;
+    QPoint activeAreaPoint(const QModelIndex &index) const;
+
+    // What a click on the row does: a device's web page, a group's fold.
+    void activate(const QModelIndex &index);
+    void requestMenu(const QModelIndex &index);
+
+    // The rows a screen reader walks: the groups, and the devices of open groups, top to bottom.
+    int shownRowCount() const;
+    QModelIndex shownRow(int position) const;
+    int shownPosition(const QModelIndex &index) const;
+    // The accessible item of a shown row, made when first asked and kept until the rows change.
+    QAccessibleInterface *accessibleRow(const QModelIndex &index);
+
+Q_SIGNALS:
+    void webPageRequested(const QModelIndex &device);
+    void newAddressRequested(const QModelIndex &device);
+    void foldRequested(const QModelIndex &group, bool expanded);
+    // globalPos: the lower right corner of the row's menu button, where the menu's right edge
+    // goes.
+    void deviceMenuRequested(const QModelIndex &device, const QPoint &globalPos);
+    void groupMenuRequested(const QModelIndex &group, const QPoint &globalPos);
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void reset() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void followExpansion(int firstGroup, int lastGroup);
+    void fold(const QModelIndex &group, bool expanded);
+    void setPointer(const QPoint &pos);
+    void forgetAccessibleRows();
+    void announceCurrentName();
+
+    SavedRowDelegate *const m_delegate;
+    QPersistentModelIndex m_pressed;
+    QPersistentModelIndex m_hovered;
+    QPoint m_pointer{-1, -1};
+    QHash<QPersistentModelIndex, QAccessible::Id> m_accessibleRows;
+};
+
+} // namespace zelk

@@ -1,0 +1,103 @@
+#include "equipment_fixtures.h"
+#include "hanging_listener.h"
+
+#include "presentation/controllers/reachability_monitor.h"
+#include "presentation/models/saved_equipment_list_model.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace zelk;
+using namespace equipment_fixtures;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::optional<bool> lastCheckOf(const SavedEquipmentListModel &equipments, const QString &id) {
+    return equipments.reachabilityOf(id).lastCheckAnswered;
+}
+
+} // namespace
+
+// The monitor over the equipment model alone, without a controller or a store. Every address
+// is on loopback.
+class TestReachabilityMonitor : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Monitoring checks at once and then every period; stopping it cancels the periodic checks.
+    void monitoringChecksAtOnceAndEveryPeriod() {
+        QTcpServer device;
+        QVERIFY(device.listen(QHostAddress::LocalHost));
+        SavedEquipmentListModel equipments;
+        equipments.assign({equipment("e1", "AA", QString::number(device.serverPort()))});
+        ReachabilityMonitor monitor(equipments, 50ms);
+        QSignalSpy changed(&equipments, &QAbstractItemModel::dataChanged);
+
+        monitor.setMonitoring(true);
+        QVERIFY(monitor.isPeriodicCheckActive());
+        QTRY_COMPARE(equipments.onlineCount(), 1);
+        QTRY_VERIFY(changed.size() >= 3); // the pass at once and two periods
+        monitor.setMonitoring(false);
+        QVERIFY(!monitor.isPeriodicCheckActive());
+        const qsizetype afterStop = changed.size();
+        QTest::qWait(200);
+        QCOMPARE(changed.size(), afterStop);
+    }
+
+    // A result lands on the record with its id wherever it is by then; a result for an address
+    // the record no longer has is dropped.
+    void resultsFollowTheIdAndItsAddress() {
+        QTcpServer device;
+        QVERIFY(device.listen(QHostAddress::LocalHost));
+        HangingListener hanging;
+        QVERIFY(hanging.isReady());
+        SavedEquipmentListModel equipments;
+        equipments.assign({equipment("e1", "AA", QString::number(hanging.port())),
+                           equipment("e2", "BB", QString::number(device.serverPort()))});
+        ReachabilityMonitor monitor(equipments, 1h);
+        QCoro::Task<> pass = monitor.checkAllConnections();
+        equipments.removeIf([](const SavedEquipment &e) { return e.id() == "e1"; });
+        QTRY_COMPARE(lastCheckOf(equipments, "e2"), std::optional<bool>(true));
+
+        // Edited while its attempt is pending: the old address's answer is dropped, the new
+        // address's refusal shown.
+        equipments.replace(0, equipments.peek().at(0).copyWith({.isOnline = false}));
+        QCoro::Task<> oldAddress = monitor.checkConnection(equipments.peek().at(0));
+        equipments.replace(0, equipments.peek().at(0).copyWith({.porta = QStringLiteral("1")}));
+        QCoro::waitFor(oldAddress);
+        QCOMPARE(equipments.onlineCount(), 0);
+        QCoro::waitFor(monitor.checkConnection(equipments.peek().at(0)));
+        QCOMPARE(lastCheckOf(equipments, "e2"), std::optional<bool>(false));
+    }
+
+    // State changes of a pass are news only while monitoring, one piece per pass.
+    void stateChangesAreNewsWhileMonitoring() {
+        auto device = std::make_unique<QTcpServer>();
+        QVERIFY(device->listen(QHostAddress::LocalHost));
+        const QString port = QString::number(device->serverPort());
+        SavedEquipmentListModel equipments;
+        equipments.assign({equipment("e1", "AA", port), equipment("e2", "BB", port)});
+        ReachabilityMonitor monitor(equipments, 1h);
+        QSignalSpy news(&monitor, &ReachabilityMonitor::newsGathered);
+        QCoro::waitFor(monitor.checkAllConnections());
+        device.reset();
+        QCoro::waitFor(monitor.checkAllConnections());
+        QCOMPARE(equipments.onlineCount(), 0);
+        QVERIFY(news.isEmpty());
+
+        device = std::make_unique<QTcpServer>();
+        QVERIFY(device->listen(QHostAddress::LocalHost, quint16(port.toUInt())));
+        monitor.setMonitoring(true);
+        QTRY_COMPARE(equipments.onlineCount(), 2);
+        QTRY_COMPARE(news.size(), 1);
+        QStringList cameBack = news.first().first().value<ReachabilityNews>().cameBack;
+        cameBack.sort();
+        QCOMPARE(cameBack, (QStringList{"Equipamento e1", "Equipamento e2"}));
+        QVERIFY(news.first().first().value<ReachabilityNews>().wentOffline.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReachabilityMonitor)
+#include "tst_reachability_monitor.moc"
