@@ -14,6 +14,7 @@
 #include "presentation/models/saved_equipment_list_model.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -82,6 +83,9 @@ int main(int argc, char **argv) {
     SavedEquipmentListModel equipments;
     equipments.assign(records);
     ReachabilityMonitor monitor(equipments, period);
+    // One pass first, so that what the first pass sets up for good (the checker's own
+    // descriptors) counts in the figures at rest before the run.
+    QCoro::waitFor(monitor.checkAllConnections());
 
     // Every result changes its row (its connect time or its time of answer at least); passes
     // overlap when one lasts longer than the period, so a pass is counted as one result per

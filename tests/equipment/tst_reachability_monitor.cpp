@@ -72,6 +72,28 @@ private Q_SLOTS:
         QCOMPARE(lastCheckOf(equipments, "e2"), std::optional<bool>(false));
     }
 
+    // A pass that starts while another runs shares its pending attempts, and each pass ends once
+    // every attempt it waits for has ended.
+    void overlappingPassesEndWithTheirAttempts() {
+        QTcpServer device; // holds up to 30 connections nobody takes
+        QVERIFY(device.listen(QHostAddress::LocalHost));
+        SavedEquipmentListModel equipments;
+        QList<SavedEquipment> records;
+        for (int i = 0; i < 40; ++i)
+            records.append(equipment(QString::number(i), "---",
+                                     i % 2 ? QString::number(device.serverPort()) : "1"));
+        equipments.assign(records);
+        ReachabilityMonitor monitor(equipments, 1h);
+        QSignalSpy results(&equipments, &QAbstractItemModel::dataChanged);
+        QCoro::Task<> first = monitor.checkAllConnections();
+        QCoro::Task<> second = monitor.checkAllConnections();
+        QCoro::waitFor(second);
+        QCOMPARE(results.size(), 40); // one attempt per equipment, shared by both passes
+        QVERIFY(first.isReady());
+        QCOMPARE(equipments.onlineCount(), 20);
+        QCoro::waitFor(first);
+    }
+
     // State changes of a pass are news only while monitoring, one piece per pass.
     void stateChangesAreNewsWhileMonitoring() {
         auto device = std::make_unique<QTcpServer>();

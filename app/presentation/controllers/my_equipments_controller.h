@@ -12,13 +12,9 @@
 #include "state/controller.h"
 
 #include <QCoroTask>
-#include <QHash>
-#include <QPointer>
-#include <QSet>
 #include <QStringList>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -34,7 +30,8 @@ struct Contents;
 }
 
 // The model behind "Meus Dispositivos": the saved equipment and groups, every change to them
-// (stored at once), the reachability checks and the backup files.
+// (stored at once) and the backup files; the reachability checks are ReachabilityMonitor's and
+// the links to discovered devices SavedDeviceMatcher's, both reached through here.
 //
 // The lists are read-only from outside: views follow them through the item models (one row per
 // group, one row per equipment, in stored order, and the two as a tree) and the count

@@ -2,6 +2,7 @@
 
 #include "presentation/controllers/connection_attempt.h"
 #include "presentation/controllers/connection_checker.h"
+#include "presentation/controllers/pass_progress.h"
 #include "presentation/models/saved_equipment_list_model.h"
 
 #include <QCoroSignal>
@@ -9,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <vector>
+#include <memory>
 
 namespace zelk {
 
@@ -70,8 +71,11 @@ ConnectionAttempt *ReachabilityMonitor::attemptFor(const QString &equipmentId, c
     m_pendingAttempts.insert(equipmentId, attempt);
     // Connected before any waiter: the result is noted once per attempt, however many passes
     // wait for it.
-    connect(attempt, &ConnectionAttempt::finished, this,
-            [this, equipmentId, attempt]() { takeResult(equipmentId, attempt); });
+    connect(attempt, &ConnectionAttempt::finished, this, [this, equipmentId, attempt]() {
+        takeResult(equipmentId, attempt);
+        for (PassProgress *pass : m_waitingPasses.take(attempt))
+            pass->attemptEnded();
+    });
     attempt->start(*m_checker);
     return attempt;
 }
@@ -137,18 +141,28 @@ void ReachabilityMonitor::announceStateChanges() {
         Q_EMIT newsGathered(news);
 }
 
+// Overlapping passes share the attempts still pending; each pass only counts on being told
+// when they end, a pointer per pass and attempt.
+void ReachabilityMonitor::waitInPass(ConnectionAttempt *attempt, PassProgress &pass) {
+    if (attempt->isFinished())
+        return;
+    m_waitingPasses[attempt].append(&pass);
+    pass.expect();
+}
+
 // Every attempt is handed to the checker's thread at once, but a long list is handed over in
 // slices of a few milliseconds with a turn of the event loop in between, so the window stays
-// responsive.
+// responsive. The pass then waits for its last attempt: one waiter, not one per equipment.
 QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
     const QList<SavedEquipment> snapshot = m_equipments.peek();
-    std::vector<QCoro::Task<>> checks;
-    checks.reserve(snapshot.size());
+    const auto progress = std::make_unique<PassProgress>();
     const QPointer<ReachabilityMonitor> alive(this);
     QElapsedTimer slice;
     slice.start();
     for (const SavedEquipment &equipment : snapshot) {
-        checks.push_back(checkConnection(equipment));
+        waitInPass(attemptFor(equipment.id(), equipment.ip().trimmed(),
+                              ConnectionAttempt::portFromText(equipment.porta())),
+                   *progress);
         if (slice.elapsed() >= startSliceMilliseconds) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             if (!alive)
@@ -156,16 +170,8 @@ QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
             slice.restart();
         }
     }
-    // Checks end in any order; going through the ended ones, and freeing them, is sliced too.
-    slice.restart();
-    for (QCoro::Task<> &check : checks) {
-        co_await check;
-        QCoro::Task<> ended = std::move(check);
-        if (slice.elapsed() >= startSliceMilliseconds) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            slice.restart();
-        }
-    }
+    if (!progress->isDone())
+        co_await qCoro(progress.get(), &PassProgress::done);
     if (alive)
         announceStateChanges();
 }

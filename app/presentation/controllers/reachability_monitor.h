@@ -19,6 +19,7 @@ namespace zelk {
 
 class ConnectionAttempt;
 class ConnectionChecker;
+class PassProgress;
 class SavedEquipmentListModel;
 
 // Checks whether the saved equipment answers: a TCP connection to each one's trimmed address
@@ -50,6 +51,7 @@ Q_SIGNALS:
 private:
     ConnectionAttempt *attemptFor(const QString &equipmentId, const QString &host, qint64 port);
     void takeResult(const QString &equipmentId, ConnectionAttempt *attempt);
+    void waitInPass(ConnectionAttempt *attempt, PassProgress &pass);
     void noteStateChange(const QString &equipmentId, bool wasOnline);
     void announceStateChanges();
     void startPeriodicChecks();
@@ -61,6 +63,8 @@ private:
     QTimer *m_periodicTimer = nullptr;
     std::unique_ptr<ConnectionChecker> m_checker;
     QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
+    // The passes waiting for each pending attempt.
+    QHash<const ConnectionAttempt *, QList<PassProgress *>> m_waitingPasses;
     // Ids of the devices that went offline or came back since the last news.
     QSet<QString> m_wentOffline;
     QSet<QString> m_cameBack;

@@ -156,9 +156,10 @@ QRect SavedRowDelegate::newAddressRect(const QRect &row, const QModelIndex &inde
     return {right - width, line.top() + (line.height() - buttonHeight) / 2, width, buttonHeight};
 }
 
-QRect SavedRowDelegate::textRect(const QRect &line, const QModelIndex &index) const {
+QRect SavedRowDelegate::textRect(const QRect &row, const QModelIndex &index) const {
+    const QRect line = activeRect(row, index);
     const int left = dotRect(line).right() + 1 + columnGap;
-    const QRect newAddress = newAddressRect(line, index);
+    const QRect newAddress = newAddressRect(row, index);
     const int right =
         (newAddress.isEmpty() ? checkRect(line).left() : newAddress.left()) - columnGap;
     return {left, line.top(), std::max(0, right - left), line.height()};
@@ -251,7 +252,7 @@ void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem
     const bool online = index.data(EquipmentRole::OnlineRole).toBool();
     paintStatusDot(painter, dotRect(line), online);
 
-    const QRect texts = textRect(line, index);
+    const QRect texts = textRect(option.rect, index);
     const QFontMetrics nameMetrics(m_nameFont);
     const QFontMetrics addressMetrics(m_addressFont);
     const int top =

@@ -39,7 +39,7 @@ private:
     QRect cardRect(const QRect &row, const QModelIndex &index) const;
     QRect dotRect(const QRect &line) const;
     QRect checkRect(const QRect &line) const;
-    QRect textRect(const QRect &line, const QModelIndex &index) const;
+    QRect textRect(const QRect &row, const QModelIndex &index) const;
     int headerHeight() const;
     int emptyTextHeight() const;
     bool endsCard(const QModelIndex &index) const;
