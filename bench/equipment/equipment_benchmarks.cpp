@@ -4,7 +4,6 @@
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "presentation/controllers/backup_files.h"
-#include "presentation/controllers/connection_attempt.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "services/services.h"
 #include "stall_meter.h"
@@ -135,7 +134,7 @@ loadedController(const std::shared_ptr<FakePreferencesStore> &store,
     Services::setPreferences(store);
     auto controller = std::make_unique<MyEquipmentsController>();
     QCoro::waitFor(controller->loadData());
-    while (!controller->findChildren<ConnectionAttempt *>().isEmpty())
+    while (controller->pendingChecks() > 0)
         runEventLoopFor(10);
     return controller;
 }

@@ -14,7 +14,6 @@
 #include "loopback_listener.h"
 #include "memory_preferences_store.h"
 #include "presentation/bindings/device_binding.h"
-#include "presentation/controllers/connection_attempt.h"
 #include "presentation/controllers/connection_checker.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/controllers/theme_controller.h"
@@ -140,8 +139,7 @@ public:
     }
     // A pass started elsewhere (loading, showing the tab): over when no attempt is left.
     bool waitForPass() {
-        return waitUntil(
-            [this] { return m_controller.findChildren<ConnectionAttempt *>().isEmpty(); });
+        return waitUntil([this] { return m_controller.pendingChecks() == 0; });
     }
     bool waitFor(const QCoro::Task<> &pass) {
         return waitUntil([&pass] { return pass.isReady(); });

@@ -9,7 +9,6 @@
 #include "process_resources.h"
 
 #include "domain/entities/saved_equipment.h"
-#include "presentation/controllers/connection_attempt.h"
 #include "presentation/controllers/reachability_monitor.h"
 #include "presentation/models/saved_equipment_list_model.h"
 
@@ -120,7 +119,7 @@ int main(int argc, char **argv) {
     QCoreApplication::exec();
     monitor.setMonitoring(false);
     // At rest again: the attempts still on their way end (loopback answers at once).
-    while (!monitor.findChildren<ConnectionAttempt *>().isEmpty())
+    while (monitor.pendingChecks() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 
     const Sample end = Sample::now();

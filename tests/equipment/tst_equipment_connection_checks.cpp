@@ -82,10 +82,7 @@ class TestEquipmentConnectionChecks : public QObject {
     }
 
     int pendingAttempts(MyEquipmentsController &controller) {
-        int pending = 0;
-        for (const ConnectionAttempt *attempt : controller.findChildren<ConnectionAttempt *>())
-            pending += attempt->isFinished() ? 0 : 1;
-        return pending;
+        return int(controller.connectionChecker().pendingCount());
     }
 
 private Q_SLOTS:

@@ -4,13 +4,6 @@
 
 namespace zelk {
 
-namespace {
-
-constexpr qint64 lowestPort = 1;
-constexpr qint64 highestPort = 65535;
-
-} // namespace
-
 qint64 ConnectionAttempt::portFromText(const QString &porta) {
     bool ok = false;
     const qint64 port = porta.trimmed().toLongLong(&ok, 10);
@@ -21,12 +14,6 @@ ConnectionAttempt::ConnectionAttempt(QString host, qint64 port, QObject *parent)
     : QObject(parent), m_host(std::move(host)), m_port(port) {}
 
 void ConnectionAttempt::start(ConnectionChecker &checker) {
-    if (m_port < lowestPort || m_port > highestPort) {
-        // Announced in a later turn, like every other result.
-        QMetaObject::invokeMethod(
-            this, [this]() { deliver(false, std::nullopt); }, Qt::QueuedConnection);
-        return;
-    }
     checker.submit(this);
 }
 

@@ -9,6 +9,9 @@ namespace zelk {
 
 namespace {
 
+constexpr qint64 lowestPort = 1;
+constexpr qint64 highestPort = 65535;
+
 long capacityFromLimit() {
     return std::max(1L,
                     open_file_limit::descriptorsLeft() - ConnectionChecker::reservedDescriptors);
@@ -37,12 +40,26 @@ ConnectionChecker::~ConnectionChecker() {
     m_thread.wait();
 }
 
-void ConnectionChecker::submit(ConnectionAttempt *attempt) {
+void ConnectionChecker::submit(const QString &host, qint64 port, Delivery delivery) {
     const quint64 ticket = m_nextTicket++;
-    m_waiting.insert(ticket, attempt);
+    m_waiting.insert(ticket, std::move(delivery));
+    if (port < lowestPort || port > highestPort) {
+        m_inbox.push_back({ticket, false, std::nullopt});
+        if (!m_handOverTimer.isActive())
+            m_handOverTimer.start(0);
+        return;
+    }
     if (m_outbox.isEmpty())
         QMetaObject::invokeMethod(this, &ConnectionChecker::sendRequests, Qt::QueuedConnection);
-    m_outbox.append({ticket, attempt->host(), quint16(attempt->port())});
+    m_outbox.append({ticket, host, quint16(port)});
+}
+
+void ConnectionChecker::submit(ConnectionAttempt *attempt) {
+    submit(attempt->host(), attempt->port(),
+           [attempt = QPointer(attempt)](bool reachable, std::optional<double> milliseconds) {
+               if (attempt)
+                   attempt->deliver(reachable, milliseconds);
+           });
 }
 
 // The attempts of one turn of the event loop go to the prober together.
@@ -72,9 +89,9 @@ void ConnectionChecker::handOver() {
     while (!m_inbox.empty() && budget.elapsed() < handOverBudget.count()) {
         const ProbeResult result = m_inbox.front();
         m_inbox.pop_front();
-        const QPointer<ConnectionAttempt> attempt = m_waiting.take(result.ticket);
-        if (attempt)
-            attempt->deliver(result.reachable, result.connectMilliseconds);
+        const Delivery delivery = m_waiting.take(result.ticket);
+        if (delivery)
+            delivery(result.reachable, result.connectMilliseconds);
     }
     if (!m_inbox.empty())
         m_handOverTimer.start(frameInterval);

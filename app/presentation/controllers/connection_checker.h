@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace zelk {
@@ -38,7 +39,15 @@ public:
                                QObject *parent = nullptr);
     ~ConnectionChecker() override;
 
+    // How an attempt ended: whether it connected and, when it did, in how many milliseconds.
+    using Delivery = std::function<void(bool reachable, std::optional<double> connectMilliseconds)>;
+
+    // Starts an attempt; its delivery is called in a later turn of the event loop, unless the
+    // checker is destroyed first. A port outside 1 to 65535 fails without a connection.
+    void submit(const QString &host, qint64 port, Delivery delivery);
     void submit(ConnectionAttempt *attempt);
+    // Attempts submitted whose result has not been delivered yet.
+    qsizetype pendingCount() const { return m_waiting.size(); }
 
     long capacity() const { return m_capacity; }
     int socketsOpen() const { return m_prober->socketsOpen(); }
@@ -54,7 +63,7 @@ private:
     QThread m_thread;
     ConnectionProber *const m_prober;
     quint64 m_nextTicket = 1;
-    QHash<quint64, QPointer<ConnectionAttempt>> m_waiting;
+    QHash<quint64, Delivery> m_waiting;
     QList<ProbeRequest> m_outbox;
     std::deque<ProbeResult> m_inbox;
     QTimer m_handOverTimer;

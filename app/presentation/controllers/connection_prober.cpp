@@ -1,5 +1,6 @@
 #include "presentation/controllers/connection_prober.h"
 
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 
@@ -18,7 +19,11 @@ constexpr int startsPerTurn = 256;
 ConnectionProber::ConnectionProber(long capacity, std::chrono::milliseconds batchInterval,
                                    std::optional<std::chrono::milliseconds> timeLimit)
     : m_capacity(std::max(1L, capacity)), m_batchInterval(batchInterval), m_timeLimit(timeLimit),
-      m_ageTimer(this), m_deadlineTimer(this), m_batchTimer(this) {
+      m_ageTimer(this),
+      m_connector([this](quint64 ticket,
+                         std::optional<double> milliseconds) { finish(ticket, milliseconds); },
+                  this),
+      m_deadlineTimer(this), m_batchTimer(this) {
     m_clock.start();
     m_ageTimer.setSingleShot(true);
     connect(&m_ageTimer, &QTimer::timeout, this, &ConnectionProber::startWhatFits);
@@ -84,8 +89,8 @@ void ConnectionProber::endOverdueAttempts() {
     while (!m_startedByEnqueueTime.empty() && overdue(m_startedByEnqueueTime.front().second)) {
         const quint64 ticket = m_startedByEnqueueTime.front().first;
         m_startedByEnqueueTime.pop_front();
-        if (QTcpSocket *socket = m_sockets.value(ticket))
-            finish(socket, ticket, std::nullopt);
+        if (isRunning(ticket))
+            finish(ticket, std::nullopt);
     }
     armDeadlineTimer();
 }
@@ -93,8 +98,7 @@ void ConnectionProber::endOverdueAttempts() {
 void ConnectionProber::armDeadlineTimer() {
     if (!m_timeLimit)
         return;
-    while (!m_startedByEnqueueTime.empty() &&
-           !m_sockets.contains(m_startedByEnqueueTime.front().first))
+    while (!m_startedByEnqueueTime.empty() && !isRunning(m_startedByEnqueueTime.front().first))
         m_startedByEnqueueTime.pop_front(); // ended meanwhile
     std::optional<qint64> oldest;
     if (!m_startedByEnqueueTime.empty())
@@ -118,36 +122,53 @@ void ConnectionProber::scheduleStarts() {
 
 void ConnectionProber::start(const Queued &queued) {
     const ProbeRequest &request = queued.request;
-    auto *socket = new QTcpSocket(this);
-    socket->setProxy(QNetworkProxy::NoProxy);
     const int open = m_open.fetch_add(1) + 1;
     if (open > m_mostOpen.load())
         m_mostOpen.store(open);
-    QElapsedTimer clock;
-    clock.start();
     const quint64 ticket = request.ticket;
     m_young.insert(ticket);
     m_youngByAge.emplace_back(ticket, m_clock.elapsed());
-    if (m_timeLimit) {
-        m_sockets.insert(ticket, socket);
+    if (m_timeLimit)
         m_startedByEnqueueTime.emplace_back(ticket, queued.enqueuedAt);
-    }
-    connect(socket, &QAbstractSocket::connected, this, [this, socket, ticket, clock] {
-        finish(socket, ticket, double(clock.nsecsElapsed()) / 1e6);
-    });
+    if (const QHostAddress address(request.host); !address.isNull())
+        m_connector.start(ticket, address, request.port);
+    else
+        startLookingUp(ticket, request);
+}
+
+// A host name: the socket looks it up and tries its addresses in turn.
+void ConnectionProber::startLookingUp(quint64 ticket, const ProbeRequest &request) {
+    auto *socket = new QTcpSocket(this);
+    socket->setProxy(QNetworkProxy::NoProxy);
+    m_sockets.insert(ticket, socket);
+    QElapsedTimer clock;
+    clock.start();
+    connect(socket, &QAbstractSocket::connected, this,
+            [this, ticket, clock] { finish(ticket, double(clock.nsecsElapsed()) / 1e6); });
     connect(socket, &QAbstractSocket::errorOccurred, this,
-            [this, socket, ticket] { finish(socket, ticket, std::nullopt); });
+            [this, ticket] { finish(ticket, std::nullopt); });
     socket->connectToHost(request.host, request.port);
 }
 
-void ConnectionProber::finish(QTcpSocket *socket, quint64 ticket,
-                              std::optional<double> connectMilliseconds) {
-    QObject::disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    socket->deleteLater();
+bool ConnectionProber::isRunning(quint64 ticket) const {
+    return m_connector.isPending(ticket) || m_sockets.contains(ticket);
+}
+
+// Closes the attempt's socket, if it still has one, without reporting it.
+void ConnectionProber::close(quint64 ticket) {
+    if (m_connector.cancel(ticket))
+        return;
+    if (QTcpSocket *socket = m_sockets.take(ticket)) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void ConnectionProber::finish(quint64 ticket, std::optional<double> connectMilliseconds) {
+    close(ticket);
     m_open.fetch_sub(1);
     m_young.remove(ticket);
-    m_sockets.remove(ticket);
     addResult({ticket, connectMilliseconds.has_value(), connectMilliseconds});
     // Not started from here: a failure can be reported while a socket is still starting.
     if (!m_queue.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/network/tcp_connector.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -30,21 +32,21 @@ struct ProbeResult {
     std::optional<double> connectMilliseconds;
 };
 
-// Runs TCP connection attempts in the thread it lives in (not the user-interface thread) with
-// QTcpSockets: at most `capacity` sockets open at once, the rest queued in order. Of those, at
-// most a window of recent attempts run at once: a socket costs every turn of the event loop
-// a little, and thousands of answers come quicker a few hundred at a time. An attempt still
-// pending after a moment (an address that does not answer, waiting for the system's time-out)
-// leaves the window, so it holds no others up. An accepted
-// connection is closed at once without sending anything. Connections go straight to the
-// device, never through a proxy: a proxy would accept them for a device that is down. With a
-// time limit, an attempt not ended that long after it was enqueued (waiting in the queue
+// Runs TCP connection attempts in the thread it lives in (not the user-interface thread): at
+// most `capacity` sockets open at once, the rest queued in order. Numeric addresses go to a
+// TcpConnector; host names to a QTcpSocket each, which looks them up. Of the attempts, at most a
+// window of recent ones run at once: thousands of answers come quicker a window at a time, and
+// the network is not flooded. An attempt still pending after a moment (an address that does not
+// answer, waiting for the system's time-out) leaves the window, so it holds no others up. An
+// accepted connection is closed at once without sending anything. Connections go straight to
+// the device, never through a proxy: a proxy would accept them for a device that is down. With
+// a time limit, an attempt not ended that long after it was enqueued (waiting in the queue
 // included) fails. Results are sent in batches, at most one per batch interval, so that the
 // receiving thread is woken once per frame however many attempts end.
 class ConnectionProber : public QObject {
     Q_OBJECT
 public:
-    static constexpr int window = 256;
+    static constexpr int window = 2048;
     static constexpr std::chrono::milliseconds youngFor{500};
 
     ConnectionProber(long capacity, std::chrono::milliseconds batchInterval,
@@ -73,7 +75,10 @@ private:
     void armDeadlineTimer();
     void scheduleStarts();
     void start(const Queued &queued);
-    void finish(QTcpSocket *socket, quint64 ticket, std::optional<double> connectMilliseconds);
+    void startLookingUp(quint64 ticket, const ProbeRequest &request);
+    bool isRunning(quint64 ticket) const;
+    void close(quint64 ticket);
+    void finish(quint64 ticket, std::optional<double> connectMilliseconds);
     void addResult(ProbeResult result);
     void sendBatch();
 
@@ -86,9 +91,10 @@ private:
     QSet<quint64> m_young;
     QElapsedTimer m_clock;
     QTimer m_ageTimer;
-    // With a time limit: the open sockets by ticket, and every started attempt with the time it
-    // was enqueued, oldest first.
+    TcpConnector m_connector;
+    // The attempts to host names, by ticket.
     QHash<quint64, QTcpSocket *> m_sockets;
+    // With a time limit: every started attempt with the time it was enqueued, oldest first.
     std::deque<std::pair<quint64, qint64>> m_startedByEnqueueTime;
     QTimer m_deadlineTimer;
     bool m_startsScheduled = false;

@@ -8,6 +8,7 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -19,18 +20,6 @@ namespace {
 constexpr qint64 startSliceMilliseconds = 3;
 // How long state changes are gathered into one piece of news when the pass lasts longer.
 constexpr std::chrono::milliseconds newsGatheringTime{2000};
-
-// The result of an attempt that may already have ended (a refused connection on loopback can
-// be reported before the caller gets to wait).
-QCoro::Task<std::optional<bool>> resultOf(QPointer<ConnectionAttempt> attempt) {
-    if (!attempt)
-        co_return std::nullopt;
-    if (attempt->isFinished())
-        co_return attempt->isReachable();
-    const std::optional<bool> reachable =
-        co_await qCoro(attempt.data(), &ConnectionAttempt::finished, std::chrono::milliseconds{-1});
-    co_return reachable;
-}
 
 } // namespace
 
@@ -58,55 +47,68 @@ void ReachabilityMonitor::stop() {
     stopPeriodicChecks();
 }
 
-// While an attempt for the same equipment, address and port is still pending, its result is
-// awaited instead of opening another socket: an unreachable address holds one socket however
-// many passes run.
-ConnectionAttempt *ReachabilityMonitor::attemptFor(const QString &equipmentId, const QString &host,
-                                                   qint64 port) {
-    const QPointer<ConnectionAttempt> pending = m_pendingAttempts.value(equipmentId);
-    if (pending && !pending->isFinished() && pending->host() == host && pending->port() == port)
-        return pending;
-
-    auto *attempt = new ConnectionAttempt(host, port, this);
-    m_pendingAttempts.insert(equipmentId, attempt);
-    // Connected before any waiter: the result is noted once per attempt, however many passes
-    // wait for it.
-    connect(attempt, &ConnectionAttempt::finished, this, [this, equipmentId, attempt]() {
-        takeResult(equipmentId, attempt);
-        for (PassProgress *pass : m_waitingPasses.take(attempt))
-            pass->attemptEnded();
-    });
-    attempt->start(*m_checker);
-    return attempt;
+// While a check of the same equipment, address and port is under way, its result is awaited
+// instead of opening another socket: an unreachable address holds one socket however many
+// passes run. A check of another address takes over the passes that waited for the old one.
+void ReachabilityMonitor::check(const QString &equipmentId, const QString &host, qint64 port,
+                                PassProgress *pass) {
+    PendingCheck &pending = m_pending[equipmentId];
+    if (pending.serial == 0 || pending.host != host || pending.port != port) {
+        pending.serial = m_nextSerial++;
+        pending.host = host;
+        pending.port = port;
+        m_checker->submit(host, port,
+                          [this, equipmentId, serial = pending.serial](
+                              bool reachable, std::optional<double> connectMilliseconds) {
+                              takeResult(equipmentId, serial, reachable, connectMilliseconds);
+                          });
+    }
+    if (pass) {
+        pending.passes.append(pass);
+        pass->expect();
+    }
 }
 
-void ReachabilityMonitor::takeResult(const QString &equipmentId, ConnectionAttempt *attempt) {
-    const auto it = m_pendingAttempts.constFind(equipmentId);
-    if (it != m_pendingAttempts.cend() && it->data() == attempt)
-        m_pendingAttempts.erase(it);
+// The result is noted once per check, however many passes wait for it; a result that a newer
+// check of the equipment replaced is dropped.
+void ReachabilityMonitor::takeResult(const QString &equipmentId, quint64 serial, bool reachable,
+                                     std::optional<double> connectMilliseconds) {
+    const auto it = m_pending.constFind(equipmentId);
+    if (it == m_pending.cend() || it->serial != serial)
+        return;
+    const PendingCheck check = *it;
+    m_pending.erase(it);
+    noteResult(equipmentId, check, reachable, connectMilliseconds);
+    for (PassProgress *pass : check.passes)
+        pass->attemptEnded();
+}
+
+void ReachabilityMonitor::noteResult(const QString &equipmentId, const PendingCheck &check,
+                                     bool reachable, std::optional<double> connectMilliseconds) {
     const qsizetype row = m_equipments.rowOf(equipmentId);
     if (row < 0)
-        return; // removed while the attempt was pending
+        return; // removed while the check was under way
     // The result of an address the equipment no longer has (it was edited or moved while the
-    // attempt waited, maybe minutes for an address that no longer answers) would show the new
+    // check waited, maybe minutes for an address that no longer answers) would show the new
     // address with the old one's state: it is dropped.
     const SavedEquipment &current = m_equipments.peek().at(row);
-    if (current.ip().trimmed() != attempt->host() ||
-        ConnectionAttempt::portFromText(current.porta()) != attempt->port())
+    if (current.ip().trimmed() != check.host ||
+        ConnectionAttempt::portFromText(current.porta()) != check.port)
         return;
     const bool checkedBefore =
         m_equipments.reachabilityOf(equipmentId).lastCheckAnswered.has_value();
     const bool wasOnline = current.isOnline();
-    const bool isOnline = attempt->isReachable();
-    m_equipments.recordCheck(row, isOnline, attempt->connectMilliseconds());
-    if (checkedBefore && wasOnline != isOnline && m_monitoring)
+    m_equipments.recordCheck(row, reachable, connectMilliseconds);
+    if (checkedBefore && wasOnline != reachable && m_monitoring)
         noteStateChange(equipmentId, wasOnline);
 }
 
 QCoro::Task<> ReachabilityMonitor::checkConnection(SavedEquipment equipment) {
-    const QString host = equipment.ip().trimmed();
-    const qint64 port = ConnectionAttempt::portFromText(equipment.porta());
-    co_await resultOf(attemptFor(equipment.id(), host, port));
+    const auto progress = std::make_unique<PassProgress>();
+    check(equipment.id(), equipment.ip().trimmed(),
+          ConnectionAttempt::portFromText(equipment.porta()), progress.get());
+    if (!progress->isDone())
+        co_await qCoro(progress.get(), &PassProgress::done);
 }
 
 void ReachabilityMonitor::noteStateChange(const QString &equipmentId, bool wasOnline) {
@@ -141,28 +143,27 @@ void ReachabilityMonitor::announceStateChanges() {
         Q_EMIT newsGathered(news);
 }
 
-// Overlapping passes share the attempts still pending; each pass only counts on being told
-// when they end, a pointer per pass and attempt.
-void ReachabilityMonitor::waitInPass(ConnectionAttempt *attempt, PassProgress &pass) {
-    if (attempt->isFinished())
-        return;
-    m_waitingPasses[attempt].append(&pass);
-    pass.expect();
-}
-
-// Every attempt is handed to the checker's thread at once, but a long list is handed over in
+// Every check is handed to the checker's thread at once, but a long list is handed over in
 // slices of a few milliseconds with a turn of the event loop in between, so the window stays
-// responsive. The pass then waits for its last attempt: one waiter, not one per equipment.
+// responsive. The pass goes by the ids the list had when it began and reads each equipment's
+// address when its turn comes, so that it holds no copy of the list while results change it;
+// equipment removed meanwhile is left out. The pass then waits for its last check: one waiter,
+// not one per equipment.
 QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
-    const QList<SavedEquipment> snapshot = m_equipments.peek();
+    QList<QString> ids;
+    ids.reserve(m_equipments.peek().size());
+    for (const SavedEquipment &equipment : m_equipments.peek())
+        ids.append(equipment.id());
     const auto progress = std::make_unique<PassProgress>();
     const QPointer<ReachabilityMonitor> alive(this);
     QElapsedTimer slice;
     slice.start();
-    for (const SavedEquipment &equipment : snapshot) {
-        waitInPass(attemptFor(equipment.id(), equipment.ip().trimmed(),
-                              ConnectionAttempt::portFromText(equipment.porta())),
-                   *progress);
+    for (const QString &id : std::as_const(ids)) {
+        if (const qsizetype row = m_equipments.rowOf(id); row >= 0) {
+            const SavedEquipment &equipment = m_equipments.peek().at(row);
+            check(id, equipment.ip().trimmed(), ConnectionAttempt::portFromText(equipment.porta()),
+                  progress.get());
+        }
         if (slice.elapsed() >= startSliceMilliseconds) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             if (!alive)

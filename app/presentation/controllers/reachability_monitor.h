@@ -6,7 +6,6 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 
 #include <chrono>
@@ -17,7 +16,6 @@ class QTimer;
 
 namespace zelk {
 
-class ConnectionAttempt;
 class ConnectionChecker;
 class PassProgress;
 class SavedEquipmentListModel;
@@ -39,6 +37,8 @@ public:
     bool isPeriodicCheckActive() const { return m_periodicTimer != nullptr; }
     void stop();
     const ConnectionChecker &checker() const { return *m_checker; }
+    // Equipment whose check has not ended yet.
+    qsizetype pendingChecks() const { return m_pending.size(); }
 
     QCoro::Task<> checkConnection(SavedEquipment equipment);
     QCoro::Task<> checkAllConnections();
@@ -49,9 +49,22 @@ Q_SIGNALS:
     void newsGathered(const zelk::ReachabilityNews &news);
 
 private:
-    ConnectionAttempt *attemptFor(const QString &equipmentId, const QString &host, qint64 port);
-    void takeResult(const QString &equipmentId, ConnectionAttempt *attempt);
-    void waitInPass(ConnectionAttempt *attempt, PassProgress &pass);
+    // The check under way for one equipment, and the passes waiting for it.
+    struct PendingCheck {
+        quint64 serial = 0;
+        QString host;
+        qint64 port = 0;
+        QList<PassProgress *> passes;
+    };
+
+    // Starts a check of the equipment at host:port, or finds the one under way; the pass, when
+    // given, waits for its end.
+    void check(const QString &equipmentId, const QString &host, qint64 port,
+               PassProgress *pass = nullptr);
+    void takeResult(const QString &equipmentId, quint64 serial, bool reachable,
+                    std::optional<double> connectMilliseconds);
+    void noteResult(const QString &equipmentId, const PendingCheck &check, bool reachable,
+                    std::optional<double> connectMilliseconds);
     void noteStateChange(const QString &equipmentId, bool wasOnline);
     void announceStateChanges();
     void startPeriodicChecks();
@@ -62,9 +75,8 @@ private:
     bool m_monitoring = false;
     QTimer *m_periodicTimer = nullptr;
     std::unique_ptr<ConnectionChecker> m_checker;
-    QHash<QString, QPointer<ConnectionAttempt>> m_pendingAttempts;
-    // The passes waiting for each pending attempt.
-    QHash<const ConnectionAttempt *, QList<PassProgress *>> m_waitingPasses;
+    QHash<QString, PendingCheck> m_pending;
+    quint64 m_nextSerial = 1;
     // Ids of the devices that went offline or came back since the last news.
     QSet<QString> m_wentOffline;
     QSet<QString> m_cameBack;
