@@ -2,9 +2,11 @@
 
 #include "app_theme.h"
 #include "presentation/bindings/device_binding.h"
+#include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/controllers/theme_controller.h"
 #include "presentation/notifications/notifier.h"
 #include "presentation/notifications/preferences_notice.h"
+#include "presentation/pages/equipment_outcome_text.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/shell/snackbar_queue.h"
 #include "state/registry.h"
@@ -33,6 +35,14 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     AppTheme::setCurrent(themeController.theme());
     qApp->setPalette(AppTheme::current().palette());
     DeviceBinding::dependencies();
+    // The program tells the user what the saved lists' operations come to, from the first
+    // loading on, whichever tab asks for the controller first.
+    registry.lazyPut<MyEquipmentsController>([] {
+        auto controller = std::make_shared<MyEquipmentsController>();
+        connect(controller.get(), &MyEquipmentsController::outcome, controller.get(),
+                &EquipmentOutcomeText::show);
+        return controller;
+    });
     layout->addWidget(new MainScreen);
     // Once the root sits in the window, so the notification shows over it.
     QTimer::singleShot(0, this, [] { PreferencesNotice::showLoadProblem(); });

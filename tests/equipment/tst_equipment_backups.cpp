@@ -5,6 +5,7 @@
 #include "fake_preferences_store.h"
 #include "not_a_file.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/pages/equipment_outcome_text.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 
@@ -51,6 +52,19 @@ struct Snapshot {
 
 } // namespace
 
+namespace {
+
+// The controller, with what its operations come to worded as the program words it.
+MyEquipmentsController &
+startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
+    MyEquipmentsController &controller = equipment_fixtures::startController(checkPeriod);
+    QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
+                     &EquipmentOutcomeText::show);
+    return controller;
+}
+
+} // namespace
+
 class TestEquipmentBackups : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
@@ -64,7 +78,7 @@ class TestEquipmentBackups : public QObject {
         store(*env->preferences, {{"g1", "Geral"}, {"g2", "Sala Técnica"}},
               {equipment("e1", "AA:01", closedPort, "g1"), equipment("e2", "---", "8081", "g2"),
                equipment("e3", "AA:03", closedPort, "g2")});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         controller.setGroupExpanded(QStringLiteral("g2"), false);
         return controller;
     }
@@ -120,7 +134,7 @@ private Q_SLOTS:
     }
 
     void fullBackupWithoutEquipmentWritesAnEmptyArray() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         env->fileDialogs->savePath = path("empty.json");
         QCoro::waitFor(controller.exportBackup());
         QVERIFY(readAll(path("empty.json")).endsWith("\"equipments\": []\n}"));
@@ -142,7 +156,7 @@ private Q_SLOTS:
     void groupExportSuggestsASafeName() {
         QFETCH(QString, groupName);
         QFETCH(QString, prefix);
-        auto &controller = startController();
+        auto &controller = startWordedController();
         QVERIFY(QCoro::waitFor(controller.addGroup(groupName)));
         env->fileDialogs->savePath.reset(); // the user cancels
         QCoro::waitFor(controller.exportSpecificGroup(controller.groups().last().id(), {}));
@@ -259,7 +273,7 @@ private Q_SLOTS:
     }
 
     void importIntoAnEmptyGroupListCreatesGeral() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         QCoro::waitFor(controller.deleteGroup(controller.groups().first().id()));
         const Json file = {{"groups", Json::array()},
                            {"equipments", {equipment("i1", "BB:01", closedPort, "x").toJson()}}};
@@ -398,6 +412,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         // Not started through the registry: no load and no connection checks of the large list.
         MyEquipmentsController controller;
+        connect(&controller, &MyEquipmentsController::outcome, &controller,
+                &EquipmentOutcomeText::show);
         QList<EquipmentGroup> groups;
         for (int i = 0; i < localGroups; ++i)
             groups.append(

@@ -2,6 +2,7 @@
 #include "equipment_fixtures.h"
 #include "fake_preferences_store.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/pages/equipment_outcome_text.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 
@@ -68,6 +69,19 @@ QStringList storedEquipmentIds(FakePreferencesStore &preferences) {
 
 } // namespace
 
+namespace {
+
+// The controller, with what its operations come to worded as the program words it.
+MyEquipmentsController &
+startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
+    MyEquipmentsController &controller = equipment_fixtures::startController(checkPeriod);
+    QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
+                     &EquipmentOutcomeText::show);
+    return controller;
+}
+
+} // namespace
+
 class TestMyEquipmentsController : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
@@ -81,7 +95,7 @@ private Q_SLOTS:
     void cleanup() { env.reset(); }
 
     void firstStartCreatesAndSavesGeral() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         QCOMPARE(controller.groups().size(), 1);
         const EquipmentGroup geral = controller.groups().first();
         QCOMPARE(geral.name(), QStringLiteral("Geral"));
@@ -99,7 +113,7 @@ private Q_SLOTS:
               {equipment("e1", "AA", closedPort, "g2"),
                equipment("e2", "BB", closedPort, std::nullopt),
                equipment("e3", "CC", closedPort, "gone")});
-        auto &controller = startController();
+        auto &controller = startWordedController();
 
         const auto &loaded = controller.equipments();
         QCOMPARE(loaded.at(0).groupId(), std::optional<QString>("g2"));
@@ -112,7 +126,7 @@ private Q_SLOTS:
     }
 
     void groupNamesAreTrimmedAndUniqueWithoutRegardToCase() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         QVERIFY(QCoro::waitFor(controller.addGroup(QStringLiteral("  Rack A  "))));
         const EquipmentGroup rack = controller.groups().last();
         QCOMPARE(rack.name(), QStringLiteral("Rack A"));
@@ -145,7 +159,7 @@ private Q_SLOTS:
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2"),
                equipment("e3", "CC", closedPort, "g2")});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         controller.setGroupExpanded(QStringLiteral("g2"), false);
 
         QCoro::waitFor(controller.deleteGroup(QStringLiteral("g2")));
@@ -209,7 +223,7 @@ private Q_SLOTS:
         QFETCH(QString, devicePort);
         QFETCH(bool, alreadySaved);
         store(preferences(), {{"g1", "Geral"}}, {equipment("e1", savedMac, savedPort)});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         const Device found = device(deviceMac, deviceIp, devicePort);
 
         QCOMPARE(controller.isDeviceAlreadySaved(found), alreadySaved);
@@ -251,7 +265,7 @@ private Q_SLOTS:
         QFETCH(QString, savedName);
         QFETCH(QString, savedGroup);
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}}, {});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         const Device found(QStringLiteral("ZELK-PSU"), QStringLiteral("AA:01"),
                            QStringLiteral("127.0.0.1"), QStringLiteral("0042"), closedPort,
                            QStringLiteral("3.1"), QStringLiteral("B"));
@@ -270,7 +284,7 @@ private Q_SLOTS:
     }
 
     void manualEquipmentIsSavedAsTyped() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         const QString geral = controller.groups().first().id();
         QVERIFY(QCoro::waitFor(
             controller.addManualEquipment("Sensor", geral, "127.0.0.1", closedPort)));
@@ -284,7 +298,7 @@ private Q_SLOTS:
     void movingAndRemovingEquipment() {
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g1")});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         preferences().writtenKeys.clear();
 
         QCoro::waitFor(controller.updateEquipmentGroup(QStringLiteral("nope"), "g2"));
@@ -301,7 +315,7 @@ private Q_SLOTS:
     void editingKeepsThePlaceAndStores() {
         store(preferences(), {{"g1", "Geral"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g1")});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         preferences().writtenKeys.clear();
 
         QVERIFY(!QCoro::waitFor(controller.editEquipment("nope", "x", "127.0.0.2", "81")));
@@ -324,7 +338,7 @@ private Q_SLOTS:
     void modelsFollowEveryOperation() {
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2")});
-        auto &controller = startController();
+        auto &controller = startWordedController();
         QAbstractItemModel *equipments = controller.equipmentModel();
         QAbstractItemModel *groups = controller.groupModel();
         QAbstractItemModelTester equipmentTester(
@@ -376,7 +390,7 @@ private Q_SLOTS:
     }
 
     void monitoringIsAnnouncedOnChangesOnly() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         QSignalSpy changes(&controller, &MyEquipmentsController::monitoringChanged);
         controller.setMonitoring(true);
         controller.setMonitoring(true);
@@ -388,7 +402,7 @@ private Q_SLOTS:
 
     // Many records made within one millisecond still get distinct identifiers.
     void identifiersStayUniqueWithinOneMillisecond() {
-        auto &controller = startController();
+        auto &controller = startWordedController();
         for (int i = 0; i < 200; ++i) {
             QCoro::waitFor(controller.addGroup(QStringLiteral("Grupo %1").arg(i)));
             QCoro::waitFor(controller.addManualEquipment("x", "g", "127.0.0.1", closedPort));
@@ -427,9 +441,9 @@ private Q_SLOTS:
         QFETCH(QVariant, brokenValue);
         store(preferences(), {{"g1", "Rack"}}, {equipment("e1", "AA", closedPort, "g1")});
         preferences().values.insert(brokenKey, brokenValue);
-        auto &controller = startController();
+        auto &controller = startWordedController();
 
-        QCOMPARE(shown().size(), 1);
+        QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().title, QStringLiteral("Erro"));
         QVERIFY(shown().first().message.startsWith(
             QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos.")));

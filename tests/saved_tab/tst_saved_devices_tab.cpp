@@ -4,6 +4,7 @@
 #include "fake_url_opener.h"
 #include "presentation/bindings/device_binding.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/pages/equipment_outcome_text.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/pages/reachability_news_text.h"
 #include "recording_notifier.h"
@@ -54,8 +55,13 @@ class TestSavedDevicesTab : public QObject {
         store->values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
         store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
         DeviceBinding::dependencies();
-        state::Registry::global().lazyPut<MyEquipmentsController>(
-            [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+        // As the program registers it: what its operations come to is worded.
+        state::Registry::global().lazyPut<MyEquipmentsController>([] {
+            auto controller = std::make_shared<MyEquipmentsController>(std::chrono::hours(1));
+            QObject::connect(controller.get(), &MyEquipmentsController::outcome, controller.get(),
+                             &EquipmentOutcomeText::show);
+            return controller;
+        });
         if (controllerFirst)
             state::Registry::global().find<MyEquipmentsController>();
         screen = std::make_unique<MainScreen>();

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "data/datasources/equipment_storage_datasource.h"
 #include "domain/entities/equipment_group.h"
 #include "domain/entities/saved_equipment.h"
-#include "presentation/controllers/id_generator.h"
+#include "presentation/controllers/equipment_backups.h"
+#include "presentation/controllers/equipment_outcome.h"
+#include "presentation/controllers/equipment_store.h"
 #include "presentation/controllers/reachability_monitor.h"
 #include "presentation/controllers/saved_device_matcher.h"
-#include "presentation/models/equipment_group_list_model.h"
 #include "presentation/models/grouped_equipment_model.h"
-#include "presentation/models/saved_equipment_list_model.h"
 #include "state/controller.h"
 
 #include <QCoroTask>
@@ -25,13 +24,11 @@ namespace zelk {
 class ConnectionChecker;
 class Device;
 
-namespace backup_files {
-struct Contents;
-}
-
-// The model behind "Meus Dispositivos": the saved equipment and groups, every change to them
-// (stored at once) and the backup files; the reachability checks are ReachabilityMonitor's and
-// the links to discovered devices SavedDeviceMatcher's, both reached through here.
+// The model behind "Meus Dispositivos": every change to the saved equipment and groups (stored
+// at once). The lists and their storage are EquipmentStore's, the backup files
+// EquipmentBackups', the reachability checks ReachabilityMonitor's and the links to discovered
+// devices SavedDeviceMatcher's, all reached through here. What the user is to be told comes out
+// as an outcome, which the user interface words.
 //
 // The lists are read-only from outside: views follow them through the item models (one row per
 // group, one row per equipment, in stored order, and the two as a tree) and the count
@@ -44,7 +41,7 @@ class MyEquipmentsController : public state::Controller {
     Q_PROPERTY(bool monitoring READ isMonitoring WRITE setMonitoring NOTIFY monitoringChanged)
 public:
     static constexpr std::chrono::milliseconds defaultCheckPeriod{10'000};
-    static inline const QString defaultGroupName = QStringLiteral("Geral");
+    static inline const QString defaultGroupName = EquipmentStore::defaultGroupName;
 
     explicit MyEquipmentsController(std::chrono::milliseconds checkPeriod = defaultCheckPeriod,
                                     QObject *parent = nullptr);
@@ -136,35 +133,25 @@ Q_SIGNALS:
     void monitoringChanged(bool monitoring);
     // While monitoring: the devices that went offline or came back in the last passes.
     void reachabilityNews(const zelk::ReachabilityNews &news);
+    // What an operation came to, when the user is to be told (a list that did not read at
+    // loading included).
+    void outcome(const zelk::EquipmentOutcome &outcome);
 
 protected:
     void onInit() override;
     void onClose() override;
 
 private:
-    QCoro::Task<> _keepUnreadableLists(QStringList keys);
-    // Repairs equipment whose group is missing or unknown; true when any was moved.
-    bool _moveOrphansToFirstGroup();
-    QString _newGroupId();
-    QString _newEquipmentId();
-    bool _hasGroupNamed(const QString &trimmedName,
-                        const std::optional<QString> &exceptGroupId = std::nullopt) const;
-    void _appendGroup(const EquipmentGroup &group);
-    QCoro::Task<> _appendAndCheck(SavedEquipment equipment);
+    QCoro::Task<> appendAndCheck(SavedEquipment equipment);
+    void tell(const std::optional<EquipmentOutcome> &outcome);
 
-    // False when the user cancelled the dialog; throws when writing fails.
-    QCoro::Task<bool> _exportToChosenFile(QString text, QString suggestedName);
-    // Adds what is new in the backup and stores both lists; returns the numbers of groups and
-    // equipment added. When storing fails, the lists are put back as they were.
-    QCoro::Task<std::pair<qsizetype, qsizetype>> _mergeBackup(backup_files::Contents contents);
-
-    EquipmentStorageDatasource m_storage;
-    IdGenerator m_ids;
-    SavedEquipmentListModel m_equipments;
-    EquipmentGroupListModel m_groups;
+    EquipmentStore m_store;
+    SavedEquipmentListModel &m_equipments;
+    EquipmentGroupListModel &m_groups;
     GroupedEquipmentModel m_grouped;
     SavedDeviceMatcher m_matcher;
     ReachabilityMonitor m_reachability;
+    EquipmentBackups m_backups;
 };
 
 } // namespace zelk

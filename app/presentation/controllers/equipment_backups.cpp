@@ -1,11 +1,10 @@
-// Backup files of MyEquipmentsController: full export, export of one group, and the merge of a
-// backup file into the saved lists.
-#include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/controllers/equipment_backups.h"
 
 #include "domain/entities/record_limits.h"
 #include "platform/file_dialog_service.h"
 #include "presentation/controllers/backup_files.h"
-#include "presentation/notifications/notifier.h"
+#include "presentation/controllers/equipment_store.h"
+#include "presentation/controllers/same_device_index.h"
 #include "services/services.h"
 
 #include <QDate>
@@ -18,9 +17,9 @@ namespace zelk {
 
 namespace {
 
-const QString errorTitle = QStringLiteral("Erro");
+using Kind = EquipmentOutcome::Kind;
 
-QString errorText(const std::exception &error) {
+QString reasonOf(const std::exception &error) {
     return QString::fromUtf8(error.what());
 }
 
@@ -29,28 +28,24 @@ QString groupNameKey(const QString &name) {
 }
 
 // An import whose merged lists would pass the record limits: nothing of it is merged.
-class ImportTooLarge : public std::runtime_error {
-public:
-    explicit ImportTooLarge(const QString &message) : std::runtime_error(message.toStdString()) {}
+struct ImportOverLimit {
+    EquipmentOutcome outcome;
 };
 
 void requireWithinLimits(qsizetype groupCount, qsizetype equipmentCount) {
-    const auto refuse = [](qsizetype count, qsizetype limit, const QString &noun) {
-        throw ImportTooLarge(QStringLiteral("Com este backup, Meus Dispositivos teria %1 %2, "
-                                            "acima do limite de %3. Nada foi importado.")
-                                 .arg(count)
-                                 .arg(noun)
-                                 .arg(limit));
+    const auto refuse = [](qsizetype count, qsizetype limit, bool ofGroups) {
+        throw ImportOverLimit{
+            {.kind = Kind::BackupOverLimit, .ofGroup = ofGroups, .count = count, .limit = limit}};
     };
     if (equipmentCount > RecordLimits::maxEquipments)
-        refuse(equipmentCount, RecordLimits::maxEquipments, QStringLiteral("dispositivos"));
+        refuse(equipmentCount, RecordLimits::maxEquipments, false);
     if (groupCount > RecordLimits::maxGroups)
-        refuse(groupCount, RecordLimits::maxGroups, QStringLiteral("grupos"));
+        refuse(groupCount, RecordLimits::maxGroups, true);
 }
 
 } // namespace
 
-QCoro::Task<bool> MyEquipmentsController::_exportToChosenFile(QString text, QString suggestedName) {
+QCoro::Task<bool> EquipmentBackups::exportToChosenFile(QString text, QString suggestedName) {
     const std::optional<QString> path =
         co_await Services::fileDialogs().getSavePath(suggestedName, backup_files::fileType());
     if (!path || path->isEmpty())
@@ -59,85 +54,69 @@ QCoro::Task<bool> MyEquipmentsController::_exportToChosenFile(QString text, QStr
     co_return true;
 }
 
-QCoro::Task<> MyEquipmentsController::exportBackup() {
+QCoro::Task<std::optional<EquipmentOutcome>> EquipmentBackups::exportAll() {
     try {
-        const QString text = backup_files::encode(m_groups.peek(), m_equipments.peek(),
-                                                  PreciseDateTime::now(), false);
+        const QString text = backup_files::encode(
+            m_store.groups().peek(), m_store.equipments().peek(), PreciseDateTime::now(), false);
         const QString name = backup_files::fullBackupName(QDate::currentDate());
-        const bool written = co_await _exportToChosenFile(text, name);
-        if (written)
-            showCompactSnackbar(QStringLiteral("Sucesso"),
-                                QStringLiteral("Backup exportado com sucesso!"));
+        if (!co_await exportToChosenFile(text, name))
+            co_return std::nullopt;
+        co_return EquipmentOutcome{.kind = Kind::BackupExported};
     } catch (const std::exception &error) {
-        showCompactSnackbar(
-            errorTitle, QStringLiteral("Não foi possível exportar o backup: ") + errorText(error),
-            true);
+        co_return EquipmentOutcome{.kind = Kind::ExportFailed, .reason = reasonOf(error)};
     }
 }
 
-QCoro::Task<> MyEquipmentsController::exportSpecificGroup(QString groupId,
-                                                          QStringList selectedEquipmentIds) {
-    const qsizetype groupIndex = m_groups.indexWhere(
+QCoro::Task<std::optional<EquipmentOutcome>>
+EquipmentBackups::exportGroup(QString groupId, QStringList selectedEquipmentIds) {
+    const qsizetype groupIndex = m_store.groups().indexWhere(
         [&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
-    if (groupIndex < 0) {
-        showCompactSnackbar(errorTitle, QStringLiteral("Grupo não encontrado."), true);
-        co_return;
-    }
-    const EquipmentGroup group = m_groups.peek().at(groupIndex);
+    if (groupIndex < 0)
+        co_return EquipmentOutcome{.kind = Kind::GroupNotFound};
+    const EquipmentGroup group = m_store.groups().peek().at(groupIndex);
     try {
         const QSet<QString> selected(selectedEquipmentIds.cbegin(), selectedEquipmentIds.cend());
         QList<SavedEquipment> chosen;
-        for (const SavedEquipment &equipment : m_equipments.peek())
+        for (const SavedEquipment &equipment : m_store.equipments().peek())
             if (equipment.groupId() == groupId && selected.contains(equipment.id()))
                 chosen.append(equipment);
         const QString text = backup_files::encode({group}, chosen, PreciseDateTime::now(), true);
         const QString name = backup_files::groupExportName(group.name(), QDate::currentDate());
-        const bool written = co_await _exportToChosenFile(text, name);
-        if (written)
-            showCompactSnackbar(QStringLiteral("Sucesso"),
-                                QStringLiteral("Grupo \"") + group.name() +
-                                    QStringLiteral("\" exportado com sucesso!"));
+        if (!co_await exportToChosenFile(text, name))
+            co_return std::nullopt;
+        co_return EquipmentOutcome{.kind = Kind::GroupExported, .name = group.name()};
     } catch (const std::exception &error) {
-        showCompactSnackbar(
-            errorTitle, QStringLiteral("Não foi possível exportar o grupo: ") + errorText(error),
-            true);
+        co_return EquipmentOutcome{
+            .kind = Kind::ExportFailed, .reason = reasonOf(error), .ofGroup = true};
     }
 }
 
-// The whole file is read and checked before anything is merged, so a bad file changes nothing.
-QCoro::Task<> MyEquipmentsController::importBackup() {
+QCoro::Task<std::optional<EquipmentOutcome>> EquipmentBackups::importFile() {
     try {
         const std::optional<QString> path =
             co_await Services::fileDialogs().getOpenPath(backup_files::fileType());
         if (!path || path->isEmpty())
-            co_return;
+            co_return std::nullopt;
         std::optional<backup_files::Contents> contents =
             backup_files::decode(backup_files::readFile(*path));
-        if (!contents) {
-            showCompactSnackbar(
-                QStringLiteral("Arquivo Inválido"),
-                QStringLiteral("O arquivo selecionado não possui o formato esperado."), true);
-            co_return;
-        }
-        const std::pair<qsizetype, qsizetype> added = co_await _mergeBackup(std::move(*contents));
-        checkAllConnections();
-        showCompactSnackbar(QStringLiteral("Backup Importado"),
-                            QStringLiteral("%1 grupo(s) e %2 dispositivo(s) novos adicionados!")
-                                .arg(added.first)
-                                .arg(added.second));
-    } catch (const ImportTooLarge &error) {
-        showCompactSnackbar(errorTitle, errorText(error), true);
+        if (!contents)
+            co_return EquipmentOutcome{.kind = Kind::InvalidBackup};
+        const std::pair<qsizetype, qsizetype> added = co_await merge(std::move(*contents));
+        co_return EquipmentOutcome{
+            .kind = Kind::BackupImported, .groupsAdded = added.first, .devicesAdded = added.second};
+    } catch (const ImportOverLimit &overLimit) {
+        co_return overLimit.outcome;
     } catch (const std::exception &error) {
-        showCompactSnackbar(errorTitle,
-                            QStringLiteral("Erro ao ler o arquivo de backup: ") + errorText(error),
-                            true);
+        co_return EquipmentOutcome{.kind = Kind::BackupUnreadable, .reason = reasonOf(error)};
     }
 }
 
 QCoro::Task<std::pair<qsizetype, qsizetype>>
-MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
-    const QList<EquipmentGroup> previousGroups = m_groups.peek();
-    const QList<SavedEquipment> previousEquipments = m_equipments.peek();
+EquipmentBackups::merge(backup_files::Contents contents) {
+    EquipmentGroupListModel &groups = m_store.groups();
+    SavedEquipmentListModel &equipments = m_store.equipments();
+    const QList<EquipmentGroup> previousGroups = groups.peek();
+    const QList<SavedEquipment> previousEquipments = equipments.peek();
 
     // Groups: new names only. A new name whose id is already taken here gets a fresh id, and
     // the file's equipment that point at that id follow it.
@@ -156,7 +135,7 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
         if (groupNames.contains(nameKey))
             continue;
         const QString localId =
-            groupIds.contains(group.id()) ? m_ids.next(isGroupIdUsed) : group.id();
+            groupIds.contains(group.id()) ? m_store.ids().next(isGroupIdUsed) : group.id();
         if (!localIdOfFileId.contains(group.id()))
             localIdOfFileId.insert(group.id(), localId);
         mergedGroups.append(EquipmentGroup(localId, group.name()));
@@ -166,8 +145,8 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
     }
     const qsizetype addedGroups = addedGroupIds.size();
     if (mergedGroups.isEmpty()) {
-        const QString id = m_ids.next(isGroupIdUsed);
-        mergedGroups.append(EquipmentGroup(id, defaultGroupName));
+        const QString id = m_store.ids().next(isGroupIdUsed);
+        mergedGroups.append(EquipmentGroup(id, EquipmentStore::defaultGroupName));
         groupIds.insert(id);
         addedGroupIds.append(id);
     }
@@ -211,36 +190,36 @@ MyEquipmentsController::_mergeBackup(backup_files::Contents contents) {
     // Applied as rows added after the present ones (the pages keep their place), then stored; a
     // failed store takes everything back.
     QList<std::pair<QString, std::optional<bool>>> previousExpanded;
-    m_groups.append(mergedGroups.mid(previousGroups.size()));
-    m_equipments.append(mergedEquipments.mid(previousEquipments.size()));
+    groups.append(mergedGroups.mid(previousGroups.size()));
+    equipments.append(mergedEquipments.mid(previousEquipments.size()));
     for (const EquipmentGroup &group : mergedGroups) {
-        if (addedGroupIds.contains(group.id()) || !m_groups.expandedEntry(group.id())) {
-            previousExpanded.append({group.id(), m_groups.expandedEntry(group.id())});
-            m_groups.setExpanded(group.id(), true);
+        if (addedGroupIds.contains(group.id()) || !groups.expandedEntry(group.id())) {
+            previousExpanded.append({group.id(), groups.expandedEntry(group.id())});
+            groups.setExpanded(group.id(), true);
         }
     }
 
     std::exception_ptr failure;
     bool groupsStored = false;
     try {
-        co_await saveGroups();
+        co_await m_store.saveGroups();
         groupsStored = true;
-        co_await saveEquipments();
+        co_await m_store.saveEquipments();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        m_groups.assign(previousGroups);
-        m_equipments.assign(previousEquipments);
+        groups.assign(previousGroups);
+        equipments.assign(previousEquipments);
         for (const auto &[id, wasExpanded] : previousExpanded) {
             if (wasExpanded)
-                m_groups.setExpanded(id, *wasExpanded);
+                groups.setExpanded(id, *wasExpanded);
             else
-                m_groups.forgetExpanded(id);
+                groups.forgetExpanded(id);
         }
         if (groupsStored) {
             try {
-                co_await saveGroups();
+                co_await m_store.saveGroups();
             } catch (...) {
                 // The failure already being reported is the one that matters.
             }
