@@ -1,13 +1,13 @@
 // The saved devices tab under load, in the real screen (offscreen unless DISPLAY names a server),
-// with 1,000 and with 10,000 saved devices in 20 groups:
-//  - the time to show the tab, on the first visit (the lists are loaded then) and on a later one;
+// with 1,000, 10,000 and 200,000 (the most the store accepts) saved devices in 20 groups:
+//  - the time to load the lists, then to show the tab on the first visit and on a later one;
 //  - full connection passes: half the devices listening on loopback and half refused, every
 //    device answering, and half listening with a tenth that never answers; for each, the time
 //    until every answer is in, the longest stall of the event loop, the sockets open at once,
 //    the rows changed and the repaints of the counters; the same pass with the tab not shown;
-//  - the memory that the tab added.
-// Usage: saved-tab-bench [DEVICES [GROUPS]]; without arguments it runs itself for 1,000 and
-// 10,000 devices, one process each.
+//  - the memory that the lists, their models and the tab take, per saved device.
+// Usage: saved-tab-bench [DEVICES [GROUPS]]; without arguments it runs itself for each size,
+// one process each.
 #include "app_theme.h"
 #include "data/datasources/equipment_storage_datasource.h"
 #include "hanging_listener.h"
@@ -224,7 +224,7 @@ void measureIdle() {
 
 // Runs this program once per size and passes its output on.
 int runEverySize(const char *program) {
-    for (const char *size : {"1000", "10000"}) {
+    for (const char *size : {"1000", "10000", "200000"}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QString::fromLocal8Bit(program), {QString::fromLatin1(size)});
@@ -277,15 +277,19 @@ int main(int argc, char **argv) {
     const double heapBefore = ProcessMemory::heapMegabytes();
 
     std::printf("saved devices tab: %d devices in %d groups\n", devices, groups);
+    QElapsedTimer loading;
+    loading.start();
+    auto &controller = registry.find<MyEquipmentsController>(); // loads the lists
+    const double loadMs = loading.nsecsElapsed() / 1e6;
     const double firstShowMs = showSavedTab(screen, groups);
-    auto &controller = registry.find<MyEquipmentsController>();
     std::printf("  sockets the checker may hold at once: %ld\n",
                 controller.connectionChecker().capacity());
     ResultCounter results(controller);
     results.waitForPass(); // the pass that loading starts
     const double rssShown = ProcessMemory::residentMegabytes();
     const double heapShown = ProcessMemory::heapMegabytes();
-    std::printf("  show, first visit (loads the lists)  %6.1f ms   (target < 200 ms)\n",
+    std::printf("  loading the lists                    %6.1f ms\n", loadMs);
+    std::printf("  show, first visit (lists loaded)     %6.1f ms   (target < 300 ms)\n",
                 firstShowMs);
 
     measureIdle();
@@ -312,15 +316,20 @@ int main(int argc, char **argv) {
         std::printf("  (the listener that never answers could not be set up)\n");
     measurePass("pass, half listening, a tenth never answering", screen, controller, results,
                 devices - tenth);
-    std::printf("  (targets: longest stall < 8 ms; 10,000 devices answering: < 2000 ms)\n");
+    std::printf("  (targets: longest stall < 8 ms up to 10,000 devices, < 16 ms at 200,000; every "
+                "device answering: < 10,000 ms)\n");
 
-    std::printf("  show, later visit                    %6.1f ms   (target < 200 ms)\n",
+    std::printf("  show, later visit                    %6.1f ms   (target < 50 ms)\n",
                 laterShowMs);
     std::printf("  resident memory %.1f MB before the tab, %.1f MB with it shown (+%.1f MB)\n",
                 rssBefore, rssShown, rssShown - rssBefore);
     std::printf("  heap in use: +%.1f MB with the tab, of which the loaded lists %.1f MB and "
                 "the tab's widgets %.1f MB\n",
                 heapShown - heapBefore, heapAway - heapBefore, heapShown - heapAway);
+    const double heapAfterPasses = ProcessMemory::heapMegabytes();
+    std::printf("  per saved device: %.0f bytes of heap for the lists, their models and the tab, "
+                "after the passes (target < 1,536)\n",
+                (heapAfterPasses - heapBefore) * 1024 * 1024 / devices);
     std::fflush(stdout);
     return 0;
 }
