@@ -5,12 +5,22 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace zelk {
 
 namespace {
 
+constexpr int checksNiceness = 5;
 constexpr qint64 lowestPort = 1;
 constexpr qint64 highestPort = 65535;
+
+// Thousands of answers keep the checks' thread busy for seconds: on a machine with few cores the
+// window's thread goes first. Lowering a thread's own priority needs no privilege.
+void yieldToTheWindow() {
+    setpriority(PRIO_PROCESS, pid_t(gettid()), checksNiceness);
+}
 
 long capacityFromLimit() {
     return std::max(1L,
@@ -28,6 +38,7 @@ ConnectionChecker::ConnectionChecker(std::optional<long> capacity,
     m_thread.setObjectName(QStringLiteral("connection checks"));
     m_prober->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_prober, &QObject::deleteLater);
+    connect(&m_thread, &QThread::started, m_prober, &yieldToTheWindow);
     connect(m_prober, &ConnectionProber::resultsReady, this, &ConnectionChecker::takeResults);
     m_handOverTimer.setSingleShot(true);
     m_handOverTimer.setTimerType(Qt::PreciseTimer);
@@ -86,7 +97,7 @@ void ConnectionChecker::handOver() {
     m_sinceHandOver.start();
     QElapsedTimer budget;
     budget.start();
-    while (!m_inbox.empty() && budget.elapsed() < handOverBudget.count()) {
+    while (!m_inbox.empty() && std::chrono::nanoseconds(budget.nsecsElapsed()) < handOverBudget) {
         const ProbeResult result = m_inbox.front();
         m_inbox.pop_front();
         const Delivery delivery = m_waiting.take(result.ticket);

@@ -27,7 +27,7 @@ class ConnectionChecker : public QObject {
 public:
     static constexpr std::chrono::milliseconds frameInterval{16};
     // Time per frame spent handing results over; what is left waits for the next frame.
-    static constexpr std::chrono::milliseconds handOverBudget{3};
+    static constexpr std::chrono::milliseconds handOverBudget{2};
     // Descriptors left to the rest of the program when the capacity is taken from the limit.
     static constexpr long reservedDescriptors = 128;
 

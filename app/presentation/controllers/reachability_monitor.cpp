@@ -17,7 +17,9 @@ namespace zelk {
 
 namespace {
 
-constexpr qint64 startSliceMilliseconds = 3;
+// Time per turn of the event loop spent starting a pass's checks; handing results over takes
+// as much at most, so a turn that does both still leaves room to paint within a frame.
+constexpr std::chrono::milliseconds startSlice{2};
 // How long state changes are gathered into one piece of news when the pass lasts longer.
 constexpr std::chrono::milliseconds newsGatheringTime{2000};
 
@@ -164,7 +166,7 @@ QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
             check(id, equipment.ip().trimmed(), ConnectionAttempt::portFromText(equipment.porta()),
                   progress.get());
         }
-        if (slice.elapsed() >= startSliceMilliseconds) {
+        if (std::chrono::nanoseconds(slice.nsecsElapsed()) >= startSlice) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             if (!alive)
                 co_return;
