@@ -86,11 +86,11 @@ void ConnectionChecker::takeResults(const QList<ProbeResult> &results) {
     if (m_handOverTimer.isActive())
         return; // the next frame takes them
     const qint64 sinceLast =
-        m_sinceHandOver.isValid() ? m_sinceHandOver.elapsed() : frameInterval.count();
-    if (sinceLast >= frameInterval.count())
+        m_sinceHandOver.isValid() ? m_sinceHandOver.elapsed() : handOverInterval.count();
+    if (sinceLast >= handOverInterval.count())
         handOver();
     else
-        m_handOverTimer.start(frameInterval - std::chrono::milliseconds(sinceLast));
+        m_handOverTimer.start(handOverInterval - std::chrono::milliseconds(sinceLast));
 }
 
 void ConnectionChecker::handOver() {
@@ -105,7 +105,7 @@ void ConnectionChecker::handOver() {
             delivery(result.reachable, result.connectMilliseconds);
     }
     if (!m_inbox.empty())
-        m_handOverTimer.start(frameInterval);
+        m_handOverTimer.start(handOverInterval);
 }
 
 } // namespace zelk

@@ -20,13 +20,16 @@ class ConnectionAttempt;
 
 // Runs connection attempts off the user-interface thread: a ConnectionProber in a thread of
 // its own opens the sockets; results come back in batches, at most one per frame, and are
-// handed to their attempts within a few milliseconds per frame, the rest in the next frames.
+// handed to their attempts a few milliseconds at a time, the rest a little later.
 // Attempts beyond the descriptors the process has left wait in a queue instead of failing.
 class ConnectionChecker : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds frameInterval{16};
-    // Time per frame spent handing results over; what is left waits for the next frame.
+    // Results are handed over at most this often, for this long each time; what is left waits
+    // for the next time. Twice a frame keeps up with thousands of answers a second while a turn
+    // of the event loop stays short.
+    static constexpr std::chrono::milliseconds handOverInterval{8};
     static constexpr std::chrono::milliseconds handOverBudget{2};
     // Descriptors left to the rest of the program when the capacity is taken from the limit.
     static constexpr long reservedDescriptors = 128;

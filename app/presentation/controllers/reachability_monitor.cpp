@@ -75,10 +75,10 @@ void ReachabilityMonitor::check(const QString &equipmentId, const QString &host,
 // check of the equipment replaced is dropped.
 void ReachabilityMonitor::takeResult(const QString &equipmentId, quint64 serial, bool reachable,
                                      std::optional<double> connectMilliseconds) {
-    const auto it = m_pending.constFind(equipmentId);
-    if (it == m_pending.cend() || it->serial != serial)
+    const auto it = m_pending.find(equipmentId);
+    if (it == m_pending.end() || it->serial != serial)
         return;
-    const PendingCheck check = *it;
+    const PendingCheck check = std::move(it.value());
     m_pending.erase(it);
     noteResult(equipmentId, check, reachable, connectMilliseconds);
     for (PassProgress *pass : check.passes)
@@ -97,8 +97,7 @@ void ReachabilityMonitor::noteResult(const QString &equipmentId, const PendingCh
     if (current.ip().trimmed() != check.host ||
         ConnectionAttempt::portFromText(current.porta()) != check.port)
         return;
-    const bool checkedBefore =
-        m_equipments.reachabilityOf(equipmentId).lastCheckAnswered.has_value();
+    const bool checkedBefore = m_equipments.hasBeenChecked(equipmentId);
     const bool wasOnline = current.isOnline();
     m_equipments.recordCheck(row, reachable, connectMilliseconds);
     if (checkedBefore && wasOnline != reachable && m_monitoring)

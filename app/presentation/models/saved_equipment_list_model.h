@@ -70,6 +70,11 @@ public:
     EquipmentReachability reachabilityOf(const QString &id) const {
         return m_reachability.value(id);
     }
+    // Whether a check of the record with that id has ended since the program started.
+    bool hasBeenChecked(const QString &id) const {
+        const auto it = m_reachability.constFind(id);
+        return it != m_reachability.cend() && it->lastCheckAnswered.has_value();
+    }
     qsizetype removeIf(const std::function<bool(const SavedEquipment &)> &pred);
 
 Q_SIGNALS:
