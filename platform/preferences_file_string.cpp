@@ -1,8 +1,11 @@
 #include "platform/preferences_file_string.h"
 
+#include "platform/fresh_memory.h"
+
 #include <simdjson.h>
 
 #include <array>
+#include <cstring>
 
 namespace zelk::platform {
 
@@ -36,121 +39,125 @@ int hexDigit(char c) {
     return -1;
 }
 
-void appendUtf8(QByteArray &out, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += char(codePoint);
-    } else if (codePoint < 0x800) {
-        out += char(0xC0 | codePoint >> 6);
-        out += char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += char(0xE0 | codePoint >> 12);
-        out += char(0x80 | (codePoint >> 6 & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    } else {
-        out += char(0xF0 | codePoint >> 18);
-        out += char(0x80 | (codePoint >> 12 & 0x3F));
-        out += char(0x80 | (codePoint >> 6 & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
+// What a two-character escape stands for; 0 for no such escape.
+char unescaped(char kind) {
+    switch (kind) {
+    case '"':
+    case '\\':
+    case '/':
+        return kind;
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    default:
+        return 0;
     }
 }
 
-// Decodes the body of a string (between its quotes) a character at a time.
+// Writes the code point as UTF-8 at out; gives the end of what it wrote.
+char *writeUtf8(char *out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        *out++ = char(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = char(0xC0 | codePoint >> 6);
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = char(0xE0 | codePoint >> 12);
+        *out++ = char(0x80 | (codePoint >> 6 & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = char(0xF0 | codePoint >> 18);
+        *out++ = char(0x80 | (codePoint >> 12 & 0x3F));
+        *out++ = char(0x80 | (codePoint >> 6 & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+// Decodes the body of a string (between its quotes). The decoded text is never longer than
+// the body (every escape is at least as long as what it stands for), so it is written into
+// room of that size.
 class StringBody {
 public:
-    StringBody(QByteArrayView body, QByteArray &out) : m_body(body), m_out(out) {}
+    StringBody(QByteArrayView body, char *out)
+        : m_in(body.data()), m_end(body.data() + body.size()), m_out(out) {}
 
-    bool decode() {
-        while (m_position < m_body.size()) {
-            const qsizetype run = plainRun();
-            m_out.append(m_body.data() + m_position, run);
-            m_position += run;
-            if (m_position == m_body.size())
+    // The end of the decoded text; null when the body is not a JSON string's.
+    char *decode() {
+        while (m_in < m_end) {
+            const char *run = m_in;
+            while (m_in < m_end && escapes[static_cast<unsigned char>(*m_in)] == 0)
+                ++m_in;
+            std::memcpy(m_out, run, std::size_t(m_in - run));
+            m_out += m_in - run;
+            if (m_in == m_end)
                 break;
-            if (m_body[m_position] != '\\' || !escape())
-                return false; // a quote or a control character
+            if (*m_in != '\\' || !escape())
+                return nullptr; // a quote or a control character
         }
-        return true;
+        return m_out;
     }
 
 private:
-    qsizetype plainRun() const {
-        qsizetype end = m_position;
-        while (end < m_body.size() && escapes[static_cast<unsigned char>(m_body[end])] == 0)
-            ++end;
-        return end - m_position;
-    }
-
-    // The escape at the current position, a backslash.
+    // The escape at m_in, a backslash.
     bool escape() {
-        if (m_position + 1 >= m_body.size())
+        if (m_end - m_in < 2)
             return false;
-        const char kind = m_body[m_position + 1];
-        m_position += 2;
-        switch (kind) {
-        case '"':
-        case '\\':
-        case '/':
-            m_out += kind;
-            return true;
-        case 'b':
-            m_out += '\b';
-            return true;
-        case 'f':
-            m_out += '\f';
-            return true;
-        case 'n':
-            m_out += '\n';
-            return true;
-        case 'r':
-            m_out += '\r';
-            return true;
-        case 't':
-            m_out += '\t';
-            return true;
-        case 'u':
+        const char kind = m_in[1];
+        m_in += 2;
+        if (kind == 'u')
             return codePoint();
-        default:
+        const char decoded = unescaped(kind);
+        if (decoded == 0)
             return false;
-        }
+        *m_out++ = decoded;
+        return true;
     }
 
-    // Four hex digits after "\u", and with a high surrogate the "\u" and low surrogate after it.
+    // Four hex digits after "\u".
     std::optional<char32_t> hexUnit() {
-        if (m_position + 4 > m_body.size())
+        if (m_end - m_in < 4)
             return std::nullopt;
         char32_t unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(m_body[m_position + i]);
+            const int digit = hexDigit(m_in[i]);
             if (digit < 0)
                 return std::nullopt;
             unit = unit << 4 | char32_t(digit);
         }
-        m_position += 4;
+        m_in += 4;
         return unit;
     }
 
+    // A code point, with a high surrogate the "\u" and low surrogate after it.
     bool codePoint() {
         const std::optional<char32_t> unit = hexUnit();
         if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF))
             return false;
         if (*unit < 0xD800 || *unit > 0xDBFF) {
-            appendUtf8(m_out, *unit);
+            m_out = writeUtf8(m_out, *unit);
             return true;
         }
-        if (m_position + 2 > m_body.size() || m_body[m_position] != '\\' ||
-            m_body[m_position + 1] != 'u')
+        if (m_end - m_in < 2 || m_in[0] != '\\' || m_in[1] != 'u')
             return false;
-        m_position += 2;
+        m_in += 2;
         const std::optional<char32_t> low = hexUnit();
         if (!low || *low < 0xDC00 || *low > 0xDFFF)
             return false;
-        appendUtf8(m_out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        m_out = writeUtf8(m_out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
         return true;
     }
 
-    QByteArrayView m_body;
-    QByteArray &m_out;
-    qsizetype m_position = 0;
+    const char *m_in;
+    const char *m_end;
+    char *m_out;
 };
 
 } // namespace
@@ -183,10 +190,12 @@ std::optional<QByteArray> PreferencesFileString::decode(QByteArrayView json) {
     // Escapes are ASCII, so the text is UTF-8 exactly when its JSON form is.
     if (!simdjson::validate_utf8(body.data(), std::size_t(body.size())))
         return std::nullopt;
-    QByteArray text;
-    text.reserve(body.size());
-    if (!StringBody(body, text).decode())
+    QByteArray text(body.size(), Qt::Uninitialized);
+    fresh_memory::preferLargePages(text.data(), std::size_t(text.size()));
+    const char *end = StringBody(body, text.data()).decode();
+    if (!end)
         return std::nullopt;
+    text.truncate(end - text.constData());
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "data/datasources/json_text.h"
 #include "domain/entities/record_format_error.h"
 #include "domain/entities/record_limits.h"
+#include "platform/fresh_memory.h"
 
 #include <simdjson.h>
 
@@ -108,6 +109,8 @@ std::optional<QList<SavedEquipment>> EquipmentListReader::read(std::string_view 
     Batches batches(text, *outline);
     QList<SavedEquipment> records;
     records.reserve(std::min(qsizetype(batches.count()), RecordLimits::maxEquipments));
+    platform::fresh_memory::preferLargePages(records.data(),
+                                     std::size_t(records.capacity()) * sizeof(SavedEquipment));
     for (std::size_t first = 0; first < batches.count(); first += batchElements) {
         const std::optional<dom::array> elements =
             batches.parse(first, std::min(batchElements, batches.count() - first));

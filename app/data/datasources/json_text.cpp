@@ -3,6 +3,8 @@
 #include "domain/entities/record_format_error.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace zelk::json_text {
 
@@ -23,9 +25,27 @@ struct Bounds {
     std::vector<qsizetype> commas;
 };
 
+// Whether any of the eight bytes in word is byte.
+constexpr std::uint64_t holds(std::uint64_t word, unsigned char byte) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const std::uint64_t matches = word ^ (ones * byte);
+    return (matches - ones) & ~matches & highs;
+}
+
 // The index of the quote that closes the string whose body starts at i; the size when none does.
+// Eight bytes at a time while none of them is a quote or a backslash: the saved lists are
+// mostly the bodies of short strings.
 qsizetype endOfString(const char *text, qsizetype i, qsizetype size) {
     while (i < size) {
+        if (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + i, sizeof word);
+            if ((holds(word, '"') | holds(word, '\\')) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const char c = text[i];
         if (c == '"')
             return i;

@@ -4,6 +4,7 @@
 #include "data/datasources/equipment_list_reader.h"
 #include "data/datasources/json_text.h"
 #include "domain/entities/record_limits.h"
+#include "platform/fresh_memory.h"
 
 namespace zelk {
 
@@ -30,6 +31,7 @@ template <typename Record> QByteArray compactArray(const QList<Record> &records)
 QByteArray compactArray(const QList<SavedEquipment> &equipments) {
     QByteArray text;
     text.reserve(equipments.size() * typicalRecordBytes + 2);
+    platform::fresh_memory::preferLargePages(text.data(), std::size_t(text.capacity()));
     text += '[';
     EquipmentJsonWriter writer;
     for (qsizetype i = 0; i < equipments.size(); ++i) {
