@@ -34,7 +34,7 @@ bool isContinuationByte(char byte) {
 // A piece of a JSON string: valid UTF-8 is escaped here, anything else by the JSON library, which
 // writes the bytes that are not UTF-8 as U+FFFD.
 void writeEscapedPiece(QIODevice &device, QByteArrayView utf8, QByteArray &escaped) {
-    escaped.clear();
+    escaped.resize(0); // keeps its room for the next piece
     if (simdjson::validate_utf8(utf8.data(), std::size_t(utf8.size()))) {
         PreferencesFileString::appendEscaped(escaped, utf8);
         device.write(escaped);

@@ -162,25 +162,36 @@ private:
 
 } // namespace
 
-void PreferencesFileString::appendEscaped(QByteArray &out, QByteArrayView utf8) {
+char *PreferencesFileString::writeEscaped(char *out, QByteArrayView utf8) {
     static constexpr char hex[] = "0123456789abcdef";
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char escape = escapes[static_cast<unsigned char>(utf8[i])];
-        if (escape == 0)
-            continue;
-        out.append(utf8.data() + start, i - start);
-        start = i + 1;
-        if (escape != 'u') {
-            const char pair[2] = {'\\', escape};
-            out.append(pair, 2);
+    const char *in = utf8.data();
+    const char *const end = in + utf8.size();
+    while (in < end) {
+        const char *run = in;
+        while (in < end && escapes[static_cast<unsigned char>(*in)] == 0)
+            ++in;
+        std::memcpy(out, run, std::size_t(in - run));
+        out += in - run;
+        if (in == end)
+            break;
+        const auto c = static_cast<unsigned char>(*in++);
+        *out++ = '\\';
+        if (escapes[c] != 'u') {
+            *out++ = escapes[c];
         } else {
-            const unsigned char c = static_cast<unsigned char>(utf8[i]);
-            const char unit[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-            out.append(unit, 6);
+            const char unit[5] = {'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            std::memcpy(out, unit, sizeof unit);
+            out += sizeof unit;
         }
     }
-    out.append(utf8.data() + start, utf8.size() - start);
+    return out;
+}
+
+void PreferencesFileString::appendEscaped(QByteArray &out, QByteArrayView utf8) {
+    const qsizetype start = out.size();
+    out.resize(start + maxEscapedSize(utf8.size()));
+    const char *end = writeEscaped(out.data() + start, utf8);
+    out.truncate(end - out.constData());
 }
 
 std::optional<QByteArray> PreferencesFileString::decode(QByteArrayView json) {

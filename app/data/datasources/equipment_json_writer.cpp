@@ -43,15 +43,21 @@ void EquipmentJsonWriter::appendKey(QByteArray &out, const char *key) {
     out += "\":";
 }
 
-// Converted as json_fields::utf8 converts, with an encoder of its own for each text.
+// Converted as json_fields::utf8 converts, with an encoder of its own for each text, and
+// escaped straight into room made for the longest it can take.
 void EquipmentJsonWriter::appendMember(QByteArray &out, const char *key, const QString &text) {
     appendKey(out, key);
     QStringEncoder encoder(QStringEncoder::Utf8);
     m_utf8.resize(encoder.requiredSpace(text.size()));
-    const char *end = encoder.appendToBuffer(m_utf8.data(), text);
-    out += '"';
-    platform::PreferencesFileString::appendEscaped(out, QByteArrayView(m_utf8.constData(), end));
-    out += '"';
+    const char *utf8End = encoder.appendToBuffer(m_utf8.data(), text);
+    const QByteArrayView utf8(m_utf8.constData(), utf8End);
+    const qsizetype start = out.size();
+    out.resize(start + platform::PreferencesFileString::maxEscapedSize(utf8.size()) + 2);
+    char *end = out.data() + start;
+    *end++ = '"';
+    end = platform::PreferencesFileString::writeEscaped(end, utf8);
+    *end++ = '"';
+    out.truncate(end - out.constData());
 }
 
 } // namespace zelk

@@ -109,8 +109,8 @@ std::optional<QList<SavedEquipment>> EquipmentListReader::read(std::string_view 
     Batches batches(text, *outline);
     QList<SavedEquipment> records;
     records.reserve(std::min(qsizetype(batches.count()), RecordLimits::maxEquipments));
-    platform::fresh_memory::preferLargePages(records.data(),
-                                     std::size_t(records.capacity()) * sizeof(SavedEquipment));
+    platform::fresh_memory::preferLargePages(records.data(), std::size_t(records.capacity()) *
+                                                                 sizeof(SavedEquipment));
     for (std::size_t first = 0; first < batches.count(); first += batchElements) {
         const std::optional<dom::array> elements =
             batches.parse(first, std::min(batchElements, batches.count() - first));

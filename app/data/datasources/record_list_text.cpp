@@ -10,7 +10,9 @@ namespace zelk {
 
 namespace {
 
-constexpr qsizetype typicalRecordBytes = 330;
+// Room reserved for each record's text: untouched room costs no memory, and too little makes the
+// whole text be copied once more.
+constexpr qsizetype typicalRecordBytes = 400;
 
 // Each record is written and dropped in turn, so a long list never exists twice in memory.
 template <typename Record> QByteArray compactArray(const QList<Record> &records) {
