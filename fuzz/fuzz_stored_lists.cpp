@@ -1,7 +1,11 @@
-// The saved lists as the preferences store holds them: a text that reads as a list is written
-// back, and what was written reads as the same list and writes the same text again.
+// The saved lists as the preferences store holds them: a text reads as the same list, or fails
+// with the same message, as when read element by element with nlohmann_json; a text that reads
+// as a list is written back, with the bytes nlohmann_json would write, and what was written
+// reads as the same list and writes the same text again.
+#include "data/datasources/json_text.h"
 #include "data/datasources/record_list_text.h"
 #include "domain/entities/record_format_error.h"
+#include "domain/entities/record_limits.h"
 #include "fuzz_checks.h"
 
 #include <cstdint>
@@ -38,6 +42,54 @@ void checkRoundTrip(QByteArrayView text, QList<Record> (*decode)(QByteArrayView)
         fuzz_checks::fail("a list read back writes another text", written);
 }
 
+// The outcome of reading: the records' JSON text, or the error's message.
+QByteArray outcome(const std::function<QList<SavedEquipment>()> &read) {
+    try {
+        QByteArray written = "[";
+        for (const SavedEquipment &equipment : read())
+            written += QByteArray::fromStdString(equipment.toJson().dump()) + ',';
+        return written;
+    } catch (const RecordFormatError &error) {
+        return QByteArray("error: ") + error.what();
+    }
+}
+
+QList<SavedEquipment> readByReference(QByteArrayView text) {
+    QList<SavedEquipment> records;
+    json_text::forEachArrayElement(
+        std::string_view(text.data(), std::size_t(text.size())), [](qsizetype) {},
+        [&records](const json_text::Json &element) {
+            RecordLimits::requireEquipmentCount(records.size() + 1);
+            records.append(SavedEquipment::fromJson(element));
+        });
+    return records;
+}
+
+void checkSameAsReference(QByteArrayView text) {
+    const QByteArray read = outcome([text] { return RecordListText::decodeEquipments(text); });
+    if (read != outcome([text] { return readByReference(text); }))
+        fuzz_checks::fail("the list reads otherwise element by element", read);
+}
+
+// The list written straight is the records' JSON values dumped one by one.
+void checkWrittenAsJsonValues(QByteArrayView text) {
+    QList<SavedEquipment> equipments;
+    QByteArray written;
+    try {
+        equipments = RecordListText::decodeEquipments(text);
+        written = RecordListText::encodeEquipments(equipments);
+    } catch (const RecordFormatError &) {
+        return; // the round trip below tells a list that reads but does not write
+    }
+    QByteArray dumped = "[";
+    for (const SavedEquipment &equipment : equipments)
+        dumped += QByteArray::fromStdString(equipment.toJson().dump()) + ',';
+    if (!equipments.isEmpty())
+        dumped.chop(1);
+    if (dumped + ']' != written)
+        fuzz_checks::fail("a list is written otherwise than its JSON values", written);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -46,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     fuzz_checks::setLocalZone(data[0]);
     const QByteArrayView text(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    checkSameAsReference(text);
+    checkWrittenAsJsonValues(text);
     checkRoundTrip<SavedEquipment>(text, &RecordListText::decodeEquipments,
                                    &RecordListText::encodeEquipments, &fuzz_checks::sameRecords);
     checkRoundTrip<EquipmentGroup>(

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -25,6 +26,8 @@ void raiseOpenFileLimit() {
 
 } // namespace
 
+// "equipment-bench" runs every benchmark; "equipment-bench large-list" only loads and stores
+// the longest list through the preferences file.
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     if (int exitCode = 0; store_benchmarks::runsAsChild(argc, argv, &exitCode))
@@ -38,6 +41,8 @@ int main(int argc, char **argv) {
     std::printf("machine load average %.1f on %d processors\n", load[0],
                 QThread::idealThreadCount());
     store_benchmarks::largeList();
+    if (argc == 2 && std::strcmp(argv[1], "large-list") == 0)
+        return 0;
     store_benchmarks::interruptedSaves();
     equipment_benchmarks::connectionPass();
     equipment_benchmarks::hangingConnections();

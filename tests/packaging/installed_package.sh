@@ -69,7 +69,8 @@ kill "$app_pid" 2>/dev/null
 if cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
     deb="$(ls "$work"/package/*.deb)"
     dpkg-deb --info "$deb" >"$work/info.txt"
-    for package in libqt6widgets6 libqt6network6 libqt6core6 libc6 qt6-qpa-plugins; do
+    # libsimdjson14: the preferences file's reader.
+    for package in libqt6widgets6 libqt6network6 libqt6core6 libc6 libsimdjson14 qt6-qpa-plugins; do
         check "the package depends on $package" grep -qE "^ Depends:.*\b$package\b" "$work/info.txt"
     done
     check "the package holds the program, App and the command-line tool" bash -c "

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 // Decoding of JSON text that comes from outside the program (the preferences store, backup
 // files). Text nested far deeper than any record form, or holding far more values than the
@@ -33,5 +35,19 @@ Json parse(std::string_view text);
 // is not an array; passes on what take throws.
 void forEachArrayElement(std::string_view text, const std::function<void(qsizetype)> &expect,
                          const std::function<void(const Json &)> &take);
+
+// Where an array's elements lie: the opening bracket, the commas between elements, the closing
+// bracket.
+struct ArrayOutline {
+    qsizetype open = 0;
+    qsizetype close = 0;
+    std::vector<qsizetype> commas;
+};
+
+// Checks the limits as parse does, throwing the same errors, and outlines the array that text
+// seems to hold: white space, a bracket, elements separated by commas at its own level, a
+// bracket, white space. Empty when text is not laid out so. Nothing else is checked: the
+// elements may still not read.
+std::optional<ArrayOutline> outlineArray(std::string_view text);
 
 } // namespace zelk::json_text

@@ -1,13 +1,18 @@
 #include "data/datasources/record_list_text.h"
 
+#include "data/datasources/equipment_json_writer.h"
+#include "data/datasources/equipment_list_reader.h"
 #include "data/datasources/json_text.h"
 #include "domain/entities/record_limits.h"
+#include "platform/fresh_memory.h"
 
 namespace zelk {
 
 namespace {
 
-constexpr qsizetype typicalRecordBytes = 330;
+// Room reserved for each record's text: untouched room costs no memory, and too little makes the
+// whole text be copied once more.
+constexpr qsizetype typicalRecordBytes = 400;
 
 // Each record is written and dropped in turn, so a long list never exists twice in memory.
 template <typename Record> QByteArray compactArray(const QList<Record> &records) {
@@ -19,6 +24,22 @@ template <typename Record> QByteArray compactArray(const QList<Record> &records)
             text += ',';
         const std::string object = records.at(i).toJson().dump();
         text.append(object.data(), qsizetype(object.size()));
+    }
+    text += ']';
+    return text;
+}
+
+// Each equipment is written straight into the text.
+QByteArray compactArray(const QList<SavedEquipment> &equipments) {
+    QByteArray text;
+    text.reserve(equipments.size() * typicalRecordBytes + 2);
+    platform::fresh_memory::preferLargePages(text.data(), std::size_t(text.capacity()));
+    text += '[';
+    EquipmentJsonWriter writer;
+    for (qsizetype i = 0; i < equipments.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        writer.append(text, equipments.at(i));
     }
     text += ']';
     return text;
@@ -50,6 +71,9 @@ QByteArray RecordListText::encodeGroups(const QList<EquipmentGroup> &groups) {
 }
 
 QList<SavedEquipment> RecordListText::decodeEquipments(QByteArrayView utf8) {
+    if (std::optional<QList<SavedEquipment>> equipments =
+            EquipmentListReader::read(std::string_view(utf8.data(), std::size_t(utf8.size()))))
+        return std::move(*equipments);
     return recordsFrom<SavedEquipment>(utf8, RecordLimits::maxEquipments,
                                        &RecordLimits::requireEquipmentCount);
 }

@@ -13,15 +13,12 @@ QString keyName(const char *key) {
     return QString::fromLatin1(key);
 }
 
-const Json *member(const Json &object, const char *key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
+QString fromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 // Texts read recently, per thread; forgotten when there are too many to be repeats.
-QString shared(const std::string &utf8) {
+QString shared(std::string_view utf8) {
     constexpr qsizetype rememberedTexts = 4096;
     thread_local QHash<QByteArray, QString> texts;
     const QByteArray key = QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size()));
@@ -29,12 +26,66 @@ QString shared(const std::string &utf8) {
         return *it;
     if (texts.size() >= rememberedTexts)
         texts.clear();
-    QString text = QString::fromStdString(utf8);
+    QString text = fromUtf8(utf8);
     texts.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), text);
     return text;
 }
 
+// The member's text; empty when it is absent.
+std::optional<std::string_view> text(const Member &member, const char *key) {
+    switch (member.kind) {
+    case Member::Kind::Absent:
+        return std::nullopt;
+    case Member::Kind::Text:
+        return member.utf8;
+    case Member::Kind::Other:
+        break;
+    }
+    throw RecordFormatError(QStringLiteral("o campo \"%1\" deve ser um texto").arg(keyName(key)));
+}
+
 } // namespace
+
+Member member(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        return {Member::Kind::Other, {}};
+    return {Member::Kind::Text, it->get_ref<const std::string &>()};
+}
+
+QString requiredString(const Member &member, const char *key) {
+    const std::optional<std::string_view> utf8 = text(member, key);
+    if (!utf8)
+        throw RecordFormatError(QStringLiteral("o campo \"%1\" está ausente").arg(keyName(key)));
+    return fromUtf8(*utf8);
+}
+
+QString stringOr(const Member &member, const char *key, const QString &fallback) {
+    const std::optional<std::string_view> utf8 = text(member, key);
+    return utf8 ? fromUtf8(*utf8) : fallback;
+}
+
+std::optional<QString> optionalSharedString(const Member &member, const char *key) {
+    const std::optional<std::string_view> utf8 = text(member, key);
+    if (!utf8)
+        return std::nullopt;
+    return shared(*utf8);
+}
+
+QString sharedStringOr(const Member &member, const char *key, const QString &fallback) {
+    return optionalSharedString(member, key).value_or(fallback);
+}
+
+PreciseDateTime requiredDateTime(const Member &member, const char *key) {
+    const std::optional<PreciseDateTime> dateTime =
+        PreciseDateTime::parseIso(requiredString(member, key));
+    if (!dateTime)
+        throw RecordFormatError(
+            QStringLiteral("o campo \"%1\" não é uma data ISO 8601").arg(keyName(key)));
+    return *dateTime;
+}
 
 void requireObject(const Json &value) {
     if (!value.is_object())
@@ -42,47 +93,30 @@ void requireObject(const Json &value) {
 }
 
 std::optional<QString> optionalString(const Json &object, const char *key) {
-    const Json *value = member(object, key);
-    if (!value)
+    const std::optional<std::string_view> utf8 = text(member(object, key), key);
+    if (!utf8)
         return std::nullopt;
-    if (!value->is_string())
-        throw RecordFormatError(
-            QStringLiteral("o campo \"%1\" deve ser um texto").arg(keyName(key)));
-    return QString::fromStdString(value->get_ref<const std::string &>());
+    return fromUtf8(*utf8);
 }
 
 std::optional<QString> optionalSharedString(const Json &object, const char *key) {
-    const Json *value = member(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_string())
-        throw RecordFormatError(
-            QStringLiteral("o campo \"%1\" deve ser um texto").arg(keyName(key)));
-    return shared(value->get_ref<const std::string &>());
+    return optionalSharedString(member(object, key), key);
 }
 
 QString sharedStringOr(const Json &object, const char *key, const QString &fallback) {
-    return optionalSharedString(object, key).value_or(fallback);
+    return sharedStringOr(member(object, key), key, fallback);
 }
 
 QString requiredString(const Json &object, const char *key) {
-    std::optional<QString> value = optionalString(object, key);
-    if (!value)
-        throw RecordFormatError(QStringLiteral("o campo \"%1\" está ausente").arg(keyName(key)));
-    return *value;
+    return requiredString(member(object, key), key);
 }
 
 QString stringOr(const Json &object, const char *key, const QString &fallback) {
-    return optionalString(object, key).value_or(fallback);
+    return stringOr(member(object, key), key, fallback);
 }
 
 PreciseDateTime requiredDateTime(const Json &object, const char *key) {
-    const std::optional<PreciseDateTime> dateTime =
-        PreciseDateTime::parseIso(requiredString(object, key));
-    if (!dateTime)
-        throw RecordFormatError(
-            QStringLiteral("o campo \"%1\" não é uma data ISO 8601").arg(keyName(key)));
-    return *dateTime;
+    return requiredDateTime(member(object, key), key);
 }
 
 std::string utf8(const QString &text) {

@@ -170,6 +170,15 @@ std::optional<WallClock> writableWallClockAt(qint64 utcMilliseconds, ZoneOffsets
     return WallClock{std::chrono::year_month_day(day), std::chrono::hh_mm_ss(moment - day)};
 }
 
+// Writes value, which is below 10^width and not negative, in width digits.
+char *writeDigits(char *out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
 } // namespace
 
 PreciseDateTime PreciseDateTime::now() {
@@ -222,14 +231,23 @@ QString PreciseDateTime::toLocalIsoString(ZoneOffsets &zone) const {
     if (!local)
         throw RecordFormatError(
             QStringLiteral("a data está fora dos anos %1 a %2").arg(firstYear).arg(lastYear));
-    char buffer[40];
-    int length = std::snprintf(
-        buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", int(local->date.year()),
-        unsigned(local->date.month()), unsigned(local->date.day()),
-        int(local->time.hours().count()), int(local->time.minutes().count()),
-        int(local->time.seconds().count()), int(local->time.subseconds().count()));
+    char buffer[32];
+    char *end = buffer;
+    const auto field = [&end](int value, int width, char separator) {
+        end = writeDigits(end, value, width);
+        if (separator)
+            *end++ = separator;
+    };
+    field(int(local->date.year()), 4, '-');
+    field(int(unsigned(local->date.month())), 2, '-');
+    field(int(unsigned(local->date.day())), 2, 'T');
+    field(int(local->time.hours().count()), 2, ':');
+    field(int(local->time.minutes().count()), 2, ':');
+    field(int(local->time.seconds().count()), 2, '.');
+    field(int(local->time.subseconds().count()), 3, 0);
     if (extraMicros != 0)
-        length += std::snprintf(buffer + length, sizeof buffer - length, "%03d", extraMicros);
+        field(extraMicros, 3, 0);
+    const qsizetype length = end - buffer;
     return QString::fromLatin1(buffer, length);
 }
 

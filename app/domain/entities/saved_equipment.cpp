@@ -10,6 +10,14 @@ const QString absentText = QStringLiteral("---");
 const QString defaultPort = QStringLiteral("80");
 const QString defaultProtocol = QStringLiteral("http");
 
+// Where key sits among the JSON members.
+consteval std::size_t slot(std::string_view key) {
+    std::size_t i = 0;
+    while (i < SavedEquipment::jsonKeys.size() && SavedEquipment::jsonKeys[i] != key)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 SavedEquipment SavedEquipment::copyWith(Changes changes) const {
@@ -54,22 +62,30 @@ nlohmann::ordered_json SavedEquipment::toJson() const {
 }
 
 SavedEquipment SavedEquipment::fromJson(const nlohmann::ordered_json &object) {
+    json_fields::requireObject(object);
+    JsonMembers members;
+    for (std::size_t i = 0; i < jsonKeys.size(); ++i)
+        members[i] = json_fields::member(object, jsonKeys[i]);
+    return fromJsonMembers(members);
+}
+
+// Fields are read in the order of jsonKeys, so the first member at fault names the error.
+SavedEquipment SavedEquipment::fromJsonMembers(const JsonMembers &members) {
     using namespace json_fields;
-    requireObject(object);
     return SavedEquipment({
-        .id = requiredString(object, "id"),
-        .customName = requiredString(object, "customName"),
-        .host = stringOr(object, "host", absentText),
-        .mac = stringOr(object, "mac", absentText),
-        .ip = requiredString(object, "ip"),
-        .porta = sharedStringOr(object, "porta", defaultPort),
-        .zelkOs = sharedStringOr(object, "zelkOs", absentText),
-        .hardware = sharedStringOr(object, "hardware", absentText),
-        .modelo = sharedStringOr(object, "modelo", absentText),
-        .groupId = optionalSharedString(object, "groupId"),
-        .protocol = sharedStringOr(object, "protocol", defaultProtocol),
-        .createdAt = requiredDateTime(object, "createdAt"),
-        .updatedAt = requiredDateTime(object, "updatedAt"),
+        .id = requiredString(members[slot("id")], "id"),
+        .customName = requiredString(members[slot("customName")], "customName"),
+        .host = stringOr(members[slot("host")], "host", absentText),
+        .mac = stringOr(members[slot("mac")], "mac", absentText),
+        .ip = requiredString(members[slot("ip")], "ip"),
+        .porta = sharedStringOr(members[slot("porta")], "porta", defaultPort),
+        .zelkOs = sharedStringOr(members[slot("zelkOs")], "zelkOs", absentText),
+        .hardware = sharedStringOr(members[slot("hardware")], "hardware", absentText),
+        .modelo = sharedStringOr(members[slot("modelo")], "modelo", absentText),
+        .groupId = optionalSharedString(members[slot("groupId")], "groupId"),
+        .protocol = sharedStringOr(members[slot("protocol")], "protocol", defaultProtocol),
+        .createdAt = requiredDateTime(members[slot("createdAt")], "createdAt"),
+        .updatedAt = requiredDateTime(members[slot("updatedAt")], "updatedAt"),
         .isOnline = false,
     });
 }

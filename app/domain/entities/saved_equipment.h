@@ -1,10 +1,12 @@
 #pragma once
 
+#include "domain/entities/json_fields.h"
 #include "domain/entities/precise_date_time.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <optional>
 
 namespace zelk {
@@ -65,9 +67,18 @@ public:
     // protocol://ip:porta, exactly as stored.
     QString webUrl() const;
 
+    // The members of the JSON form, in the order they are written.
+    static constexpr std::array<const char *, 13> jsonKeys = {
+        "id",       "customName", "host",    "mac",      "ip",        "porta",    "zelkOs",
+        "hardware", "modelo",     "groupId", "protocol", "createdAt", "updatedAt"};
+    // The members of one JSON object, in the order of jsonKeys.
+    using JsonMembers = std::array<json_fields::Member, jsonKeys.size()>;
+
     nlohmann::ordered_json toJson() const;
     // Throws RecordFormatError when the object does not read as an equipment.
     static SavedEquipment fromJson(const nlohmann::ordered_json &object);
+    // The same, from the members of an object that another JSON reader found.
+    static SavedEquipment fromJsonMembers(const JsonMembers &members);
 
     bool operator==(const SavedEquipment &other) const;
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/preferences_file.h"
+
+#include <QByteArrayView>
+
+namespace zelk::platform {
+
+// Reads the preferences file with the JSON library, as the file has always been read: the
+// whole object in one pass, or, when the library refuses it, member by member, keeping the
+// members that do not decode byte for byte. What it gives is what the file means; a faster
+// reader must give the same.
+class PreferencesFileLibraryReader {
+public:
+    // Empty when bytes is not a JSON object (or is nested deeper than maxNesting).
+    static std::optional<PreferencesFile::Values> decode(const QByteArray &bytes);
+    // One member's value on its own, as the whole file would decode it; empty when it does not
+    // decode.
+    static std::optional<PreferencesFile::Value> decodeValue(QByteArrayView json);
+    // A member's key, its JSON text with the quotes; empty when that is no JSON string.
+    static std::optional<QString> decodeKey(QByteArrayView json);
+};
+
+} // namespace zelk::platform
