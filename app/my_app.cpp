@@ -39,8 +39,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent) {
     // loading on, whichever tab asks for the controller first.
     registry.lazyPut<MyEquipmentsController>([] {
         auto controller = std::make_shared<MyEquipmentsController>();
-        connect(controller.get(), &MyEquipmentsController::outcome, controller.get(),
-                &EquipmentOutcomeText::show);
+        EquipmentOutcomeText::showEveryOutcomeOf(*controller);
         return controller;
     });
     layout->addWidget(new MainScreen);

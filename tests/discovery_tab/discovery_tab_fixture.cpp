@@ -4,6 +4,7 @@
 #include "fake_device_repository.h"
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/pages/equipment_outcome_text.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/discovery/category_filter_button.h"
 #include "presentation/widgets/discovery/device_table_view.h"
@@ -39,8 +40,11 @@ DiscoveryTabFixture::DiscoveryTabFixture()
         return std::make_shared<DeviceController>(state::Registry::global().find<DiscoverDevices>(),
                                                   *repository, shortReplyWindow);
     });
-    registry.lazyPut<MyEquipmentsController>(
-        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+    registry.lazyPut<MyEquipmentsController>([] {
+        auto controller = std::make_shared<MyEquipmentsController>(std::chrono::hours(1));
+        EquipmentOutcomeText::showEveryOutcomeOf(*controller);
+        return controller;
+    });
     m_screen = std::make_unique<MainScreen>();
     m_screen->resize(1000, 600);
     m_screen->show();

@@ -58,8 +58,7 @@ namespace {
 MyEquipmentsController &
 startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
     MyEquipmentsController &controller = equipment_fixtures::startController(checkPeriod);
-    QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
-                     &EquipmentOutcomeText::show);
+    EquipmentOutcomeText::showEveryOutcomeOf(controller);
     return controller;
 }
 
@@ -412,8 +411,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         // Not started through the registry: no load and no connection checks of the large list.
         MyEquipmentsController controller;
-        connect(&controller, &MyEquipmentsController::outcome, &controller,
-                &EquipmentOutcomeText::show);
+        EquipmentOutcomeText::showEveryOutcomeOf(controller);
         QList<EquipmentGroup> groups;
         for (int i = 0; i < localGroups; ++i)
             groups.append(

@@ -75,8 +75,7 @@ namespace {
 MyEquipmentsController &
 startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
     MyEquipmentsController &controller = equipment_fixtures::startController(checkPeriod);
-    QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
-                     &EquipmentOutcomeText::show);
+    EquipmentOutcomeText::showEveryOutcomeOf(controller);
     return controller;
 }
 

@@ -58,8 +58,7 @@ class TestSavedDevicesTab : public QObject {
         // As the program registers it: what its operations come to is worded.
         state::Registry::global().lazyPut<MyEquipmentsController>([] {
             auto controller = std::make_shared<MyEquipmentsController>(std::chrono::hours(1));
-            QObject::connect(controller.get(), &MyEquipmentsController::outcome, controller.get(),
-                             &EquipmentOutcomeText::show);
+            EquipmentOutcomeText::showEveryOutcomeOf(*controller);
             return controller;
         });
         if (controllerFirst)

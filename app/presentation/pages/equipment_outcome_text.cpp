@@ -1,6 +1,7 @@
 #include "presentation/pages/equipment_outcome_text.h"
 
 #include "presentation/controllers/equipment_outcome.h"
+#include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/notifications/notifier.h"
 
 namespace zelk {
@@ -76,6 +77,11 @@ bool EquipmentOutcomeText::isError(const EquipmentOutcome &outcome) {
 
 void EquipmentOutcomeText::show(const EquipmentOutcome &outcome) {
     showCompactSnackbar(title(outcome), message(outcome), isError(outcome));
+}
+
+void EquipmentOutcomeText::showEveryOutcomeOf(MyEquipmentsController &controller) {
+    QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
+                     &EquipmentOutcomeText::show);
 }
 
 } // namespace zelk

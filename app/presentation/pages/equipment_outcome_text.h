@@ -5,6 +5,7 @@
 namespace zelk {
 
 struct EquipmentOutcome;
+class MyEquipmentsController;
 
 // The notification that tells the user what an operation on the saved lists or the backup
 // files came to: its title, its message and whether it reports an error.
@@ -15,6 +16,8 @@ public:
     static bool isError(const EquipmentOutcome &outcome);
     // Queues the notification.
     static void show(const EquipmentOutcome &outcome);
+    // Shows every outcome of the controller from now on, for as long as it lives.
+    static void showEveryOutcomeOf(MyEquipmentsController &controller);
 };
 
 } // namespace zelk
