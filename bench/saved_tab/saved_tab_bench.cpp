@@ -40,6 +40,9 @@ using namespace zelk;
 namespace {
 
 constexpr qint64 arrivalTimeoutMs = 20000;
+// The stall meter ticks every millisecond, so the window's thread sleeps between turns as it
+// does in use, and the checks' thread and the listeners have the rest of the machine.
+constexpr std::chrono::milliseconds meterTick{1};
 
 // Every device's port is one of three: the even devices listen on the first; the odd ones on
 // the second, which listens or refuses as a pass needs; every tenth device on the third, which
@@ -161,7 +164,7 @@ private:
 // itself open for minutes).
 void measurePass(const char *title, MainScreen &screen, MyEquipmentsController &controller,
                  ResultCounter &results, int expected) {
-    TurnGapMeter meter;
+    TurnGapMeter meter(meterTick);
     RepaintCounter repaints(screen);
     auto &checker = const_cast<ConnectionChecker &>(controller.connectionChecker());
     checker.resetMostSocketsOpen();
@@ -214,7 +217,7 @@ void measureResultsInOneTurn(MyEquipmentsController &controller, int devices) {
 
 // The longest stall of an idle event loop: what the machine's own load adds to every figure.
 void measureIdle() {
-    TurnGapMeter meter;
+    TurnGapMeter meter(meterTick);
     meter.start();
     ResultCounter::waitUntil([] { return false; }, 1000);
     meter.stop();

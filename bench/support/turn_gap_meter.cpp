@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-TurnGapMeter::TurnGapMeter() {
-    m_tick.setInterval(0);
+TurnGapMeter::TurnGapMeter(std::chrono::milliseconds tick) {
+    m_tick.setTimerType(Qt::PreciseTimer);
+    m_tick.setInterval(tick);
     QObject::connect(&m_tick, &QTimer::timeout, &m_tick, [this] {
         const qint64 now = m_clock.nsecsElapsed();
         m_gaps.append(now - m_last);

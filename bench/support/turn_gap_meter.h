@@ -4,11 +4,15 @@
 #include <QList>
 #include <QTimer>
 
+#include <chrono>
+
 // Records the time between consecutive turns of the event loop while it runs: the longest gap
-// is the longest the window could not react.
+// is the longest the window could not react. With no interval the loop never sleeps and takes a
+// core of its own; a tick of a millisecond leaves the other threads the machine, as a window
+// that waits for events does, and adds at most that millisecond to each gap.
 class TurnGapMeter {
 public:
-    TurnGapMeter();
+    explicit TurnGapMeter(std::chrono::milliseconds tick = std::chrono::milliseconds(0));
 
     void start();
     void stop();

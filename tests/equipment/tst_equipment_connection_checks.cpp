@@ -312,8 +312,8 @@ private Q_SLOTS:
         QTRY_COMPARE(checker.socketsOpen(), 0);
     }
 
-    // Results reach the user-interface thread in batches at least a frame apart.
-    void resultsArriveAtMostOncePerFrame() {
+    // Results reach the user-interface thread in batches at least a hand-over interval apart.
+    void resultsArriveInSpacedBatches() {
         CountingListener listener;
         QObject owner;
         ConnectionChecker checker;
@@ -327,12 +327,14 @@ private Q_SLOTS:
         // budget of its first, give or take the processor being taken away in between.
         const qint64 handOverSpan =
             (ConnectionChecker::handOverBudget + std::chrono::milliseconds(4)).count() * 1'000'000;
+        const qint64 interval =
+            (ConnectionChecker::handOverInterval - std::chrono::milliseconds(1)).count() * 1000000;
         qint64 lastHandOver = -1;
         int handOvers = 0;
         for (qint64 arrival : std::as_const(deliveries.arrivals)) {
             if (lastHandOver < 0 || arrival - lastHandOver > handOverSpan) {
                 if (lastHandOver >= 0)
-                    QVERIFY2(arrival - lastHandOver >= 15'000'000,
+                    QVERIFY2(arrival - lastHandOver >= interval,
                              qPrintable(QString::number((arrival - lastHandOver) / 1e6)));
                 lastHandOver = arrival;
                 ++handOvers;

@@ -174,7 +174,10 @@ private Q_SLOTS:
         QFETCH(QStringList, cameBack);
         QFETCH(QString, title);
         QFETCH(QString, message);
-        const ReachabilityNews news{wentOffline, cameBack};
+        const ReachabilityNews news{.wentOfflineCount = wentOffline.size(),
+                                    .cameBackCount = cameBack.size(),
+                                    .wentOffline = wentOffline,
+                                    .cameBack = cameBack};
         QCOMPARE(ReachabilityNewsText::title(news), title);
         QCOMPARE(ReachabilityNewsText::message(news), message);
         QCOMPARE(ReachabilityNewsText::isError(news), !wentOffline.isEmpty());

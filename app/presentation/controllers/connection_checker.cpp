@@ -5,22 +5,12 @@
 
 #include <algorithm>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace zelk {
 
 namespace {
 
-constexpr int checksNiceness = 5;
 constexpr qint64 lowestPort = 1;
 constexpr qint64 highestPort = 65535;
-
-// Thousands of answers keep the checks' thread busy for seconds: on a machine with few cores the
-// window's thread goes first. Lowering a thread's own priority needs no privilege.
-void yieldToTheWindow() {
-    setpriority(PRIO_PROCESS, pid_t(gettid()), checksNiceness);
-}
 
 long capacityFromLimit() {
     return std::max(1L,
@@ -38,7 +28,6 @@ ConnectionChecker::ConnectionChecker(std::optional<long> capacity,
     m_thread.setObjectName(QStringLiteral("connection checks"));
     m_prober->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_prober, &QObject::deleteLater);
-    connect(&m_thread, &QThread::started, m_prober, &yieldToTheWindow);
     connect(m_prober, &ConnectionProber::resultsReady, this, &ConnectionChecker::takeResults);
     m_handOverTimer.setSingleShot(true);
     m_handOverTimer.setTimerType(Qt::PreciseTimer);

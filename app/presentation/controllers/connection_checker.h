@@ -49,6 +49,8 @@ public:
     // checker is destroyed first. A port outside 1 to 65535 fails without a connection.
     void submit(const QString &host, qint64 port, Delivery delivery);
     void submit(ConnectionAttempt *attempt);
+    // Makes room for that many more attempts at once.
+    void reserve(qsizetype attempts) { m_waiting.reserve(m_waiting.size() + attempts); }
     // Attempts submitted whose result has not been delivered yet.
     qsizetype pendingCount() const { return m_waiting.size(); }
 

@@ -28,7 +28,21 @@ constexpr std::chrono::milliseconds newsGatheringTime{2000};
 ReachabilityMonitor::ReachabilityMonitor(SavedEquipmentListModel &equipments,
                                          std::chrono::milliseconds period, QObject *parent)
     : QObject(parent), m_equipments(equipments), m_period(period),
-      m_checker(std::make_unique<ConnectionChecker>()) {}
+      m_checker(std::make_unique<ConnectionChecker>()) {
+    // Removed equipment is in no news.
+    connect(&m_equipments, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    const QString &id = m_equipments.peek().at(row).id();
+                    m_wentOffline.remove(id);
+                    m_cameBack.remove(id);
+                }
+            });
+    connect(&m_equipments, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_wentOffline.clear();
+        m_cameBack.clear();
+    });
+}
 
 ReachabilityMonitor::~ReachabilityMonitor() = default;
 
@@ -129,17 +143,28 @@ void ReachabilityMonitor::noteStateChange(const QString &equipmentId, bool wasOn
         m_newsTimer->start();
 }
 
+namespace {
+
+// How many devices changed, and the names of the first few.
+void describe(const QSet<QString> &ids, const SavedEquipmentListModel &equipments, qsizetype &count,
+              QStringList &names) {
+    count = ids.size();
+    for (auto it = ids.cbegin(); it != ids.cend() && names.size() < ReachabilityNews::namesKept;
+         ++it)
+        if (const qsizetype row = equipments.rowOf(*it); row >= 0)
+            names << equipments.peek().at(row).customName();
+}
+
+} // namespace
+
 // One piece of news for the state changes that a pass brought, however many.
 void ReachabilityMonitor::announceStateChanges() {
     if (m_newsTimer)
         m_newsTimer->stop();
     ReachabilityNews news;
-    for (const QString &id : std::exchange(m_wentOffline, {}))
-        if (const qsizetype row = m_equipments.rowOf(id); row >= 0)
-            news.wentOffline << m_equipments.peek().at(row).customName();
-    for (const QString &id : std::exchange(m_cameBack, {}))
-        if (const qsizetype row = m_equipments.rowOf(id); row >= 0)
-            news.cameBack << m_equipments.peek().at(row).customName();
+    describe(std::exchange(m_wentOffline, {}), m_equipments, news.wentOfflineCount,
+             news.wentOffline);
+    describe(std::exchange(m_cameBack, {}), m_equipments, news.cameBackCount, news.cameBack);
     if (!news.isEmpty() && m_monitoring)
         Q_EMIT newsGathered(news);
 }
@@ -155,6 +180,12 @@ QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
     ids.reserve(m_equipments.peek().size());
     for (const SavedEquipment &equipment : m_equipments.peek())
         ids.append(equipment.id());
+    // Room for the pass's checks at once: growing a table of a hundred thousand entries while
+    // results come in would hold the window up.
+    m_pending.reserve(m_pending.size() + ids.size());
+    m_wentOffline.reserve(m_wentOffline.size() + ids.size());
+    m_cameBack.reserve(m_cameBack.size() + ids.size());
+    m_checker->reserve(ids.size());
     const auto progress = std::make_unique<PassProgress>();
     const QPointer<ReachabilityMonitor> alive(this);
     QElapsedTimer slice;

@@ -6,9 +6,11 @@ namespace zelk {
 
 namespace {
 
-QString nameOrCount(const QStringList &names, const QString &one, const QString &many) {
-    return names.size() == 1 ? QStringLiteral("\"%1\" %2").arg(names.first(), one)
-                             : QStringLiteral("%1 dispositivos %2").arg(names.size()).arg(many);
+QString nameOrCount(qsizetype count, const QStringList &names, const QString &one,
+                    const QString &many) {
+    return count == 1 && !names.isEmpty()
+               ? QStringLiteral("\"%1\" %2").arg(names.first(), one)
+               : QStringLiteral("%1 dispositivos %2").arg(count).arg(many);
 }
 
 } // namespace
@@ -20,17 +22,18 @@ QString ReachabilityNewsText::title(const ReachabilityNews &news) {
 
 QString ReachabilityNewsText::message(const ReachabilityNews &news) {
     QStringList parts;
-    if (!news.wentOffline.isEmpty())
-        parts << nameOrCount(news.wentOffline, QStringLiteral("ficou offline"),
-                             QStringLiteral("ficaram offline"));
-    if (!news.cameBack.isEmpty())
-        parts << nameOrCount(news.cameBack, QStringLiteral("voltou a ficar online"),
+    if (news.wentOfflineCount > 0)
+        parts << nameOrCount(news.wentOfflineCount, news.wentOffline,
+                             QStringLiteral("ficou offline"), QStringLiteral("ficaram offline"));
+    if (news.cameBackCount > 0)
+        parts << nameOrCount(news.cameBackCount, news.cameBack,
+                             QStringLiteral("voltou a ficar online"),
                              QStringLiteral("voltaram a ficar online"));
     return parts.join(QStringLiteral("; "));
 }
 
 bool ReachabilityNewsText::isError(const ReachabilityNews &news) {
-    return !news.wentOffline.isEmpty();
+    return news.wentOfflineCount > 0;
 }
 
 } // namespace zelk

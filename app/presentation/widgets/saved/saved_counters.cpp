@@ -8,8 +8,14 @@
 
 namespace zelk {
 
+namespace {
+
+constexpr std::chrono::milliseconds refreshInterval{100};
+
+} // namespace
+
 SavedCounters::SavedCounters(MyEquipmentsController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller),
+    : QWidget(parent), m_controller(controller), m_refresh(new QTimer(this)),
       m_online(new CounterCard(QStringLiteral("wifi"), AppTheme::accentGreen(),
                                QStringLiteral("Dispositivos Online"))),
       m_offline(new CounterCard(QStringLiteral("wifi_off"), AppTheme::neutralGrey(),
@@ -21,7 +27,13 @@ SavedCounters::SavedCounters(MyEquipmentsController *controller, QWidget *parent
     layout->addWidget(m_online);
     layout->addWidget(m_offline);
     showCounts();
-    connect(controller, &MyEquipmentsController::countsChanged, this, &SavedCounters::showCounts);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(refreshInterval);
+    connect(m_refresh, &QTimer::timeout, this, &SavedCounters::showCounts);
+    connect(controller, &MyEquipmentsController::countsChanged, this, [this] {
+        if (!m_refresh->isActive())
+            m_refresh->start();
+    });
 }
 
 void SavedCounters::showCounts() {

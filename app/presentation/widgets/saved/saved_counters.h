@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 namespace zelk {
@@ -8,7 +9,8 @@ class CounterCard;
 class MyEquipmentsController;
 
 // The counters of the saved devices page: online and offline equipment over the whole list.
-// They follow the controller's counts as each connection result arrives.
+// They follow the controller's counts as connection results arrive, at most ten times a second:
+// a pass changes them thousands of times.
 class SavedCounters : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ private:
     void showCounts();
 
     MyEquipmentsController *const m_controller;
+    QTimer *const m_refresh;
     CounterCard *const m_online;
     CounterCard *const m_offline;
 };

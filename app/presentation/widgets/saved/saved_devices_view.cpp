@@ -18,6 +18,7 @@ namespace zelk {
 namespace {
 
 constexpr int savedListScrollStep = 24;
+constexpr std::chrono::milliseconds deviceRepaintInterval{100};
 
 bool isGroup(const QModelIndex &index) {
     return SavedRowDelegate::isGroup(index);
@@ -52,7 +53,7 @@ bool opensMenu(const QKeyEvent *event) {
 } // namespace
 
 SavedDevicesView::SavedDevicesView(QWidget *parent)
-    : QTreeView(parent), m_delegate(new SavedRowDelegate(this)) {
+    : QTreeView(parent), m_delegate(new SavedRowDelegate(this)), m_deviceRepaint(new QTimer(this)) {
     static const bool factoryInstalled =
         (QAccessible::installFactory(AccessibleSavedDevicesView::factory), true);
     Q_UNUSED(factoryInstalled);
@@ -77,6 +78,9 @@ SavedDevicesView::SavedDevicesView(QWidget *parent)
     styleScrollBar(verticalScrollBar());
     verticalScrollBar()->setSingleStep(savedListScrollStep);
     followTheme(this, [this] { viewport()->update(); });
+    m_deviceRepaint->setSingleShot(true);
+    m_deviceRepaint->setInterval(deviceRepaintInterval);
+    connect(m_deviceRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
 }
 
 SavedDevicesView::~SavedDevicesView() {
@@ -103,7 +107,7 @@ void SavedDevicesView::followExpansion(int firstGroup, int lastGroup) {
 void SavedDevicesView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                    const QList<int> &roles) {
     if (topLeft.parent().isValid()) {
-        viewport()->update();
+        repaintChangedDevicesSoon();
         const QModelIndex current = currentIndex();
         if (current.parent() == topLeft.parent() && current.row() >= topLeft.row() &&
             current.row() <= bottomRight.row())
@@ -113,6 +117,11 @@ void SavedDevicesView::dataChanged(const QModelIndex &topLeft, const QModelIndex
     QTreeView::dataChanged(topLeft, bottomRight, roles);
     if (roles.isEmpty() || roles.contains(EquipmentGroupListModel::ExpandedRole))
         followExpansion(topLeft.row(), bottomRight.row());
+}
+
+void SavedDevicesView::repaintChangedDevicesSoon() {
+    if (!m_deviceRepaint->isActive())
+        m_deviceRepaint->start();
 }
 
 void SavedDevicesView::rowsInserted(const QModelIndex &parent, int start, int end) {

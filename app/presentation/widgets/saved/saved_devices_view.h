@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 namespace zelk {
@@ -76,8 +77,12 @@ private:
     void setPointer(const QPoint &pos);
     void forgetAccessibleRows();
     void announceCurrentName();
+    void repaintChangedDevicesSoon();
 
     SavedRowDelegate *const m_delegate;
+    // Results change devices thousands of times a second: the rows shown are repainted at most
+    // this often for them.
+    QTimer *const m_deviceRepaint;
     QPersistentModelIndex m_pressed;
     QPersistentModelIndex m_hovered;
     QPoint m_pointer{-1, -1};
