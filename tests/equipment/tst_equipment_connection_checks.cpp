@@ -312,6 +312,23 @@ private Q_SLOTS:
         QTRY_COMPARE(checker.socketsOpen(), 0);
     }
 
+    void ipv6AddressesAnswerOrRefuse() {
+        QTcpServer listening;
+        QTcpServer closing;
+        if (!listening.listen(QHostAddress::LocalHostIPv6) ||
+            !closing.listen(QHostAddress::LocalHostIPv6))
+            QSKIP("IPv6 loopback is not available here");
+        const quint16 closedPort = closing.serverPort();
+        closing.close();
+        QObject owner;
+        ConnectionChecker checker;
+        Deliveries deliveries(QStringLiteral("::1"));
+        deliveries.submit(checker, &owner, 1, listening.serverPort());
+        deliveries.submit(checker, &owner, 1, closedPort);
+        QTRY_COMPARE(deliveries.arrivals.size(), 2);
+        QCOMPARE(deliveries.reachable, 1);
+    }
+
     // Results reach the user-interface thread in batches at least a hand-over interval apart.
     void resultsArriveInSpacedBatches() {
         CountingListener listener;
