@@ -2,10 +2,8 @@
 // with the same message, as when read element by element with nlohmann_json; a text that reads
 // as a list is written back, with the bytes nlohmann_json would write, and what was written
 // reads as the same list and writes the same text again.
-#include "data/datasources/json_text.h"
 #include "data/datasources/record_list_text.h"
 #include "domain/entities/record_format_error.h"
-#include "domain/entities/record_limits.h"
 #include "fuzz_checks.h"
 
 #include <cstdint>
@@ -54,20 +52,9 @@ QByteArray outcome(const std::function<QList<SavedEquipment>()> &read) {
     }
 }
 
-QList<SavedEquipment> readByReference(QByteArrayView text) {
-    QList<SavedEquipment> records;
-    json_text::forEachArrayElement(
-        std::string_view(text.data(), std::size_t(text.size())), [](qsizetype) {},
-        [&records](const json_text::Json &element) {
-            RecordLimits::requireEquipmentCount(records.size() + 1);
-            records.append(SavedEquipment::fromJson(element));
-        });
-    return records;
-}
-
 void checkSameAsReference(QByteArrayView text) {
     const QByteArray read = outcome([text] { return RecordListText::decodeEquipments(text); });
-    if (read != outcome([text] { return readByReference(text); }))
+    if (read != outcome([text] { return RecordListText::decodeEquipmentsElementByElement(text); }))
         fuzz_checks::fail("the list reads otherwise element by element", read);
 }
 

@@ -1,6 +1,5 @@
 #include "platform/preferences_file_fast_reader.h"
 
-#include "platform/object_members.h"
 #include "platform/preferences_file_library_reader.h"
 #include "platform/preferences_file_string.h"
 
@@ -15,10 +14,7 @@ PreferencesFile::Value memberValue(QByteArrayView json) {
         if (std::optional<QByteArray> text = PreferencesFileString::decode(json))
             return std::move(*text);
     }
-    if (std::optional<PreferencesFile::Value> value =
-            PreferencesFileLibraryReader::decodeValue(json))
-        return std::move(*value);
-    return PreferencesFile::Verbatim{json.toByteArray()};
+    return PreferencesFileLibraryReader::valueOrVerbatim(json);
 }
 
 } // namespace
@@ -27,17 +23,7 @@ PreferencesFile::Value memberValue(QByteArrayView json) {
 // of its members: it either reads the whole object, whose members then read one by one as they
 // do here, or it falls back on reading them one by one itself.
 std::optional<PreferencesFile::Values> PreferencesFileFastReader::decode(QByteArrayView bytes) {
-    const auto members = object_members::split(bytes, PreferencesFile::maxNesting);
-    if (!members)
-        return std::nullopt;
-    PreferencesFile::Values values;
-    for (const object_members::Member &member : *members) {
-        const std::optional<QString> key = PreferencesFileLibraryReader::decodeKey(member.key);
-        if (!key)
-            return std::nullopt;
-        values.insert(*key, memberValue(member.value));
-    }
-    return values;
+    return PreferencesFileLibraryReader::decodeMembers(bytes, &memberValue);
 }
 
 } // namespace zelk::platform

@@ -164,32 +164,15 @@ std::optional<PreferencesFile::Values> readMembers(const QByteArray &bytes) {
     return readMembers(buffer);
 }
 
-// A file that the JSON library refuses as a whole may still be an object whose only faults are
-// members it cannot decode: those are kept as they are and the others read. Keys must read.
-std::optional<PreferencesFile::Values> readMembersLeniently(const QByteArray &bytes) {
-    const auto members = object_members::split(bytes, PreferencesFile::maxNesting);
-    if (!members)
-        return std::nullopt;
-    PreferencesFile::Values values;
-    for (const object_members::Member &member : *members) {
-        const std::optional<QString> key = PreferencesFileLibraryReader::decodeKey(member.key);
-        if (!key)
-            return std::nullopt;
-        std::optional<PreferencesFile::Value> value =
-            PreferencesFileLibraryReader::decodeValue(member.value);
-        values.insert(*key, value ? std::move(*value)
-                                  : PreferencesFile::Verbatim{member.value.toByteArray()});
-    }
-    return values;
-}
-
 } // namespace
 
 std::optional<PreferencesFile::Values>
 PreferencesFileLibraryReader::decode(const QByteArray &bytes) {
     if (std::optional<PreferencesFile::Values> values = readMembers(bytes))
         return values;
-    return readMembersLeniently(bytes);
+    // A file that the library refuses as a whole may still be an object whose only faults are
+    // members it cannot decode: those are kept as they are and the others read.
+    return decodeMembers(bytes, &valueOrVerbatim);
 }
 
 std::optional<PreferencesFile::Value>
@@ -207,6 +190,28 @@ std::optional<QString> PreferencesFileLibraryReader::decodeKey(QByteArrayView js
     } catch (const nlohmann::json::exception &) {
         return std::nullopt;
     }
+}
+
+PreferencesFile::Value PreferencesFileLibraryReader::valueOrVerbatim(QByteArrayView json) {
+    if (std::optional<PreferencesFile::Value> value = decodeValue(json))
+        return std::move(*value);
+    return PreferencesFile::Verbatim{json.toByteArray()};
+}
+
+std::optional<PreferencesFile::Values>
+PreferencesFileLibraryReader::decodeMembers(QByteArrayView bytes,
+                                            PreferencesFile::Value (*readValue)(QByteArrayView)) {
+    const auto members = object_members::split(bytes, PreferencesFile::maxNesting);
+    if (!members)
+        return std::nullopt;
+    PreferencesFile::Values values;
+    for (const object_members::Member &member : *members) {
+        const std::optional<QString> key = decodeKey(member.key);
+        if (!key)
+            return std::nullopt;
+        values.insert(*key, readValue(member.value));
+    }
+    return values;
 }
 
 } // namespace zelk::platform

@@ -19,6 +19,12 @@ public:
     static std::optional<PreferencesFile::Value> decodeValue(QByteArrayView json);
     // A member's key, its JSON text with the quotes; empty when that is no JSON string.
     static std::optional<QString> decodeKey(QByteArrayView json);
+    // decodeValue, or the value's JSON text kept as it is when it does not decode.
+    static PreferencesFile::Value valueOrVerbatim(QByteArrayView json);
+    // The object split into its members by their syntax, each key decoded and each value read
+    // by readValue; empty when the object does not split or a key does not read.
+    static std::optional<PreferencesFile::Values>
+    decodeMembers(QByteArrayView bytes, PreferencesFile::Value (*readValue)(QByteArrayView json));
 };
 
 } // namespace zelk::platform

@@ -29,6 +29,17 @@ constexpr std::array<char, 256> escapeTable() {
 
 constexpr std::array<char, 256> escapes = escapeTable();
 
+// Copies the bytes from in up to the first that JSON escapes (or up to end) to out, moving out
+// past them; gives where the copy stopped.
+const char *copyPlainRun(const char *in, const char *end, char *&out) {
+    const char *run = in;
+    while (in < end && escapes[static_cast<unsigned char>(*in)] == 0)
+        ++in;
+    std::memcpy(out, run, std::size_t(in - run));
+    out += in - run;
+    return in;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -92,11 +103,7 @@ public:
     // The end of the decoded text; null when the body is not a JSON string's.
     char *decode() {
         while (m_in < m_end) {
-            const char *run = m_in;
-            while (m_in < m_end && escapes[static_cast<unsigned char>(*m_in)] == 0)
-                ++m_in;
-            std::memcpy(m_out, run, std::size_t(m_in - run));
-            m_out += m_in - run;
+            m_in = copyPlainRun(m_in, m_end, m_out);
             if (m_in == m_end)
                 break;
             if (*m_in != '\\' || !escape())
@@ -167,11 +174,7 @@ char *PreferencesFileString::writeEscaped(char *out, QByteArrayView utf8) {
     const char *in = utf8.data();
     const char *const end = in + utf8.size();
     while (in < end) {
-        const char *run = in;
-        while (in < end && escapes[static_cast<unsigned char>(*in)] == 0)
-            ++in;
-        std::memcpy(out, run, std::size_t(in - run));
-        out += in - run;
+        in = copyPlainRun(in, end, out);
         if (in == end)
             break;
         const auto c = static_cast<unsigned char>(*in++);

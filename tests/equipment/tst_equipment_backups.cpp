@@ -5,9 +5,9 @@
 #include "fake_preferences_store.h"
 #include "not_a_file.h"
 #include "presentation/controllers/my_equipments_controller.h"
-#include "presentation/pages/equipment_outcome_text.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
+#include "worded_controller.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -49,18 +49,6 @@ struct Snapshot {
     QHash<QString, QVariant> stored;
     bool operator==(const Snapshot &) const = default;
 };
-
-} // namespace
-
-namespace {
-
-// The controller, with what its operations come to worded as the program words it.
-MyEquipmentsController &
-startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
-    MyEquipmentsController &controller = equipment_fixtures::startController(checkPeriod);
-    EquipmentOutcomeText::showEveryOutcomeOf(controller);
-    return controller;
-}
 
 } // namespace
 

@@ -56,18 +56,6 @@ QString outcome(const std::function<QList<SavedEquipment>()> &read) {
     }
 }
 
-// The list read element by element with nlohmann_json.
-QList<SavedEquipment> readByReference(QByteArrayView text) {
-    QList<SavedEquipment> records;
-    json_text::forEachArrayElement(
-        std::string_view(text.data(), std::size_t(text.size())), [](qsizetype) {},
-        [&records](const json_text::Json &element) {
-            RecordLimits::requireEquipmentCount(records.size() + 1);
-            records.append(SavedEquipment::fromJson(element));
-        });
-    return records;
-}
-
 SavedEquipment equipmentNamed(const QString &name, std::optional<QString> groupId) {
     return SavedEquipment({
         .id = QStringLiteral("1718000000001"),
@@ -203,7 +191,8 @@ private Q_SLOTS:
             declined = !read;
             return read.value_or(QList<SavedEquipment>{});
         });
-        const QString reference = outcome([&text] { return readByReference(text); });
+        const QString reference =
+            outcome([&text] { return RecordListText::decodeEquipmentsElementByElement(text); });
         QCOMPARE(outcome([&text] { return RecordListText::decodeEquipments(text); }), reference);
         if (answered) {
             QVERIFY(!declined);

@@ -2,9 +2,9 @@
 #include "equipment_fixtures.h"
 #include "fake_preferences_store.h"
 #include "presentation/controllers/my_equipments_controller.h"
-#include "presentation/pages/equipment_outcome_text.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
+#include "worded_controller.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoroTask>
@@ -65,18 +65,6 @@ QStringList storedEquipmentIds(FakePreferencesStore &preferences) {
     for (const auto &element : array)
         ids << QString::fromStdString(element.at("id").get<std::string>());
     return ids;
-}
-
-} // namespace
-
-namespace {
-
-// The controller, with what its operations come to worded as the program words it.
-MyEquipmentsController &
-startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
-    MyEquipmentsController &controller = equipment_fixtures::startController(checkPeriod);
-    EquipmentOutcomeText::showEveryOutcomeOf(controller);
-    return controller;
 }
 
 } // namespace

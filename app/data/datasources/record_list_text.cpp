@@ -74,6 +74,10 @@ QList<SavedEquipment> RecordListText::decodeEquipments(QByteArrayView utf8) {
     if (std::optional<QList<SavedEquipment>> equipments =
             EquipmentListReader::read(std::string_view(utf8.data(), std::size_t(utf8.size()))))
         return std::move(*equipments);
+    return decodeEquipmentsElementByElement(utf8);
+}
+
+QList<SavedEquipment> RecordListText::decodeEquipmentsElementByElement(QByteArrayView utf8) {
     return recordsFrom<SavedEquipment>(utf8, RecordLimits::maxEquipments,
                                        &RecordLimits::requireEquipmentCount);
 }

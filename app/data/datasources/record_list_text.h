@@ -20,6 +20,9 @@ public:
     // Throw RecordFormatError when the text is not a JSON array of records within the limit;
     // no partial list is returned.
     static QList<SavedEquipment> decodeEquipments(QByteArrayView utf8);
+    // The same list read one element at a time with nlohmann_json: what decodeEquipments falls
+    // back on, and the reading its fast path must agree with.
+    static QList<SavedEquipment> decodeEquipmentsElementByElement(QByteArrayView utf8);
     static QList<EquipmentGroup> decodeGroups(QByteArrayView utf8);
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "equipment_fixtures.h"
+
+#include "presentation/pages/equipment_outcome_text.h"
+
+// For the tests that read the notifications: the controller started as the fixtures start it,
+// with what its operations come to worded as the program words it.
+namespace equipment_fixtures {
+
+inline MyEquipmentsController &
+startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
+    MyEquipmentsController &controller = startController(checkPeriod);
+    EquipmentOutcomeText::showEveryOutcomeOf(controller);
+    return controller;
+}
+
+} // namespace equipment_fixtures
