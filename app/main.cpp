@@ -1,14 +1,14 @@
-#include "main.h"
+#include "app/main.h"
 
-#include "my_app.h"
+#include "ui/application/my_app.h"
 #include "platform/desktop/window_manager.h"
-#include "presentation/controllers/theme_controller.h"
-#include "presentation/widgets/kit/material_icon.h"
-#include "services/open_file_limit.h"
-#include "services/services.h"
-#include "services/toolkit_translation.h"
+#include "core/controllers/theme_controller.h"
+#include "ui/kit/material_icon.h"
+#include "core/system/open_file_limit.h"
+#include "core/context/services.h"
+#include "core/system/toolkit_translation.h"
 #include "state/registry.h"
-#include "window_preparation.h"
+#include "ui/application/window_preparation.h"
 
 #include <QApplication>
 #include <QLayout>

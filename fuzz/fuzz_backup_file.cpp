@@ -1,8 +1,8 @@
 // Backup files: a file that imports is written back by the export, and that file imports as the
 // same groups and equipment.
-#include "domain/entities/record_format_error.h"
+#include "core/domain/entities/record_format_error.h"
 #include "fuzz_checks.h"
-#include "presentation/controllers/backup_files.h"
+#include "core/equipment/backup_files.h"
 
 #include <cstdint>
 

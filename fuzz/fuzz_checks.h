@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/entities/precise_date_time.h"
-#include "domain/entities/saved_equipment.h"
-#include "domain/entities/zone_offsets.h"
+#include "core/domain/entities/precise_date_time.h"
+#include "core/domain/entities/saved_equipment.h"
+#include "core/domain/entities/zone_offsets.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The date-time reader: a text that reads is written in the local form, which reads back as the
 // same instant (or, where clocks turned back, as the earlier instant showing the same time) and
 // writes the same text again.
-#include "domain/entities/record_format_error.h"
+#include "core/domain/entities/record_format_error.h"
 #include "fuzz_checks.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 // Reply datagrams through the repository: whatever arrives, every device it publishes, sent
 // again as a reply in the six-line form, is published as the same device. Read from the bytes,
 // a datagram gives the same reply as its decoded text.
-#include "data/datasources/device_udp_datasource.h"
-#include "data/models/device_model.h"
-#include "data/repositories/device_repository_impl.h"
+#include "core/data/datasources/device_udp_datasource.h"
+#include "core/data/models/device_model.h"
+#include "core/data/repositories/device_repository_impl.h"
 #include "fuzz_checks.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 // with the same message, as when read element by element with nlohmann_json; a text that reads
 // as a list is written back, with the bytes nlohmann_json would write, and what was written
 // reads as the same list and writes the same text again.
-#include "data/datasources/record_list_text.h"
-#include "domain/entities/record_format_error.h"
+#include "core/data/datasources/record_list_text.h"
+#include "core/domain/entities/record_format_error.h"
 #include "fuzz_checks.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "application_side.h"
 
-#include "presentation/pages/discovery_page.h"
+#include "ui/pages/discovery_page.h"
 
 #include <QUdpSocket>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "bench_clock.h"
-#include "data/datasources/device_udp_datasource_impl.h"
-#include "data/repositories/device_repository_impl.h"
-#include "domain/usecases/discover_devices.h"
+#include "core/data/datasources/device_udp_datasource_impl.h"
+#include "core/data/repositories/device_repository_impl.h"
+#include "core/domain/usecases/discover_devices.h"
 #include "gated_repository.h"
-#include "presentation/controllers/device_controller.h"
+#include "core/controllers/device_controller.h"
 
 #include <QWidget>
 

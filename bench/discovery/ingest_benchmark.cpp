@@ -3,7 +3,7 @@
 #include "application_side.h"
 #include "stall_meter.h"
 
-#include "data/network/datagram_reader.h"
+#include "core/data/network/datagram_reader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

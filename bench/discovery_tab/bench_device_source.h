@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/repositories/device_repository.h"
+#include "core/domain/repositories/device_repository.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

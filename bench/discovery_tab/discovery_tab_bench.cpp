@@ -7,12 +7,12 @@
 //  - the resident memory that the 2,000 rows added.
 // Usage: discovery-tab-bench [DEVICES]
 #include "bench_device_source.h"
-#include "domain/usecases/discover_devices.h"
-#include "presentation/controllers/device_controller.h"
-#include "presentation/controllers/theme_controller.h"
-#include "presentation/models/device_list_model.h"
-#include "presentation/pages/main_screen.h"
-#include "presentation/widgets/discovery/device_table_view.h"
+#include "core/domain/usecases/discover_devices.h"
+#include "core/controllers/device_controller.h"
+#include "core/controllers/theme_controller.h"
+#include "core/models/device_list_model.h"
+#include "ui/pages/main_screen.h"
+#include "ui/widgets/discovery/device_table_view.h"
 #include "process_memory.h"
 #include "state/registry.h"
 #include "turn_gap_meter.h"

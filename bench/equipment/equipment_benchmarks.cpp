@@ -1,11 +1,11 @@
 #include "equipment_benchmarks.h"
 
-#include "data/datasources/equipment_storage_datasource.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "presentation/controllers/backup_files.h"
-#include "presentation/controllers/my_equipments_controller.h"
-#include "services/services.h"
+#include "core/equipment/backup_files.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "core/context/services.h"
 #include "stall_meter.h"
 #include "stored_records.h"
 

@@ -1,7 +1,7 @@
 #include "equipment_benchmarks.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "services/services.h"
+#include "core/context/services.h"
 #include "store_benchmarks.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "store_benchmarks.h"
 
-#include "data/datasources/equipment_storage_datasource.h"
-#include "domain/entities/record_limits.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/domain/entities/record_limits.h"
 #include "interrupted_saves.h"
 #include "platform/qt_preferences_store.h"
 #include "process_memory.h"
-#include "services/services.h"
+#include "core/context/services.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

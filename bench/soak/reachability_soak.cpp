@@ -8,9 +8,9 @@
 #include "process_memory.h"
 #include "process_resources.h"
 
-#include "domain/entities/saved_equipment.h"
-#include "presentation/controllers/reachability_monitor.h"
-#include "presentation/models/saved_equipment_list_model.h"
+#include "core/domain/entities/saved_equipment.h"
+#include "core/reachability/reachability_monitor.h"
+#include "core/models/saved_equipment_list_model.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

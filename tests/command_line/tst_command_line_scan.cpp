@@ -1,4 +1,4 @@
-#include "domain/entities/device.h"
+#include "core/domain/entities/device.h"
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
 #include "tool_process.h"

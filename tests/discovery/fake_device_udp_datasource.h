@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/datasources/device_udp_datasource.h"
+#include "core/data/datasources/device_udp_datasource.h"
 
 #include <QList>
 #include <QPair>

@@ -1,9 +1,9 @@
-#include "data/catalogue/product_catalogue.h"
-#include "domain/usecases/discover_devices.h"
+#include "core/data/catalogue/product_catalogue.h"
+#include "core/domain/usecases/discover_devices.h"
 #include "fake_device_repository.h"
-#include "presentation/controllers/device_controller.h"
-#include "presentation/models/device_filter_proxy_model.h"
-#include "presentation/models/device_list_model.h"
+#include "core/controllers/device_controller.h"
+#include "core/models/device_filter_proxy_model.h"
+#include "core/models/device_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "presentation/controllers/device_merger.h"
+#include "core/discovery/device_merger.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "data/models/device_model.h"
+#include "core/data/models/device_model.h"
 
 #include <QTest>
 

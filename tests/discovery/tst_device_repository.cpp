@@ -1,5 +1,5 @@
-#include "data/repositories/device_repository_impl.h"
-#include "domain/usecases/discover_devices.h"
+#include "core/data/repositories/device_repository_impl.h"
+#include "core/domain/usecases/discover_devices.h"
 #include "fake_device_udp_datasource.h"
 #include "task_test_support.h"
 

@@ -1,5 +1,5 @@
-#include "data/datasources/device_udp_datasource_impl.h"
-#include "domain/entities/discovery_failure.h"
+#include "core/data/datasources/device_udp_datasource_impl.h"
+#include "core/domain/entities/discovery_failure.h"
 #include "stamping_receiver.h"
 #include "task_test_support.h"
 #include "udp_test_support.h"

@@ -1,11 +1,11 @@
-#include "data/datasources/device_udp_datasource_impl.h"
-#include "data/repositories/device_repository_impl.h"
-#include "domain/usecases/discover_devices.h"
+#include "core/data/datasources/device_udp_datasource_impl.h"
+#include "core/data/repositories/device_repository_impl.h"
+#include "core/domain/usecases/discover_devices.h"
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
-#include "presentation/controllers/device_controller.h"
-#include "presentation/controllers/subnet_search.h"
-#include "presentation/models/device_list_model.h"
+#include "core/controllers/device_controller.h"
+#include "core/discovery/subnet_search.h"
+#include "core/models/device_list_model.h"
 
 #include <QProcess>
 #include <QSignalSpy>

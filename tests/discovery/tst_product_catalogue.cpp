@@ -1,5 +1,5 @@
-#include "data/catalogue/product_catalogue.h"
-#include "domain/entities/device.h"
+#include "core/data/catalogue/product_catalogue.h"
+#include "core/domain/entities/device.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "domain/entities/discovery_failure.h"
-#include "domain/entities/subnet_range.h"
+#include "core/domain/entities/discovery_failure.h"
+#include "core/domain/entities/subnet_range.h"
 #include "fake_device_repository.h"
-#include "presentation/controllers/subnet_search.h"
+#include "core/discovery/subnet_search.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>

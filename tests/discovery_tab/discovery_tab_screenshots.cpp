@@ -3,13 +3,13 @@
 // dialog with a refused subnet. Usage: discovery-tab-screenshots OUTPUT_FOLDER
 
 #include "discovery_tab_fixture.h"
-#include "domain/entities/discovery_failure.h"
+#include "core/domain/entities/discovery_failure.h"
 #include "fake_device_repository.h"
-#include "presentation/controllers/device_controller.h"
-#include "presentation/dialogs/subnet_search_dialog.h"
-#include "presentation/pages/main_screen.h"
-#include "presentation/widgets/discovery/device_row_delegate.h"
-#include "presentation/widgets/discovery/device_table_view.h"
+#include "core/controllers/device_controller.h"
+#include "ui/dialogs/subnet_search_dialog.h"
+#include "ui/pages/main_screen.h"
+#include "ui/widgets/discovery/device_row_delegate.h"
+#include "ui/widgets/discovery/device_table_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>

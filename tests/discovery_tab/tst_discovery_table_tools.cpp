@@ -2,9 +2,9 @@
 #include "fake_device_repository.h"
 #include "fake_file_dialog_service.h"
 #include "fake_url_opener.h"
-#include "presentation/models/device_list_model.h"
-#include "presentation/pages/main_screen.h"
-#include "presentation/widgets/discovery/device_table_view.h"
+#include "core/models/device_list_model.h"
+#include "ui/pages/main_screen.h"
+#include "ui/widgets/discovery/device_table_view.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 

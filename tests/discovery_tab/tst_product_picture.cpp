@@ -1,7 +1,7 @@
 #include "local_picture_server.h"
-#include "presentation/widgets/discovery/product_picture_box.h"
-#include "presentation/widgets/discovery/product_picture_loader.h"
-#include "presentation/widgets/kit/progress_spinner.h"
+#include "ui/widgets/discovery/product_picture_box.h"
+#include "ui/widgets/discovery/product_picture_loader.h"
+#include "ui/kit/progress_spinner.h"
 #include "task_test_support.h"
 
 #include <QBuffer>

@@ -2,12 +2,12 @@
 
 #include "stored_records.h"
 
-#include "data/datasources/equipment_storage_datasource.h"
-#include "domain/entities/device.h"
-#include "domain/entities/equipment_group.h"
-#include "domain/entities/saved_equipment.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/domain/entities/device.h"
+#include "core/domain/entities/equipment_group.h"
+#include "core/domain/entities/saved_equipment.h"
 #include "fake_preferences_store.h"
-#include "presentation/controllers/my_equipments_controller.h"
+#include "core/controllers/my_equipments_controller.h"
 #include "state/registry.h"
 
 #include <QCoroTask>

@@ -1,10 +1,10 @@
 #include "connect_proxy_stand_in.h"
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
-#include "presentation/controllers/connection_attempt.h"
-#include "presentation/controllers/connection_checker.h"
-#include "presentation/controllers/my_equipments_controller.h"
-#include "services/open_file_limit.h"
+#include "core/reachability/connection_attempt.h"
+#include "core/reachability/connection_checker.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "core/system/open_file_limit.h"
 #include "test_environment.h"
 
 #include <QCoroTask>

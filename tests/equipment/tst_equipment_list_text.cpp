@@ -1,12 +1,12 @@
 // The stored equipment list is read with simdjson and written without building JSON values.
 // Both must agree with the nlohmann_json forms they stand for: the same records or the same
 // error for every text, and the same bytes for every record.
-#include "data/datasources/equipment_json_writer.h"
-#include "data/datasources/equipment_list_reader.h"
-#include "data/datasources/json_text.h"
-#include "data/datasources/record_list_text.h"
-#include "domain/entities/record_format_error.h"
-#include "domain/entities/record_limits.h"
+#include "core/data/datasources/equipment_json_writer.h"
+#include "core/data/datasources/equipment_list_reader.h"
+#include "core/data/datasources/json_text.h"
+#include "core/data/datasources/record_list_text.h"
+#include "core/domain/entities/record_format_error.h"
+#include "core/domain/entities/record_limits.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "domain/entities/equipment_group.h"
-#include "domain/entities/precise_date_time.h"
-#include "domain/entities/record_format_error.h"
-#include "domain/entities/saved_equipment.h"
-#include "domain/entities/zone_offsets.h"
+#include "core/domain/entities/equipment_group.h"
+#include "core/domain/entities/precise_date_time.h"
+#include "core/domain/entities/record_format_error.h"
+#include "core/domain/entities/saved_equipment.h"
+#include "core/domain/entities/zone_offsets.h"
 #include "equipment_fixtures.h"
 
 #include <QTest>

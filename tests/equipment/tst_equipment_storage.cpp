@@ -1,5 +1,5 @@
-#include "data/datasources/equipment_storage_datasource.h"
-#include "domain/entities/record_limits.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/domain/entities/record_limits.h"
 #include "equipment_fixtures.h"
 #include "fake_preferences_store.h"
 #include "test_environment.h"

@@ -1,7 +1,7 @@
 #include "equipment_fixtures.h"
 #include "test_environment.h"
 
-#include "presentation/controllers/equipment_store.h"
+#include "core/equipment/equipment_store.h"
 
 #include <QTest>
 

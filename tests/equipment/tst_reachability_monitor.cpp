@@ -1,8 +1,8 @@
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
 
-#include "presentation/controllers/reachability_monitor.h"
-#include "presentation/models/saved_equipment_list_model.h"
+#include "core/reachability/reachability_monitor.h"
+#include "core/models/saved_equipment_list_model.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,9 +1,9 @@
 #include "equipment_fixtures.h"
 
-#include "domain/entities/device.h"
-#include "presentation/controllers/saved_device_matcher.h"
-#include "presentation/models/equipment_group_list_model.h"
-#include "presentation/models/saved_equipment_list_model.h"
+#include "core/domain/entities/device.h"
+#include "core/equipment/saved_device_matcher.h"
+#include "core/models/equipment_group_list_model.h"
+#include "core/models/saved_equipment_list_model.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Saved equipment meets discovery: MAC matching, the new-address hint and its move, what the
 // last search saw, and the notification of state changes.
-#include "domain/entities/device.h"
-#include "domain/entities/mac_address_key.h"
+#include "core/domain/entities/device.h"
+#include "core/domain/entities/mac_address_key.h"
 #include "equipment_fixtures.h"
-#include "presentation/controllers/my_equipments_controller.h"
+#include "core/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 

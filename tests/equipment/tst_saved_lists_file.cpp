@@ -2,9 +2,9 @@
 // (quotes, backslashes, control characters, characters outside the BMP), an equipment without a
 // group, and members that other versions put there (a number beyond a double, a nested object).
 // Reading the lists and storing them again must write the very same bytes.
-#include "data/datasources/equipment_storage_datasource.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
 #include "platform/qt_preferences_store.h"
-#include "services/services.h"
+#include "core/context/services.h"
 #include "test_environment.h"
 
 #include <QCoroTask>

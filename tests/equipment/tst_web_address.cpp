@@ -1,4 +1,4 @@
-#include "domain/entities/web_address.h"
+#include "core/domain/entities/web_address.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "equipment_fixtures.h"
 
-#include "presentation/pages/equipment_outcome_text.h"
+#include "ui/pages/equipment_outcome_text.h"
 
 // For the tests that read the notifications: the controller started as the fixtures start it,
 // with what its operations come to worded as the program words it.

@@ -2,12 +2,12 @@
 
 #include "stored_records.h"
 
-#include "domain/entities/equipment_group.h"
-#include "domain/entities/saved_equipment.h"
-#include "presentation/models/equipment_group_list_model.h"
-#include "presentation/models/saved_equipment_list_model.h"
-#include "presentation/widgets/kit/modal_layer.h"
-#include "presentation/widgets/saved/saved_devices_view.h"
+#include "core/domain/entities/equipment_group.h"
+#include "core/domain/entities/saved_equipment.h"
+#include "core/models/equipment_group_list_model.h"
+#include "core/models/saved_equipment_list_model.h"
+#include "ui/kit/modal_layer.h"
+#include "ui/widgets/saved/saved_devices_view.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "presentation/widgets/kit/dialog_card.h"
-#include "presentation/widgets/kit/modal_dialogs.h"
-#include "presentation/widgets/kit/modal_layer.h"
+#include "ui/kit/dialog_card.h"
+#include "ui/kit/modal_dialogs.h"
+#include "ui/kit/modal_layer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app_theme.h"
-#include "presentation/widgets/shell/snackbar_queue.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/shell/snackbar_queue.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

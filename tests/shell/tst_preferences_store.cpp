@@ -3,7 +3,7 @@
 #include "not_a_file.h"
 #include "platform/preferences_file.h"
 #include "platform/qt_preferences_store.h"
-#include "presentation/notifications/preferences_notice.h"
+#include "core/notifications/preferences_notice.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 

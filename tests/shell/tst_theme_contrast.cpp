@@ -1,4 +1,4 @@
-#include "app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "fake_preferences_store.h"
-#include "presentation/controllers/theme_controller.h"
+#include "core/controllers/theme_controller.h"
 #include "test_environment.h"
 
 #include <QCoroTask>

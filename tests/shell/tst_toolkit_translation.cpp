@@ -1,4 +1,4 @@
-#include "services/toolkit_translation.h"
+#include "core/system/toolkit_translation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

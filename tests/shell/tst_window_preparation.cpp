@@ -1,5 +1,5 @@
 #include "recording_window_manager.h"
-#include "window_preparation.h"
+#include "ui/application/window_preparation.h"
 
 #include <QCoroTask>
 #include <QTest>

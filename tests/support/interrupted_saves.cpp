@@ -1,7 +1,7 @@
 #include "interrupted_saves.h"
 
-#include "data/datasources/equipment_storage_datasource.h"
-#include "data/datasources/record_list_text.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/data/datasources/record_list_text.h"
 #include "platform/preferences_file.h"
 #include "platform/qt_preferences_store.h"
 

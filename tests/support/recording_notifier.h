@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/notifications/notifier.h"
+#include "core/notifications/notifier.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/widgets/shell/tab_switcher.h"
+#include "ui/widgets/shell/tab_switcher.h"
 
 #include <QTest>
 

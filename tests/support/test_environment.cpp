@@ -3,9 +3,9 @@
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "fake_url_opener.h"
-#include "presentation/controllers/theme_controller.h"
+#include "core/controllers/theme_controller.h"
 #include "recording_notifier.h"
-#include "services/services.h"
+#include "core/context/services.h"
 #include "state/registry.h"
 
 using namespace zelk;

@@ -2,7 +2,7 @@
 
 #include "tool_error.h"
 
-#include "domain/entities/subnet_range.h"
+#include "core/domain/entities/subnet_range.h"
 
 #include <QHash>
 

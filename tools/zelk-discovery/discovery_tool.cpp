@@ -10,7 +10,7 @@
 #include "service_discovery_targets.h"
 #include "tool_error.h"
 
-#include "domain/entities/one_line_text.h"
+#include "core/domain/entities/one_line_text.h"
 #include "platform/atomic_file.h"
 #include "platform/qt_preferences_store.h"
 

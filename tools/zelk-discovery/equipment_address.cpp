@@ -1,6 +1,6 @@
 #include "equipment_address.h"
 
-#include "presentation/controllers/connection_attempt.h"
+#include "core/reachability/connection_attempt.h"
 
 #include <QHostAddress>
 

@@ -2,8 +2,8 @@
 
 #include "equipment_address.h"
 
-#include "presentation/controllers/connection_attempt.h"
-#include "presentation/controllers/connection_checker.h"
+#include "core/reachability/connection_attempt.h"
+#include "core/reachability/connection_checker.h"
 
 #include <QEventLoop>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/saved_equipment.h"
+#include "core/domain/entities/saved_equipment.h"
 
 #include <QList>
 

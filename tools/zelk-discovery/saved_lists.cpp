@@ -2,11 +2,11 @@
 
 #include "tool_error.h"
 
-#include "data/datasources/equipment_storage_datasource.h"
-#include "data/datasources/record_list_text.h"
-#include "domain/entities/record_format_error.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/data/datasources/record_list_text.h"
+#include "core/domain/entities/record_format_error.h"
 #include "platform/preferences_file.h"
-#include "presentation/controllers/backup_files.h"
+#include "core/equipment/backup_files.h"
 
 #include <stdexcept>
 

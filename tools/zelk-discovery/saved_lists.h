@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/entities/equipment_group.h"
-#include "domain/entities/saved_equipment.h"
+#include "core/domain/entities/equipment_group.h"
+#include "core/domain/entities/saved_equipment.h"
 
 #include <QHash>
 #include <QList>

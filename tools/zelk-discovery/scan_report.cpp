@@ -2,7 +2,7 @@
 
 #include "text_table.h"
 
-#include "presentation/models/spreadsheet_cell.h"
+#include "core/discovery/spreadsheet_cell.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,14 +2,14 @@
 
 #include "tool_error.h"
 
-#include "data/datasources/device_udp_datasource_impl.h"
-#include "data/network/ipv4_interface_table.h"
-#include "data/repositories/device_repository_impl.h"
-#include "domain/usecases/discover_devices.h"
-#include "presentation/controllers/device_controller.h"
-#include "presentation/controllers/search_problem.h"
-#include "presentation/controllers/subnet_search.h"
-#include "presentation/models/device_list_model.h"
+#include "core/data/datasources/device_udp_datasource_impl.h"
+#include "core/data/network/ipv4_interface_table.h"
+#include "core/data/repositories/device_repository_impl.h"
+#include "core/domain/usecases/discover_devices.h"
+#include "core/controllers/device_controller.h"
+#include "core/discovery/search_problem.h"
+#include "core/discovery/subnet_search.h"
+#include "core/models/device_list_model.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/device.h"
+#include "core/domain/entities/device.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "text_table.h"
 
-#include "domain/entities/one_line_text.h"
+#include "core/domain/entities/one_line_text.h"
 
 namespace zelk::cli {
 

@@ -1,0 +1,64 @@
+#include "core/context/saved_discovery_link.h"
+
+#include "core/controllers/device_controller.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "core/models/device_list_model.h"
+#include "state/registry.h"
+
+namespace zelk {
+
+SavedDiscoveryLink::SavedDiscoveryLink(DeviceController &devices, QObject *parent)
+    : QObject(parent), m_devices(devices) {
+    DeviceListModel *model = devices.devices();
+    model->setSavedGroupLookup([this](const QString &mac) -> std::optional<QString> {
+        return m_equipments ? m_equipments->savedGroupNameForMac(mac) : std::nullopt;
+    });
+    connect(&devices, &DeviceController::isScanningChanged, this, [this](bool scanning) {
+        if (MyEquipmentsController *saved = equipments()) {
+            if (scanning)
+                saved->noteSearchStarted();
+            else
+                saved->noteSearchFinished();
+        }
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { noteRows(first, last); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                   const QList<int> &roles) {
+                if (!roles.contains(DeviceListModel::SavedGroupRole))
+                    noteRows(topLeft.row(), bottomRight.row());
+            });
+}
+
+MyEquipmentsController *SavedDiscoveryLink::equipments() {
+    if (m_equipments)
+        return m_equipments;
+    auto &registry = state::Registry::global();
+    if (!registry.isRegistered<MyEquipmentsController>())
+        return nullptr;
+    m_equipments = &registry.find<MyEquipmentsController>();
+    // Loading, and every later change of the saved list, shows in the table.
+    connect(m_equipments, &MyEquipmentsController::savedDevicesChanged, this,
+            &SavedDiscoveryLink::noteAllRows);
+    noteAllRows();
+    return m_equipments;
+}
+
+void SavedDiscoveryLink::noteRows(int first, int last) {
+    MyEquipmentsController *saved = equipments();
+    if (!saved)
+        return;
+    for (int row = first; row <= last; ++row)
+        saved->noteDiscoveredDevice(m_devices.devices()->deviceAt(row));
+}
+
+void SavedDiscoveryLink::noteAllRows() {
+    DeviceListModel *model = m_devices.devices();
+    if (m_equipments)
+        for (int row = 0; row < model->rowCount(); ++row)
+            m_equipments->noteDiscoveredDevice(model->deviceAt(row));
+    model->refreshSavedGroups();
+}
+
+} // namespace zelk

@@ -1,0 +1,332 @@
+#include "core/controllers/device_controller.h"
+
+#include "core/data/catalogue/product_catalogue.h"
+#include "core/domain/entities/discovery_failure.h"
+#include "core/domain/repositories/device_repository.h"
+#include "core/domain/usecases/discover_devices.h"
+#include "core/discovery/subnet_search.h"
+#include "core/models/device_filter_proxy_model.h"
+#include "core/models/device_list_model.h"
+#include "core/notifications/notifier.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace zelk {
+
+DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
+                                   std::chrono::milliseconds replyWindow, QObject *parent,
+                                   int deviceLimit)
+    : state::Controller(parent), m_discoverDevices(discoverDevices), m_repository(repository),
+      m_replyWindow(replyWindow), m_devices(new DeviceListModel(*this, this)),
+      m_shownDevices(new DeviceFilterProxyModel(this)),
+      m_subnetSearch(
+          new SubnetSearch(repository, replyWindow, SubnetSearch::defaultProbesPerSecond, this)),
+      m_deviceLimit(deviceLimit), m_merger(std::make_shared<DeviceMerger>(deviceLimit)) {
+    m_shownDevices->setSourceModel(m_devices);
+}
+
+void DeviceController::onInit() {
+    m_repositoryAlive = &m_repository;
+    m_takesBatches = m_repository.takeReplyBatches(_batchWork());
+    if (!m_takesBatches)
+        m_deviceSubscription = connect(&m_repository, &DeviceRepository::deviceDiscovered, this,
+                                       &DeviceController::_onDeviceDiscovered);
+}
+
+void DeviceController::onClose() {
+    // The registry may have disposed of the repository first.
+    if (m_takesBatches && m_repositoryAlive)
+        m_repository.takeReplyBatches({});
+    disconnect(m_deviceSubscription);
+}
+
+// Runs on the reader's thread: merges a batch there; its result is applied here.
+DeviceRepository::ReplyBatchWork DeviceController::_batchWork() {
+    return [merger = m_merger, self = QPointer<DeviceController>(this)](
+               std::vector<Device> replies) -> std::function<void()> {
+        auto merged = std::make_shared<DeviceMerger::Result>(merger->merge(std::move(replies)));
+        return [self, merged] {
+            if (self)
+                self->_apply(std::move(*merged));
+        };
+    };
+}
+
+int DeviceController::foundCount() const {
+    return m_devices->rowCount();
+}
+
+// Replies of one turn are merged together in the next, behind the deliveries already queued.
+void DeviceController::_onDeviceDiscovered(const Device &device) {
+    m_unmerged.push_back(device);
+    if (m_unmerged.size() == 1)
+        QMetaObject::invokeMethod(this, &DeviceController::_mergeUnmerged, Qt::QueuedConnection);
+}
+
+void DeviceController::_mergeUnmerged() {
+    if (m_unmerged.empty())
+        return;
+    _apply(m_merger->merge(std::exchange(m_unmerged, {})));
+}
+
+// Applies one merged batch: the replaced rows, then the new ones in one insertion, and the
+// numbers that changed.
+void DeviceController::_apply(DeviceMerger::Result merged) {
+    if (merged.generation != m_generation)
+        return; // worked out for a list that has since been emptied
+    const Counts before = _counts();
+    const int listed = foundCount();
+    _replaceRows(merged.replaced);
+    _appendRows(merged.fresh);
+    if (merged.refused)
+        _setListFull(true);
+    _announceIpConflictChanges(listed);
+    _announceCounts(before);
+}
+
+void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replaced) {
+    // The same answer again changes nothing.
+    std::erase_if(replaced, [this](const std::pair<int, Device> &entry) {
+        return m_devices->deviceAt(entry.first) == entry.second;
+    });
+    if (replaced.empty())
+        return;
+    for (const auto &[row, device] : replaced) {
+        if (const QString &listedIp = m_devices->deviceAt(row).ip(); listedIp != device.ip()) {
+            _uncountIp(listedIp, row);
+            _countIp(device.ip(), row);
+        }
+        m_zeroMacCount -= m_devices->hasZeroMacAt(row);
+    }
+    m_devices->replaceDevices(replaced);
+    for (const auto &[row, device] : replaced)
+        m_zeroMacCount += m_devices->hasZeroMacAt(row);
+}
+
+void DeviceController::_appendRows(std::vector<std::unique_ptr<DeviceRow>> &fresh) {
+    if (fresh.empty())
+        return;
+    const int listed = foundCount();
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        _countIp(fresh[i]->device.ip(), listed + int(i));
+        m_zeroMacCount += fresh[i]->zeroMac;
+    }
+    m_devices->appendRows(fresh);
+}
+
+void DeviceController::_countIp(const QString &ip, int row) {
+    QList<int> &rows = m_rowsByIp[ip];
+    rows.append(row);
+    if (rows.size() == 2)
+        _flipIpConflict(ip, +1);
+}
+
+void DeviceController::_uncountIp(const QString &ip, int row) {
+    const auto it = m_rowsByIp.find(ip);
+    if (it == m_rowsByIp.end() || !it->removeOne(row))
+        return;
+    if (it->size() == 1)
+        _flipIpConflict(ip, -1);
+    if (it->isEmpty())
+        m_rowsByIp.erase(it);
+}
+
+void DeviceController::_flipIpConflict(const QString &ip, int change) {
+    m_conflictingIps += change;
+    if (!m_flippedIps.remove(ip))
+        m_flippedIps.insert(ip);
+}
+
+// Rows that were listed before this change and whose address came into or out of conflict;
+// the rows inserted by the change are drawn afresh anyway.
+void DeviceController::_announceIpConflictChanges(int listedRows) {
+    if (m_flippedIps.isEmpty())
+        return;
+    QList<int> rows;
+    for (const QString &ip : std::as_const(m_flippedIps))
+        for (const int row : m_rowsByIp.value(ip))
+            if (row < listedRows)
+                rows.append(row);
+    m_flippedIps.clear();
+    std::sort(rows.begin(), rows.end());
+    m_devices->announceIpConflictChanged(rows);
+}
+
+DeviceController::Counts DeviceController::_counts() const {
+    return {foundCount(), m_zeroMacCount, m_conflictingIps};
+}
+
+void DeviceController::_announceCounts(const Counts &before) {
+    if (before.found != foundCount())
+        Q_EMIT foundCountChanged(foundCount());
+    if (before.zeroMac != m_zeroMacCount)
+        Q_EMIT zeroMacCountChanged(m_zeroMacCount);
+    if (before.conflictingIps != m_conflictingIps)
+        Q_EMIT ipConflictCountChanged(m_conflictingIps);
+}
+
+void DeviceController::_emptyDevices() {
+    const Counts before = _counts();
+    m_unmerged.clear();
+    m_generation = m_merger->restart();
+    m_rowsByIp.clear();
+    m_flippedIps.clear();
+    m_conflictingIps = 0;
+    m_zeroMacCount = 0;
+    m_devices->clear();
+    _setListFull(false);
+    _announceCounts(before);
+}
+
+void DeviceController::_setScanning(bool scanning) {
+    if (m_isScanning == scanning)
+        return;
+    m_isScanning = scanning;
+    Q_EMIT isScanningChanged(scanning);
+}
+
+QCoro::Task<> DeviceController::startDiscovery() {
+    if (m_isScanning)
+        co_return;
+    _setScanning(true);
+    _setSearchProblem(SearchProblem::None);
+    _setSharedPortWarning({});
+    _emptyDevices();
+
+    const QPointer<DeviceController> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_discoverDevices.execute();
+        if (!self)
+            co_return;
+        QTimer replyWindow;
+        replyWindow.setSingleShot(true);
+        replyWindow.start(m_replyWindow);
+        co_await replyWindow;
+    } catch (...) {
+        // A failed bind or send ends the run; what arrived stays listed.
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        self->_explainFailure(failure);
+    else
+        self->_lookForOtherReceivers();
+    self->_setScanning(false);
+}
+
+// Port reuse lets another socket on the port (or one bound to a card's own address) take
+// replies: the user is told which programs, and an empty search names them as its reason.
+void DeviceController::_lookForOtherReceivers() {
+    const QStringList others = m_repositoryAlive ? m_repository.otherReceivers() : QStringList();
+    const bool nothingCame = foundCount() == 0 && !hasPendingReplies();
+    if (others.isEmpty()) {
+        if (nothingCame)
+            _setSearchProblem(SearchProblem::NoAnswer);
+        return;
+    }
+    const QString warning = SearchProblemText::sharedPort(others);
+    _setSharedPortWarning(warning);
+    if (nothingCame)
+        _setSearchProblem(SearchProblem::SharedPort, warning);
+    else
+        showCompactSnackbar(QStringLiteral("Aviso"), warning);
+}
+
+void DeviceController::_setSharedPortWarning(QString warning) {
+    if (warning == m_sharedPortWarning)
+        return;
+    m_sharedPortWarning = std::move(warning);
+    Q_EMIT sharedPortWarningChanged();
+}
+
+void DeviceController::_explainFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DiscoveryFailure &known) {
+        using Kind = DiscoveryFailure::Kind;
+        switch (known.kind()) {
+        case Kind::PortInUse:
+            _setSearchProblem(SearchProblem::PortInUse, known.detail());
+            return;
+        case Kind::BindFailed:
+            _setSearchProblem(SearchProblem::BindFailed, known.detail());
+            return;
+        case Kind::NoBroadcastInterface:
+            _setSearchProblem(SearchProblem::NoBroadcastInterface);
+            return;
+        case Kind::SendsFailed:
+            _setSearchProblem(SearchProblem::SendsFailed, known.detail());
+            return;
+        }
+    } catch (const std::exception &other) {
+        _setSearchProblem(SearchProblem::BindFailed, QString::fromLocal8Bit(other.what()));
+    } catch (...) {
+        _setSearchProblem(SearchProblem::BindFailed);
+    }
+}
+
+void DeviceController::_setListFull(bool full) {
+    if (m_listFull == full)
+        return;
+    m_listFull = full;
+    Q_EMIT listFullChanged(full);
+}
+
+void DeviceController::_setSearchProblem(SearchProblem problem, QString detail) {
+    if (problem == m_searchProblem && detail == m_searchProblemDetail)
+        return;
+    m_searchProblem = problem;
+    m_searchProblemDetail = std::move(detail);
+    Q_EMIT searchProblemChanged();
+}
+
+QString DeviceController::searchProblemText() const {
+    return SearchProblemText::message(m_searchProblem, m_searchProblemDetail);
+}
+
+QString DeviceController::searchProblemHint() const {
+    return SearchProblemText::hint(m_searchProblem);
+}
+
+void DeviceController::clearDevices() {
+    _emptyDevices();
+    _setSearchProblem(SearchProblem::None);
+    _setSelectedCategories({});
+}
+
+QStringList DeviceController::allCategories() const {
+    return ProductCatalogue::instance().categoryNames();
+}
+
+void DeviceController::toggleCategory(QString category) {
+    QStringList categories = m_selectedCategories;
+    if (!categories.removeOne(category))
+        categories.append(category);
+    _setSelectedCategories(std::move(categories));
+}
+
+void DeviceController::clearCategoryFilter() {
+    _setSelectedCategories({});
+}
+
+void DeviceController::_setSelectedCategories(QStringList categories) {
+    if (categories == m_selectedCategories)
+        return;
+    m_selectedCategories = std::move(categories);
+    m_shownDevices->setCategories(m_selectedCategories);
+    Q_EMIT selectedCategoriesChanged(m_selectedCategories);
+}
+
+bool DeviceController::hasIpConflict(const QString &ip) const {
+    return m_rowsByIp.value(ip).size() >= 2;
+}
+
+} // namespace zelk

@@ -1,0 +1,50 @@
+#include "core/discovery/device_list_exporter.h"
+
+#include "platform/atomic_file.h"
+#include "platform/file_dialog_service.h"
+#include "core/discovery/device_list_export.h"
+#include "core/notifications/notifier.h"
+#include "core/context/services.h"
+
+#include <QDate>
+#include <QIODevice>
+
+namespace zelk {
+
+namespace {
+
+platform::FileType fileTypeOf(DeviceListExporter::Format format) {
+    if (format == DeviceListExporter::Format::Csv)
+        return {QStringLiteral("Planilha CSV"), {QStringLiteral("csv")}};
+    return {QStringLiteral("Lista JSON"), {QStringLiteral("json")}};
+}
+
+QString suggestedName(DeviceListExporter::Format format) {
+    return QStringLiteral("dispositivos_") + QDate::currentDate().toString(Qt::ISODate) +
+           (format == DeviceListExporter::Format::Csv ? QStringLiteral(".csv")
+                                                      : QStringLiteral(".json"));
+}
+
+} // namespace
+
+QCoro::Task<> DeviceListExporter::exportDevices(QList<Device> devices, Format format) {
+    try {
+        const std::optional<QString> path =
+            co_await Services::fileDialogs().getSavePath(suggestedName(format), fileTypeOf(format));
+        if (!path || path->isEmpty())
+            co_return;
+        const QByteArray bytes = format == Format::Csv ? DeviceListExport::csv(devices)
+                                                       : DeviceListExport::json(devices);
+        platform::AtomicFile::write(*path, [&bytes](QIODevice &file) { file.write(bytes); });
+        showCompactSnackbar(
+            QStringLiteral("Sucesso"),
+            QStringLiteral("Lista exportada com %1 dispositivo(s).").arg(devices.size()));
+    } catch (const std::exception &error) {
+        showCompactSnackbar(QStringLiteral("Erro"),
+                            QStringLiteral("Não foi possível exportar a lista: ") +
+                                QString::fromLocal8Bit(error.what()),
+                            true);
+    }
+}
+
+} // namespace zelk

@@ -1,0 +1,14 @@
+#include "core/models/device_row.h"
+
+namespace zelk {
+
+std::unique_ptr<DeviceRow> DeviceRow::prepare(Device device) {
+    auto row = std::make_unique<DeviceRow>();
+    row->modelName = device.nomeModelo();
+    row->zeroMac = device.hasZeroMac();
+    row->outsideReceivingSubnet = device.isOutsideReceivingSubnet();
+    row->device = std::move(device);
+    return row;
+}
+
+} // namespace zelk

@@ -1,0 +1,60 @@
+#include "ui/dialogs/confirm_dialog.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/dialogs/plain_dialog_title.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/dialog_card.h"
+#include "ui/kit/exclusive_click.h"
+#include "ui/kit/labels.h"
+#include "ui/kit/modal_dialogs.h"
+#include "ui/kit/modal_layer.h"
+#include "ui/theme/theme_follower.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+QCoro::Task<> runThenClose(QPointer<ModalLayer> layer, ConfirmDialog::Operation operation) {
+    try {
+        co_await operation();
+    } catch (...) {
+        co_return; // storing failed: the dialog stays open
+    }
+    if (layer && layer->isVisible())
+        layer->close();
+}
+
+} // namespace
+
+ConfirmDialog::ConfirmDialog(const QString &question) {
+    setObjectName(QStringLiteral("confirmQuestion"));
+    auto *text = new QLabel(question);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    QFont font = text->font();
+    font.setPixelSize(14);
+    text->setFont(font);
+    followTheme(text, [text] {
+        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                .arg(Labels::css(AppTheme::current().text)));
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+}
+
+void ConfirmDialog::open(QWidget *context, const QString &title, const QString &question,
+                         const QString &confirmText, Operation operation) {
+    auto *card = new DialogCard({}, ModalDialogs::elidedTitle(title, contentWidth),
+                                new ConfirmDialog(question), contentWidth);
+    showTitleAsPlainText(card);
+    auto *confirm = Buttons::filled(confirmText);
+    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, confirm);
+    ExclusiveClick::attach(confirm, [layer, operation] { return runThenClose(layer, operation); });
+}
+
+} // namespace zelk

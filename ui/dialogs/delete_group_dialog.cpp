@@ -1,0 +1,70 @@
+#include "ui/dialogs/delete_group_dialog.h"
+
+#include "ui/theme/app_theme.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "ui/dialogs/plain_dialog_title.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/dialog_card.h"
+#include "ui/kit/exclusive_click.h"
+#include "ui/kit/labels.h"
+#include "ui/kit/modal_dialogs.h"
+#include "ui/kit/modal_layer.h"
+#include "ui/theme/theme_follower.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr int groupDialogWidth = 350;
+
+QCoro::Task<> deleteGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
+                          QString groupId) {
+    co_await controller->deleteGroup(groupId);
+    if (layer && layer->isVisible())
+        layer->close();
+}
+
+} // namespace
+
+DeleteGroupDialog::DeleteGroupDialog() {
+    setObjectName(QStringLiteral("deleteGroupWarning"));
+    auto *warning = new QLabel(QStringLiteral("Atenção: Ao excluir este grupo, todos os "
+                                              "dispositivos adicionados nele também serão "
+                                              "removidos!"));
+    warning->setTextFormat(Qt::PlainText);
+    warning->setWordWrap(true);
+    QFont font = warning->font();
+    font.setPixelSize(14);
+    warning->setFont(font);
+    followTheme(warning, [warning] {
+        warning->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                   .arg(Labels::css(AppTheme::current().text)));
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(warning);
+}
+
+void DeleteGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
+                             const QString &groupId, const QString &groupName) {
+    const QString title = QStringLiteral("Excluir \"") + groupName + QStringLiteral("\"?");
+    auto *card = new DialogCard({}, ModalDialogs::elidedTitle(title, groupDialogWidth),
+                                new DeleteGroupDialog, groupDialogWidth);
+    showTitleAsPlainText(card);
+    auto *confirm =
+        Buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());
+    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, confirm);
+    const QPointer<MyEquipmentsController> owner = controller;
+    ExclusiveClick::attach(confirm,
+                           [layer, owner, groupId] { return deleteGroup(layer, owner, groupId); });
+    // A destructive confirmation starts on the harmless choice.
+    for (auto *button : card->findChildren<QPushButton *>())
+        if (button->accessibleName() == QStringLiteral("Cancelar"))
+            button->setFocus();
+}
+
+} // namespace zelk

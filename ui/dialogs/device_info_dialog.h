@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/domain/entities/device.h"
+
+#include <QWidget>
+
+namespace zelk {
+
+class ModalLayer;
+
+// "Informações do dispositivo": the product picture and every field of a discovered device,
+// read-only, closed by "Fechar" or a click beside it.
+class DeviceInfoDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int contentWidth = 500;
+
+    // Opens the dialog over the window of context and returns its layer.
+    static ModalLayer *open(QWidget *context, const Device &device);
+
+    explicit DeviceInfoDialog(const Device &device, QWidget *parent = nullptr);
+
+private:
+    // One line: the label in a column of its own, the value beside it, wrapping if needed.
+    static QWidget *infoRow(const QString &label, const QString &value);
+};
+
+} // namespace zelk

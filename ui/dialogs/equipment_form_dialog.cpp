@@ -1,0 +1,198 @@
+#include "ui/dialogs/equipment_form_dialog.h"
+
+#include "ui/theme/app_theme.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "ui/dialogs/group_picker.h"
+#include "ui/dialogs/plain_dialog_title.h"
+#include "core/notifications/notifier.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/dialog_card.h"
+#include "ui/kit/exclusive_click.h"
+#include "ui/kit/form_inputs.h"
+#include "ui/kit/labels.h"
+#include "ui/kit/modal_dialogs.h"
+#include "ui/kit/modal_layer.h"
+#include "ui/theme/theme_follower.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr int formWidth = 380;
+// Title room beside the 40-unit icon square and its 12-unit gap.
+const QString defaultPort = QStringLiteral("80");
+const QString addressMissing = QStringLiteral("Informe o Endereço IP ou URL");
+
+QString trimmedOr(const QString &text, const QString &fallback) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+QLabel *errorLabel() {
+    auto *label = new QLabel(addressMissing);
+    label->setObjectName(QStringLiteral("fieldError"));
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    label->setFont(font);
+    followTheme(label, [label] {
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                 .arg(Labels::css(AppTheme::current().errorText())));
+    });
+    label->hide();
+    return label;
+}
+
+QScrollArea *scrolling(QWidget *form) {
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(form);
+    scroll->viewport()->setAutoFillBackground(false);
+    form->setAutoFillBackground(false);
+    scroll->setMinimumHeight(std::min(form->sizeHint().height(), 120));
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    return scroll;
+}
+
+QCoro::Task<> saveManualEquipment(QPointer<ModalLayer> layer, QPointer<EquipmentFormDialog> form,
+                                  QPointer<MyEquipmentsController> controller, QString name,
+                                  QString address, QString port, QString groupId) {
+    address = address.trimmed();
+    if (address.isEmpty()) {
+        showCompactSnackbar(QStringLiteral("Erro"), addressMissing, true);
+        if (form)
+            form->showAddressMissing();
+        co_return;
+    }
+    co_await controller->addManualEquipment(trimmedOr(name, address), groupId, address,
+                                            trimmedOr(port, defaultPort));
+    if (layer && layer->isVisible())
+        layer->close();
+}
+
+QCoro::Task<> saveEditedEquipment(QPointer<ModalLayer> layer,
+                                  QPointer<MyEquipmentsController> controller, QString equipmentId,
+                                  QString name, QString address, QString port) {
+    address = address.trimmed();
+    if (address.isEmpty())
+        co_return;
+    // A record removed meanwhile changes nothing; the dialog still closes as saved.
+    co_await controller->editEquipment(equipmentId, trimmedOr(name, address), address,
+                                       trimmedOr(port, defaultPort));
+    if (layer && layer->isVisible()) {
+        layer->close();
+        showCompactSnackbar(QStringLiteral("Atualizado"),
+                            QStringLiteral("Informações do dispositivo salvas!"));
+    }
+}
+
+} // namespace
+
+EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &address,
+                                         const QString &port, GroupPicker *picker)
+    : m_name(FormInputs::lineEdit(QStringLiteral("Nome do Dispositivo"), name)),
+      m_address(FormInputs::lineEdit(QStringLiteral("Endereço IP ou URL"), address)),
+      m_addressError(errorLabel()), m_port(FormInputs::lineEdit(QStringLiteral("Porta"), port)),
+      m_picker(picker) {
+    setObjectName(QStringLiteral("equipmentForm"));
+    auto *form = new QWidget;
+    auto *fields = new QVBoxLayout(form);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(16);
+    auto *addressBox = new QWidget;
+    auto *addressLayout = new QVBoxLayout(addressBox);
+    addressLayout->setContentsMargins(0, 0, 0, 0);
+    addressLayout->setSpacing(4);
+    addressLayout->addWidget(FormInputs::labelled(m_address->accessibleName(), m_address));
+    addressLayout->addWidget(m_addressError);
+    fields->addWidget(FormInputs::labelled(m_name->accessibleName(), m_name));
+    fields->addWidget(addressBox);
+    fields->addWidget(FormInputs::labelled(m_port->accessibleName(), m_port));
+    if (m_picker)
+        fields->addWidget(m_picker);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrolling(form));
+}
+
+QString EquipmentFormDialog::name() const {
+    return m_name->text();
+}
+
+QString EquipmentFormDialog::address() const {
+    return m_address->text();
+}
+
+QString EquipmentFormDialog::port() const {
+    return m_port->text();
+}
+
+void EquipmentFormDialog::showAddressMissing() {
+    m_addressError->show();
+    m_address->setAccessibleDescription(addressMissing);
+    m_address->setFocus(Qt::OtherFocusReason);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent alert(m_addressError, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
+                                                 QPointer<MyEquipmentsController> controller) {
+    QString groupId;
+    try {
+        groupId = co_await controller->ensureGroupForNewEquipment();
+    } catch (...) {
+        co_return; // storing the new default group failed: no dialog
+    }
+    if (!context || !context->isVisible() || !controller)
+        co_return;
+    auto *picker = new GroupPicker(QStringLiteral("Grupo"), controller->groupModel(), groupId);
+    auto *form = new EquipmentFormDialog({}, {}, defaultPort, picker);
+    auto *card = new DialogCard({}, QStringLiteral("Adicionar Dispositivo"), form, formWidth);
+    auto *save = Buttons::filled(QStringLiteral("Salvar"));
+    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
+    const QPointer<EquipmentFormDialog> guardedForm = form;
+    ExclusiveClick::attach(save, [layer, guardedForm, controller, picker, groupId] {
+        return saveManualEquipment(layer, guardedForm, controller, guardedForm->name(),
+                                   guardedForm->address(), guardedForm->port(),
+                                   picker->shownGroupId().value_or(groupId));
+    });
+    form->m_name->setFocus();
+}
+
+void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *controller,
+                                   const QString &equipmentId) {
+    const std::optional<SavedEquipment> equipment = controller->equipmentWithId(equipmentId);
+    if (!equipment)
+        return;
+    auto *form = new EquipmentFormDialog(equipment->customName(), equipment->ip(),
+                                         equipment->porta(), nullptr);
+    const QString title =
+        QStringLiteral("Editar \"") + equipment->customName() + QStringLiteral("\"");
+    auto *card = new DialogCard(
+        QStringLiteral("edit"),
+        ModalDialogs::elidedTitle(title, formWidth - ModalDialogs::titleWidthBesideIcon), form,
+        formWidth);
+    showTitleAsPlainText(card);
+    auto *save = Buttons::filled(QStringLiteral("Salvar"));
+    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
+    const QPointer<MyEquipmentsController> owner = controller;
+    ExclusiveClick::attach(save, [layer, owner, equipmentId, form] {
+        return saveEditedEquipment(layer, owner, equipmentId, form->name(), form->address(),
+                                   form->port());
+    });
+    form->m_name->setFocus();
+}
+
+} // namespace zelk

@@ -1,0 +1,69 @@
+#include "ui/dialogs/move_equipment_dialog.h"
+
+#include "core/controllers/my_equipments_controller.h"
+#include "ui/dialogs/group_picker.h"
+#include "ui/dialogs/plain_dialog_title.h"
+#include "core/notifications/notifier.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/dialog_card.h"
+#include "ui/kit/exclusive_click.h"
+#include "ui/kit/modal_dialogs.h"
+#include "ui/kit/modal_layer.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr int moveWidth = 350;
+
+QCoro::Task<> moveEquipment(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
+                            QString equipmentId, QString groupId) {
+    co_await controller->updateEquipmentGroup(equipmentId, groupId);
+    if (layer && layer->isVisible()) {
+        layer->close();
+        showCompactSnackbar(QStringLiteral("Atualizado"),
+                            QStringLiteral("Dispositivo movido com sucesso!"));
+    }
+}
+
+} // namespace
+
+MoveEquipmentDialog::MoveEquipmentDialog(GroupPicker *picker) : m_picker(picker) {
+    setObjectName(QStringLiteral("moveEquipmentForm"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picker);
+}
+
+void MoveEquipmentDialog::open(QWidget *context, MyEquipmentsController *controller,
+                               const QString &equipmentId) {
+    const std::optional<SavedEquipment> equipment = controller->equipmentWithId(equipmentId);
+    if (!equipment)
+        return;
+    auto *picker = new GroupPicker(QStringLiteral("Selecione o Grupo Destino"),
+                                   controller->groupModel(), equipment->groupId());
+    auto *content = new MoveEquipmentDialog(picker);
+    const QString title =
+        QStringLiteral("Mover \"") + equipment->customName() + QStringLiteral("\"");
+    auto *card = new DialogCard(
+        QStringLiteral("drive_file_move"),
+        ModalDialogs::elidedTitle(title, moveWidth - ModalDialogs::titleWidthBesideIcon), content,
+        moveWidth);
+    showTitleAsPlainText(card);
+    auto *move = Buttons::filled(QStringLiteral("Mover"));
+    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, move);
+    const QPointer<MyEquipmentsController> owner = controller;
+    const QString currentGroupId = equipment->groupId().value_or(QString());
+    // Without a pick the device goes to the group the drop-down shows, which is the first group
+    // when its own group id names none: it can never end up in no card at all.
+    ExclusiveClick::attach(move, [layer, owner, equipmentId, picker, currentGroupId] {
+        return moveEquipment(layer, owner, equipmentId,
+                             picker->shownGroupId().value_or(currentGroupId));
+    });
+    picker->comboBox()->setFocus();
+}
+
+} // namespace zelk

@@ -1,0 +1,78 @@
+#include "ui/kit/form_inputs.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/kit/labels.h"
+#include "ui/kit/material_icon.h"
+#include "ui/theme/theme_follower.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr int arrowSize = 20;
+
+QString inputStyle(const QString &type) {
+    const AppTheme &theme = AppTheme::current();
+    return QStringLiteral(
+               "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 8px;"
+               " padding: 8px 10px; font-size: 14px; }"
+               // Two units wide, so that the focus shows at a glance; the padding keeps the
+               // text in place.
+               "%1:focus { border: 2px solid %5; padding: 7px 9px; }")
+        .arg(type, Labels::css(theme.background), Labels::css(theme.text),
+             Labels::css(theme.divider), Labels::css(theme.focusRing()));
+}
+
+} // namespace
+
+QLineEdit *FormInputs::lineEdit(const QString &label, const QString &text) {
+    auto *edit = new QLineEdit(text);
+    edit->setAccessibleName(label);
+    edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit")));
+    return edit;
+}
+
+QLineEdit *FormInputs::themedLineEdit(const QString &label, const QString &text) {
+    QLineEdit *edit = lineEdit(label, text);
+    followTheme(edit, [edit] { edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit"))); });
+    return edit;
+}
+
+QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
+    comboBox->setStyleSheet(inputStyle(QStringLiteral("QComboBox")) +
+                            QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
+    // The styled drop-down has no arrow of its own: an icon lies over its right end.
+    auto *arrow = MaterialIcon::label(QStringLiteral("expand_more"), arrowSize,
+                                      AppTheme::current().secondaryText);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *field = new QWidget;
+    auto *layout = new QGridLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(comboBox, 0, 0);
+    layout->addWidget(arrow, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    arrow->setContentsMargins(0, 0, 8, 0);
+    arrow->setFixedSize(arrowSize + 8, arrowSize);
+    return field;
+}
+
+QWidget *FormInputs::labelled(const QString &label, QWidget *input, QWidget *buddy) {
+    if (!buddy)
+        buddy = input;
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    QLabel *text = Labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText);
+    text->setBuddy(buddy);
+    buddy->setAccessibleName(label);
+    layout->addWidget(text);
+    layout->addWidget(input);
+    return box;
+}
+
+} // namespace zelk

@@ -1,0 +1,34 @@
+#include "ui/kit/labels.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_follower.h"
+
+namespace zelk {
+
+QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
+                     QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // texts may come from the network
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    return label;
+}
+
+QLabel *Labels::themed(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
+    auto *label = Labels::text(text, pixelSize, weight, QColor());
+    followTheme(label, [label, secondary] {
+        const AppTheme &theme = AppTheme::current();
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                 .arg(css(secondary ? theme.secondaryText : theme.text)));
+    });
+    return label;
+}
+
+QString Labels::css(const QColor &color) {
+    return color.name(QColor::HexArgb);
+}
+
+} // namespace zelk

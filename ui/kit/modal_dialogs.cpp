@@ -1,0 +1,34 @@
+#include "ui/kit/modal_dialogs.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/dialog_card.h"
+#include "ui/kit/modal_layer.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+namespace zelk {
+
+namespace {
+constexpr int titlePixelSize = 18;
+}
+
+ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *primary) {
+    auto *cancel = Buttons::flat(QStringLiteral("Cancelar"), Buttons::Ink::SecondaryText);
+    card->addAction(cancel);
+    card->addAction(primary);
+    ModalLayer *layer = ModalLayer::open(context, card);
+    layer->setDefaultButton(primary);
+    QObject::connect(cancel, &QPushButton::clicked, layer, &ModalLayer::close);
+    return layer;
+}
+
+QString ModalDialogs::elidedTitle(const QString &title, int width) {
+    QFont font = QApplication::font();
+    font.setPixelSize(titlePixelSize);
+    font.setBold(true);
+    return QFontMetrics(font).elidedText(title, Qt::ElideRight, width);
+}
+
+} // namespace zelk

@@ -1,0 +1,31 @@
+#include "ui/kit/themed_icon.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/kit/material_icon.h"
+
+#include <QPainter>
+
+namespace zelk {
+
+ThemedIcon::ThemedIcon(const QString &name, int pixelSize, ThemedLabel::ColourRole colour,
+                       QWidget *parent)
+    : QWidget(parent), m_name(name), m_pixelSize(pixelSize), m_colour(std::move(colour)) {
+    setFixedSize(pixelSize, pixelSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ThemedIcon::setColourRole(ThemedLabel::ColourRole colour) {
+    m_colour = std::move(colour);
+    update();
+}
+
+void ThemedIcon::paintEvent(QPaintEvent *) {
+    const QColor colour = m_colour(AppTheme::current());
+    if (m_pixmap.isNull() || colour != m_pixmapColour) {
+        m_pixmap = MaterialIcon::pixmap(m_name, m_pixelSize, colour);
+        m_pixmapColour = colour;
+    }
+    QPainter(this).drawPixmap(rect(), m_pixmap);
+}
+
+} // namespace zelk

@@ -1,0 +1,44 @@
+#include "ui/kit/themed_label.h"
+
+#include "ui/theme/app_theme.h"
+
+#include <QPainter>
+
+namespace zelk {
+
+ThemedLabel::ThemedLabel(const QString &text, int pixelSize, QFont::Weight weight,
+                         ColourRole colour, QWidget *parent)
+    : QLabel(text, parent), m_colour(std::move(colour)) {
+    setTextFormat(Qt::PlainText); // texts may come from the network
+    QFont font = this->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    setFont(font);
+}
+
+QColor ThemedLabel::colour() const {
+    return m_colour(AppTheme::current());
+}
+
+void ThemedLabel::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(colour());
+    int flags = int(alignment());
+    flags |= wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+    painter.drawText(contentsRect(), flags, text());
+}
+
+QColor ThemedLabel::textColour(const AppTheme &theme) {
+    return theme.text;
+}
+
+QColor ThemedLabel::secondaryTextColour(const AppTheme &theme) {
+    return theme.secondaryText;
+}
+
+QColor ThemedLabel::whiteColour(const AppTheme &) {
+    return Qt::white;
+}
+
+} // namespace zelk

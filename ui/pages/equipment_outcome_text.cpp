@@ -1,0 +1,87 @@
+#include "ui/pages/equipment_outcome_text.h"
+
+#include "core/equipment/equipment_outcome.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "core/notifications/notifier.h"
+
+namespace zelk {
+
+using Kind = EquipmentOutcome::Kind;
+
+QString EquipmentOutcomeText::title(const EquipmentOutcome &outcome) {
+    switch (outcome.kind) {
+    case Kind::AlreadySaved:
+        return QStringLiteral("Atenção");
+    case Kind::BackupExported:
+    case Kind::GroupExported:
+        return QStringLiteral("Sucesso");
+    case Kind::InvalidBackup:
+        return QStringLiteral("Arquivo Inválido");
+    case Kind::BackupImported:
+        return QStringLiteral("Backup Importado");
+    default:
+        return QStringLiteral("Erro");
+    }
+}
+
+QString EquipmentOutcomeText::message(const EquipmentOutcome &outcome) {
+    switch (outcome.kind) {
+    case Kind::ListsUnreadable:
+        return outcome.copyKept
+                   ? QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos. Uma "
+                                    "cópia dos dados originais foi guardada.")
+                   : QStringLiteral("Não foi possível ler a lista salva de Meus Dispositivos.");
+    case Kind::GroupNameTaken:
+        return QStringLiteral("Já existe um grupo com este nome");
+    case Kind::AlreadySaved:
+        return QStringLiteral("Este dispositivo já está cadastrado em Meus Equipamentos");
+    case Kind::BackupExported:
+        return QStringLiteral("Backup exportado com sucesso!");
+    case Kind::GroupExported:
+        return QStringLiteral("Grupo \"") + outcome.name +
+               QStringLiteral("\" exportado com sucesso!");
+    case Kind::GroupNotFound:
+        return QStringLiteral("Grupo não encontrado.");
+    case Kind::ExportFailed:
+        return (outcome.ofGroup ? QStringLiteral("Não foi possível exportar o grupo: ")
+                                : QStringLiteral("Não foi possível exportar o backup: ")) +
+               outcome.reason;
+    case Kind::InvalidBackup:
+        return QStringLiteral("O arquivo selecionado não possui o formato esperado.");
+    case Kind::BackupUnreadable:
+        return QStringLiteral("Erro ao ler o arquivo de backup: ") + outcome.reason;
+    case Kind::BackupOverLimit:
+        return QStringLiteral("Com este backup, Meus Dispositivos teria %1 %2, acima do limite "
+                              "de %3. Nada foi importado.")
+            .arg(outcome.count)
+            .arg(outcome.ofGroup ? QStringLiteral("grupos") : QStringLiteral("dispositivos"))
+            .arg(outcome.limit);
+    case Kind::BackupImported:
+        return QStringLiteral("%1 grupo(s) e %2 dispositivo(s) novos adicionados!")
+            .arg(outcome.groupsAdded)
+            .arg(outcome.devicesAdded);
+    }
+    return {};
+}
+
+bool EquipmentOutcomeText::isError(const EquipmentOutcome &outcome) {
+    switch (outcome.kind) {
+    case Kind::BackupExported:
+    case Kind::GroupExported:
+    case Kind::BackupImported:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void EquipmentOutcomeText::show(const EquipmentOutcome &outcome) {
+    showCompactSnackbar(title(outcome), message(outcome), isError(outcome));
+}
+
+void EquipmentOutcomeText::showEveryOutcomeOf(MyEquipmentsController &controller) {
+    QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
+                     &EquipmentOutcomeText::show);
+}
+
+} // namespace zelk

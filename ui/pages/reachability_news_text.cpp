@@ -1,0 +1,39 @@
+#include "ui/pages/reachability_news_text.h"
+
+#include "core/reachability/reachability_news.h"
+
+namespace zelk {
+
+namespace {
+
+QString nameOrCount(qsizetype count, const QStringList &names, const QString &one,
+                    const QString &many) {
+    return count == 1 && !names.isEmpty()
+               ? QStringLiteral("\"%1\" %2").arg(names.first(), one)
+               : QStringLiteral("%1 dispositivos %2").arg(count).arg(many);
+}
+
+} // namespace
+
+QString ReachabilityNewsText::title(const ReachabilityNews &news) {
+    return isError(news) ? QStringLiteral("Dispositivos offline")
+                         : QStringLiteral("Dispositivos de volta");
+}
+
+QString ReachabilityNewsText::message(const ReachabilityNews &news) {
+    QStringList parts;
+    if (news.wentOfflineCount > 0)
+        parts << nameOrCount(news.wentOfflineCount, news.wentOffline,
+                             QStringLiteral("ficou offline"), QStringLiteral("ficaram offline"));
+    if (news.cameBackCount > 0)
+        parts << nameOrCount(news.cameBackCount, news.cameBack,
+                             QStringLiteral("voltou a ficar online"),
+                             QStringLiteral("voltaram a ficar online"));
+    return parts.join(QStringLiteral("; "));
+}
+
+bool ReachabilityNewsText::isError(const ReachabilityNews &news) {
+    return news.wentOfflineCount > 0;
+}
+
+} // namespace zelk

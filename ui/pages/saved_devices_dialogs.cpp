@@ -1,0 +1,103 @@
+#include "ui/pages/saved_devices_dialogs.h"
+
+#include "core/controllers/my_equipments_controller.h"
+#include "ui/dialogs/confirm_dialog.h"
+#include "ui/dialogs/delete_group_dialog.h"
+#include "ui/dialogs/equipment_form_dialog.h"
+#include "ui/dialogs/export_group_dialog.h"
+#include "ui/dialogs/group_name_dialog.h"
+#include "ui/dialogs/move_equipment_dialog.h"
+#include "core/models/equipment_group_list_model.h"
+#include "core/models/saved_equipment_list_model.h"
+#include "core/notifications/notifier.h"
+#include "ui/pages/main_screen.h"
+#include "ui/kit/popup_menu.h"
+
+#include <QAction>
+
+namespace zelk {
+
+namespace {
+
+using EquipmentRole = SavedEquipmentListModel::Role;
+using GroupRole = EquipmentGroupListModel::Role;
+
+QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, QString id) {
+    if (!controller)
+        co_return;
+    if (co_await controller->moveToDiscoveredAddress(id))
+        showCompactSnackbar(QStringLiteral("Atualizado"),
+                            QStringLiteral("Endereço do dispositivo atualizado!"));
+}
+
+} // namespace
+
+SavedDevicesDialogs::SavedDevicesDialogs(MyEquipmentsController *controller, QWidget *context)
+    : QObject(context), m_controller(controller), m_context(context) {}
+
+void SavedDevicesDialogs::openWebPage(const QModelIndex &device) {
+    MainScreen::_openWebPage(m_context, device.data(EquipmentRole::WebUrlRole).toString(),
+                             device.data(EquipmentRole::IpRole).toString());
+}
+
+void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint &globalPos) {
+    const QString id = device.data(EquipmentRole::IdRole).toString();
+    auto *menu = new PopupMenu(
+        QStringLiteral("Ações de ") + device.data(EquipmentRole::NameRole).toString(), m_context);
+    connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered,
+            this, [this, id] { EquipmentFormDialog::openEdit(m_context, m_controller, id); });
+    connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
+            &QAction::triggered, this,
+            [this, id] { MoveEquipmentDialog::open(m_context, m_controller, id); });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, this, [this, id] {
+                if (m_controller)
+                    m_controller->removeEquipment(id);
+            });
+    menu->popUpLeftOf(globalPos);
+}
+
+void SavedDevicesDialogs::showGroupMenu(const QModelIndex &group, const QPoint &globalPos) {
+    const QString id = group.data(GroupRole::IdRole).toString();
+    const QString name = group.data(GroupRole::NameRole).toString();
+    auto *menu = new PopupMenu(QStringLiteral("Opções do grupo ") + name, m_context);
+    connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar Nome")),
+            &QAction::triggered, this,
+            [this, id, name] { GroupNameDialog::openRename(m_context, m_controller, id, name); });
+    connect(menu->addItem(QStringLiteral("download"), QStringLiteral("Exportar Grupo")),
+            &QAction::triggered, this,
+            [this, id, name] { ExportGroupDialog::open(m_context, m_controller, id, name); });
+    connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Excluir Grupo"),
+                          PopupMenu::Tone::Destructive),
+            &QAction::triggered, this,
+            [this, id, name] { DeleteGroupDialog::open(m_context, m_controller, id, name); });
+    menu->popUpLeftOf(globalPos);
+}
+
+void SavedDevicesDialogs::confirmNewAddress(const QModelIndex &device) {
+    const QString question =
+        QStringLiteral("A busca encontrou \"%1\" em %2, porta %3. Salvar este endereço no lugar "
+                       "de %4, porta %5?")
+            .arg(device.data(EquipmentRole::NameRole).toString(),
+                 device.data(EquipmentRole::NewIpRole).toString(),
+                 device.data(EquipmentRole::NewPortaRole).toString(),
+                 device.data(EquipmentRole::IpRole).toString(),
+                 device.data(EquipmentRole::PortaRole).toString());
+    ConfirmDialog::open(
+        m_context, QStringLiteral("Usar o novo endereço?"), question,
+        QStringLiteral("Usar Novo IP"),
+        [controller = m_controller, id = device.data(EquipmentRole::IdRole).toString()] {
+            return moveToNewAddress(controller, id);
+        });
+}
+
+void SavedDevicesDialogs::openNewGroup() {
+    GroupNameDialog::openNew(m_context, m_controller);
+}
+
+void SavedDevicesDialogs::openManualAdd() {
+    EquipmentFormDialog::openManualAdd(m_context, m_controller);
+}
+
+} // namespace zelk

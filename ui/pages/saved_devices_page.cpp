@@ -1,0 +1,131 @@
+#include "ui/pages/saved_devices_page.h"
+
+#include "core/controllers/my_equipments_controller.h"
+#include "core/models/equipment_group_list_model.h"
+#include "core/notifications/notifier.h"
+#include "ui/pages/reachability_news_text.h"
+#include "ui/pages/saved_devices_dialogs.h"
+#include "ui/widgets/saved/saved_actions.h"
+#include "ui/widgets/saved/saved_counters.h"
+#include "ui/widgets/saved/saved_devices_view.h"
+#include "ui/widgets/saved/saved_empty_state.h"
+#include "state/registry.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+
+constexpr int gapAboveList = 20;
+
+bool controllerExists() {
+    return state::Registry::global().isBuilt<MyEquipmentsController>();
+}
+
+MyEquipmentsController *lookUpController() {
+    return &state::Registry::global().find<MyEquipmentsController>();
+}
+
+} // namespace
+
+SavedDevicesPage::SavedDevicesPage(QWidget *parent)
+    : QWidget(parent), m_firstShowUnseen(!controllerExists()), m_controller(lookUpController()),
+      m_counters(new SavedCounters(m_controller)), m_actions(new SavedActions),
+      m_view(new SavedDevicesView), m_emptyState(new SavedEmptyState),
+      m_dialogs(new SavedDevicesDialogs(m_controller, this)) {
+    setObjectName(QStringLiteral("savedDevicesPage"));
+    m_view->setModel(m_controller->groupedEquipmentModel());
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(m_counters);
+    header->addStretch(1);
+    header->addWidget(m_actions);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gapAboveList);
+    layout->addLayout(header);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_emptyState, 1);
+    connectActions();
+    connectView();
+    connect(m_controller, &MyEquipmentsController::reachabilityNews, this,
+            [](const ReachabilityNews &news) {
+                showCompactSnackbar(ReachabilityNewsText::title(news),
+                                    ReachabilityNewsText::message(news),
+                                    ReachabilityNewsText::isError(news));
+            });
+    showEmptyStateWhenNoGroups();
+}
+
+void SavedDevicesPage::connectActions() {
+    connect(m_actions, &SavedActions::testRequested, this,
+            [this] { m_controller->checkAllConnections(); });
+    connect(m_actions, &SavedActions::exportRequested, this,
+            [this] { m_controller->exportBackup(); });
+    connect(m_actions, &SavedActions::importRequested, this,
+            [this] { m_controller->importBackup(); });
+    connect(m_actions, &SavedActions::newGroupRequested, m_dialogs,
+            &SavedDevicesDialogs::openNewGroup);
+    connect(m_actions, &SavedActions::addRequested, m_dialogs, &SavedDevicesDialogs::openManualAdd);
+}
+
+void SavedDevicesPage::connectView() {
+    connect(m_view, &SavedDevicesView::webPageRequested, m_dialogs,
+            &SavedDevicesDialogs::openWebPage);
+    connect(m_view, &SavedDevicesView::deviceMenuRequested, m_dialogs,
+            &SavedDevicesDialogs::showDeviceMenu);
+    connect(m_view, &SavedDevicesView::groupMenuRequested, m_dialogs,
+            &SavedDevicesDialogs::showGroupMenu);
+    connect(m_view, &SavedDevicesView::newAddressRequested, m_dialogs,
+            &SavedDevicesDialogs::confirmNewAddress);
+    connect(m_view, &SavedDevicesView::foldRequested, this,
+            [this](const QModelIndex &group, bool expanded) {
+                m_controller->setGroupExpanded(
+                    group.data(EquipmentGroupListModel::IdRole).toString(), expanded);
+            });
+    QAbstractItemModel *model = m_controller->groupedEquipmentModel();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &SavedDevicesPage::showEmptyStateWhenNoGroups);
+    connect(model, &QAbstractItemModel::modelReset, this,
+            &SavedDevicesPage::showEmptyStateWhenNoGroups);
+}
+
+void SavedDevicesPage::showEmptyStateWhenNoGroups() {
+    const bool empty = m_controller->groupedEquipmentModel()->rowCount() == 0;
+    m_emptyState->setVisible(empty);
+    m_view->setVisible(!empty);
+}
+
+MyEquipmentsController *SavedDevicesPage::controller() const {
+    return m_controller;
+}
+
+// A page taken away without being hidden first stops what its showing started.
+SavedDevicesPage::~SavedDevicesPage() {
+    if (isVisible() && m_controller)
+        m_controller->setMonitoring(false);
+}
+
+// Only the application shows and hides the page; a minimised window changes nothing.
+void SavedDevicesPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_firstShowUnseen) {
+        m_firstShowUnseen = false;
+        return;
+    }
+    m_controller->setMonitoring(true);
+}
+
+void SavedDevicesPage::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_controller->setMonitoring(false);
+}
+
+} // namespace zelk

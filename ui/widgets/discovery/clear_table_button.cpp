@@ -1,0 +1,63 @@
+#include "ui/widgets/discovery/clear_table_button.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/kit/focus_ring.h"
+#include "ui/kit/material_icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zelk {
+
+namespace {
+constexpr int binIconSize = 18;
+constexpr int paddingX = 12;
+constexpr int paddingY = 8;
+constexpr int iconGap = 6;
+constexpr qreal buttonRadius = 8;
+} // namespace
+
+ClearTableButton::ClearTableButton(QWidget *parent) : QPushButton(label, parent) {
+    setObjectName(QStringLiteral("clearTableButton"));
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setAutoDefault(true); // Enter presses it like Space
+    setAttribute(Qt::WA_Hover);
+    QFont font = this->font();
+    font.setPixelSize(12);
+    setFont(font);
+}
+
+QSize ClearTableButton::sizeHint() const {
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int contentHeight = std::max(binIconSize, fontMetrics().height());
+    return QSize(paddingX * 2 + binIconSize + iconGap + textWidth, paddingY * 2 + contentHeight);
+}
+
+QSize ClearTableButton::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void ClearTableButton::paintEvent(QPaintEvent *) {
+    const AppTheme &theme = AppTheme::current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), buttonRadius, buttonRadius);
+        painter.fillPath(shape, AppTheme::withOpacity(theme.secondaryText, isDown() ? 0.14 : 0.08));
+    }
+    const QRect content = rect().adjusted(paddingX, 0, -paddingX, 0);
+    const QRect icon(content.left(), (height() - binIconSize) / 2, binIconSize, binIconSize);
+    painter.drawPixmap(icon, MaterialIcon::pixmap(QStringLiteral("delete_outline"), binIconSize,
+                                                  theme.secondaryText));
+    painter.setFont(font());
+    painter.setPen(theme.secondaryText);
+    painter.drawText(content.adjusted(binIconSize + iconGap, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (hasFocus())
+        FocusRing::paint(painter, rect(), buttonRadius);
+}
+
+} // namespace zelk

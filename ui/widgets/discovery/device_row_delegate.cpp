@@ -1,0 +1,324 @@
+#include "ui/widgets/discovery/device_row_delegate.h"
+
+#include "ui/widgets/discovery/saved_chip.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/discovery/device_table_columns.h"
+#include "ui/widgets/discovery/device_table_view.h"
+#include "ui/kit/elided_text.h"
+#include "ui/kit/material_icon.h"
+
+#include <QFontDatabase>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+
+constexpr int verticalPadding = 12;
+constexpr int lineGap = 2;
+constexpr int dividerWidth = 1;
+constexpr int defaultTextSize = 14;
+constexpr int chipPaddingX = 8;
+constexpr int chipPaddingY = 4;
+constexpr int chipIconSize = 14;
+constexpr int chipIconGap = 4;
+constexpr int chipRadius = 6;
+constexpr int badgePaddingX = 8;
+constexpr int badgePaddingY = 3;
+constexpr int actionIconSize = 20;
+constexpr int actionButtonSize = 36;
+
+QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospace(int pixelSize, QFont::Weight weight) {
+    return sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pixelSize, weight);
+}
+
+// The width a text needs, rounded up, so that a box made that wide never elides it.
+int textWidth(const QFont &font, const QString &text) {
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+QString textOf(const QModelIndex &index, int role) {
+    return index.data(role).toString();
+}
+
+} // namespace
+
+DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {
+    const QFont base;
+    m_hostFont = sized(base, 13, QFont::DemiBold);
+    m_modelFont = sized(base, 11, QFont::Normal);
+    m_macFont = monospace(12, QFont::Normal);
+    m_chipFont = monospace(11, QFont::Bold);
+    m_ipFont = monospace(defaultTextSize, QFont::Bold);
+    m_plainFont = sized(base, defaultTextSize, QFont::Normal);
+    m_badgeFont = sized(base, 11, QFont::DemiBold);
+    // The accents are the same in both themes.
+    m_zeroMacIcon =
+        MaterialIcon::pixmap(QStringLiteral("error_outline"), chipIconSize, AppTheme::accentRed());
+    m_ipConflictIcon =
+        MaterialIcon::pixmap(QStringLiteral("gpp_maybe"), chipIconSize, AppTheme::accentOrange());
+    m_actionsIcon =
+        MaterialIcon::pixmap(QStringLiteral("more_vert"), actionIconSize, AppTheme::accentGreen());
+    m_wrongSubnetIcon = MaterialIcon::pixmap(QStringLiteral("settings_ethernet"), chipIconSize,
+                                             AppTheme::accentOrange());
+}
+
+int DeviceRowDelegate::rowHeight() const {
+    const int lines =
+        QFontMetrics(m_hostFont).height() + lineGap + QFontMetrics(m_modelFont).height();
+    return verticalPadding * 2 + lines + dividerWidth;
+}
+
+QSize DeviceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
+    return QSize(option.rect.width(), rowHeight());
+}
+
+QRect DeviceRowDelegate::contentRect(const QRect &cell, int column) const {
+    return DeviceTableColumns::contentRect(column, cell)
+        .adjusted(0, verticalPadding, 0, -verticalPadding - dividerWidth);
+}
+
+QRect DeviceRowDelegate::actionButtonRect(const QRect &actionCell) {
+    const QRect content = DeviceTableColumns::contentRect(
+        DeviceListModel::ActionsColumn, actionCell.adjusted(0, 0, 0, -dividerWidth));
+    QRect button(0, 0, actionButtonSize, actionButtonSize);
+    button.moveCenter(content.center());
+    return button;
+}
+
+QRect DeviceRowDelegate::chipRect(const QRect &content, const QString &text) const {
+    const int wanted = chipPaddingX * 2 + chipIconSize + chipIconGap + textWidth(m_chipFont, text);
+    const int height = chipPaddingY * 2 + std::max(chipIconSize, QFontMetrics(m_chipFont).height());
+    QRect chip(0, 0, std::min(wanted, content.width()), height);
+    chip.moveCenter(content.center());
+    return chip;
+}
+
+QRect DeviceRowDelegate::macChipRect(const QRect &cell, const QModelIndex &index) const {
+    if (!index.data(DeviceListModel::ZeroMacRole).toBool())
+        return {};
+    return chipRect(contentRect(cell, DeviceListModel::MacColumn),
+                    textOf(index, DeviceListModel::MacRole));
+}
+
+QRect DeviceRowDelegate::ipChipRect(const QRect &cell, const QModelIndex &index) const {
+    if (!index.data(DeviceListModel::IpConflictRole).toBool() &&
+        !index.data(DeviceListModel::WrongSubnetRole).toBool())
+        return {};
+    return chipRect(contentRect(cell, DeviceListModel::IpColumn),
+                    textOf(index, DeviceListModel::IpRole));
+}
+
+void DeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    paintCell(painter, option, index);
+    painter->restore();
+}
+
+void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const {
+    const AppTheme &theme = AppTheme::current();
+    const QRect cell = option.rect;
+    const auto *view = qobject_cast<const DeviceTableView *>(option.widget);
+    const bool rowHovered = view && view->hoveredRow() == index.row();
+    if (rowHovered)
+        painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
+    if (option.state.testFlag(QStyle::State_Selected))
+        painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.14));
+    if (index.row() + 1 < index.model()->rowCount())
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), dividerWidth),
+                          theme.divider);
+
+    const int column = index.column();
+    const QRect content = contentRect(cell, column);
+    switch (column) {
+    case DeviceListModel::HostColumn:
+        paintHostCell(painter, content, index);
+        break;
+    case DeviceListModel::MacColumn:
+        paintMacCell(painter, content, index);
+        break;
+    case DeviceListModel::IpColumn:
+        paintIpCell(painter, content, index);
+        break;
+    case DeviceListModel::PortColumn:
+        ElidedText::draw(painter, content, Qt::AlignCenter,
+                         textOf(index, DeviceListModel::PortRole), m_plainFont, theme.text);
+        break;
+    case DeviceListModel::FirmwareColumn:
+        paintBadge(painter, content, textOf(index, DeviceListModel::FirmwareRole));
+        break;
+    case DeviceListModel::HardwareColumn:
+        paintBadge(painter, content, textOf(index, DeviceListModel::HardwareRole));
+        break;
+    case DeviceListModel::ActionsColumn:
+        paintActionButton(painter, cell, view && view->isActionButtonHighlighted(index));
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
+                                      const QModelIndex &index) const {
+    const AppTheme &theme = AppTheme::current();
+    const int hostHeight = QFontMetrics(m_hostFont).height();
+    const int modelHeight = QFontMetrics(m_modelFont).height();
+    const int top = content.top() + (content.height() - hostHeight - lineGap - modelHeight) / 2;
+    const int chipWidth =
+        SavedChip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
+                         textOf(index, DeviceListModel::SavedGroupRole));
+    ElidedText::draw(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
+                     m_hostFont, theme.text);
+    ElidedText::draw(
+        painter, QRect(content.left(), top + hostHeight + lineGap, content.width(), modelHeight),
+        Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::ModelNameRole),
+        m_modelFont, theme.secondaryText);
+}
+
+void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
+                                     const QModelIndex &index) const {
+    const AppTheme &theme = AppTheme::current();
+    const QString mac = textOf(index, DeviceListModel::MacRole);
+    if (index.data(DeviceListModel::ZeroMacRole).toBool())
+        paintWarningChip(painter, content, AppTheme::accentRed(), theme.errorText(), m_zeroMacIcon,
+                         mac);
+    else
+        ElidedText::draw(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
+}
+
+void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
+                                    const QModelIndex &index) const {
+    const QString ip = textOf(index, DeviceListModel::IpRole);
+    if (index.data(DeviceListModel::IpConflictRole).toBool())
+        paintWarningChip(painter, content, AppTheme::accentOrange(),
+                         AppTheme::current().warningText(), m_ipConflictIcon, ip);
+    else if (index.data(DeviceListModel::WrongSubnetRole).toBool())
+        paintWrongSubnetChip(painter, content, ip);
+    else
+        ElidedText::draw(painter, content, Qt::AlignCenter, ip, m_ipFont,
+                         AppTheme::current().accentText());
+}
+
+void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content,
+                                         const QColor &accent, const QColor &textColour,
+                                         const QPixmap &icon, const QString &text) const {
+    const QRectF box = QRectF(chipRect(content, text)).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, chipRadius, chipRadius);
+    painter->fillPath(shape, AppTheme::withOpacity(accent, 0.15));
+    painter->setPen(QPen(accent, 1));
+    painter->drawPath(shape);
+
+    const QRect inner =
+        box.toAlignedRect().adjusted(chipPaddingX, chipPaddingY, -chipPaddingX, -chipPaddingY);
+    const QRect iconArea(inner.left(), inner.center().y() - chipIconSize / 2 + 1, chipIconSize,
+                         chipIconSize);
+    painter->drawPixmap(iconArea, icon);
+    const QRect textArea = inner.adjusted(chipIconSize + chipIconGap, 0, 0, 0);
+    ElidedText::draw(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont,
+                     textColour);
+}
+
+// The address is outside the subnet of the card it answered on.
+void DeviceRowDelegate::paintWrongSubnetChip(QPainter *painter, const QRect &content,
+                                             const QString &ip) const {
+    paintWarningChip(painter, content, AppTheme::accentOrange(), AppTheme::current().warningText(),
+                     m_wrongSubnetIcon, ip);
+}
+
+QString DeviceRowDelegate::ipChipTooltip(const QModelIndex &index) const {
+    QStringList tips;
+    if (index.data(DeviceListModel::IpConflictRole).toBool())
+        tips.append(ipConflictTooltip);
+    if (index.data(DeviceListModel::WrongSubnetRole).toBool())
+        tips.append(textOf(index, DeviceListModel::WrongSubnetWarningRole));
+    return tips.join(u'\n');
+}
+
+void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
+                                   const QString &version) const {
+    const AppTheme &theme = AppTheme::current();
+    if (version == QStringLiteral("---")) {
+        ElidedText::draw(painter, content, Qt::AlignCenter, version, m_plainFont,
+                         theme.secondaryText);
+        return;
+    }
+    const int width =
+        std::min(content.width(), badgePaddingX * 2 + textWidth(m_badgeFont, version));
+    QRectF box(0, 0, width, badgePaddingY * 2 + QFontMetrics(m_badgeFont).height());
+    box.moveCenter(QRectF(content).center());
+    const QColor green = AppTheme::accentGreen();
+    QPainterPath shape;
+    shape.addRoundedRect(box.adjusted(0.4, 0.4, -0.4, -0.4), chipRadius, chipRadius);
+    painter->fillPath(shape, AppTheme::withOpacity(green, 0.12));
+    painter->setPen(QPen(AppTheme::withOpacity(green, 0.5), 0.8));
+    painter->drawPath(shape);
+    ElidedText::draw(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),
+                     Qt::AlignCenter, version, m_badgeFont, theme.accentText());
+}
+
+void DeviceRowDelegate::paintActionButton(QPainter *painter, const QRect &cell,
+                                          bool highlighted) const {
+    const QRect button = actionButtonRect(cell);
+    if (highlighted) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12));
+        painter->drawEllipse(button);
+    }
+    QRect icon(0, 0, actionIconSize, actionIconSize);
+    icon.moveCenter(button.center());
+    painter->drawPixmap(icon, m_actionsIcon);
+}
+
+bool DeviceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                  const QStyleOptionViewItem &option, const QModelIndex &index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QString tip;
+    switch (index.column()) {
+    case DeviceListModel::MacColumn:
+        if (macChipRect(option.rect, index).contains(event->pos()))
+            tip = zeroMacTooltip;
+        break;
+    case DeviceListModel::IpColumn:
+        if (ipChipRect(option.rect, index).contains(event->pos()))
+            tip = ipChipTooltip(index);
+        break;
+    case DeviceListModel::ActionsColumn:
+        if (actionButtonRect(option.rect).contains(event->pos()))
+            tip = actionsTooltip;
+        break;
+    default:
+        break;
+    }
+    // Elsewhere on the row: the card the reply arrived on.
+    if (tip.isEmpty() && !(index.column() == DeviceListModel::ActionsColumn &&
+                           actionButtonRect(option.rect).contains(event->pos())))
+        tip = textOf(index, Qt::ToolTipRole);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), tip, view);
+    return true;
+}
+
+} // namespace zelk

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/models/device_list_model.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace zelk {
+
+// Paints the cells of the discovered device table: host and model name, the MAC and IP cells
+// with their warning chips, port, the two version chips and the "Mais Ações" button; the
+// row's hover tint and the divider below it. Shows the tooltips of the chips and the button.
+// Colours are read from the current theme at every paint.
+class DeviceRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static inline const QString zeroMacTooltip = DeviceListModel::zeroMacWarning;
+    static inline const QString ipConflictTooltip = DeviceListModel::ipConflictWarning;
+    static inline const QString actionsTooltip = DeviceListModel::actionsName;
+
+    explicit DeviceRowDelegate(QObject *parent = nullptr);
+
+    // The height of every row, its divider included.
+    int rowHeight() const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // Where the "Mais Ações" button sits in the action cell.
+    static QRect actionButtonRect(const QRect &actionCell);
+    // Where the MAC or IP warning chip sits in its cell; empty when the row has none. The IP
+    // cell's chip is the conflict chip, or the wrong-subnet chip when there is no conflict.
+    QRect macChipRect(const QRect &cell, const QModelIndex &index) const;
+    QRect ipChipRect(const QRect &cell, const QModelIndex &index) const;
+
+private:
+    QRect contentRect(const QRect &cell, int column) const;
+    QRect chipRect(const QRect &content, const QString &text) const;
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) const;
+    void paintHostCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintMacCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintIpCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintWarningChip(QPainter *painter, const QRect &content, const QColor &accent,
+                          const QColor &textColour, const QPixmap &icon, const QString &text) const;
+    void paintWrongSubnetChip(QPainter *painter, const QRect &content, const QString &ip) const;
+    QString ipChipTooltip(const QModelIndex &index) const;
+    void paintBadge(QPainter *painter, const QRect &content, const QString &version) const;
+    void paintActionButton(QPainter *painter, const QRect &cell, bool highlighted) const;
+
+    QFont m_hostFont;
+    QFont m_modelFont;
+    QFont m_macFont;
+    QFont m_chipFont;
+    QFont m_ipFont;
+    QFont m_plainFont;
+    QFont m_badgeFont;
+    QPixmap m_zeroMacIcon;
+    QPixmap m_ipConflictIcon;
+    QPixmap m_actionsIcon;
+    QPixmap m_wrongSubnetIcon;
+};
+
+} // namespace zelk

@@ -1,0 +1,141 @@
+#include "ui/widgets/discovery/device_table_panel.h"
+
+#include "core/controllers/device_controller.h"
+#include "core/discovery/device_list_exporter.h"
+#include "core/models/device_filter_proxy_model.h"
+#include "ui/widgets/discovery/clear_table_button.h"
+#include "ui/widgets/discovery/device_table_view.h"
+#include "ui/widgets/discovery/discovery_empty_state.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/clipped_card.h"
+#include "ui/kit/form_inputs.h"
+#include "ui/kit/popup_menu.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace zelk {
+
+namespace {
+constexpr int spaceAroundClearLine = 10;
+constexpr int searchFieldWidth = 320;
+} // namespace
+
+DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_card(new ClippedCard),
+      m_table(new DeviceTableView), m_emptyState(new DiscoveryEmptyState),
+      m_pages(new QStackedLayout), m_clear(new ClearTableButton),
+      m_search(FormInputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
+      m_export(Buttons::flat(QStringLiteral("Exportar lista"), Buttons::Ink::Accent, true)),
+      m_otherNetwork(Buttons::flat(otherNetworkText, Buttons::Ink::Accent, true)) {
+    setObjectName(QStringLiteral("deviceTablePanel"));
+    m_card->setObjectName(QStringLiteral("deviceTableCard"));
+    m_table->setModel(controller.shownDevices());
+    m_pages->addWidget(m_table);
+    m_pages->addWidget(m_emptyState);
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addLayout(m_pages);
+
+    auto *clearLine = new QHBoxLayout;
+    clearLine->setContentsMargins(0, 0, 0, 0);
+    m_search->setObjectName(QStringLiteral("deviceSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar por host, MAC, IP ou modelo"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(searchFieldWidth);
+    m_export->setObjectName(QStringLiteral("exportList"));
+    clearLine->addWidget(m_search, 1);
+    clearLine->addStretch(1);
+    m_otherNetwork->setObjectName(QStringLiteral("otherNetwork"));
+    clearLine->addWidget(m_otherNetwork);
+    clearLine->addWidget(m_export);
+    clearLine->addWidget(m_clear);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_card, 1);
+    layout->addSpacing(spaceAroundClearLine);
+    layout->addLayout(clearLine);
+    layout->addSpacing(spaceAroundClearLine);
+
+    QAbstractItemModel *shown = controller.shownDevices();
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &DeviceTablePanel::updateShownPage);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &DeviceTablePanel::updateShownPage);
+    connect(shown, &QAbstractItemModel::modelReset, this, &DeviceTablePanel::updateShownPage);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &DeviceTablePanel::updateShownPage);
+    connect(&controller, &DeviceController::isScanningChanged, this,
+            &DeviceTablePanel::updateShownPage);
+    connect(&controller, &DeviceController::selectedCategoriesChanged, this,
+            &DeviceTablePanel::updateShownPage);
+    connect(&controller, &DeviceController::searchProblemChanged, this,
+            &DeviceTablePanel::updateShownPage);
+    connect(m_table, &DeviceTableView::webPageRequested, this, &DeviceTablePanel::webPageRequested);
+    connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_controller.clearDevices(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controller.shownDevices()->setSearchText(text);
+        updateShownPage();
+    });
+    connect(m_export, &QPushButton::clicked, this, &DeviceTablePanel::showExportMenu);
+    connect(m_otherNetwork, &QPushButton::clicked, this, &DeviceTablePanel::otherNetworkRequested);
+    updateShownPage();
+}
+
+void DeviceTablePanel::updateShownPage() {
+    const bool filterActive = !m_controller.selectedCategories().isEmpty();
+    const bool searchActive = !m_controller.shownDevices()->searchText().isEmpty();
+    if (searchActive && m_controller.foundCount() > 0)
+        m_emptyState->setExplanation(
+            QStringLiteral("Nenhum dispositivo corresponde à pesquisa"),
+            QStringLiteral("Mude ou apague o texto da pesquisa para ver os outros dispositivos."));
+    else if (!filterActive && m_controller.searchProblem() != SearchProblem::None)
+        m_emptyState->setExplanation(m_controller.searchProblemText(),
+                                     m_controller.searchProblemHint());
+    else
+        m_emptyState->setFilterActive(filterActive);
+    const bool showTable = m_controller.shownDevices()->rowCount() > 0 || m_controller.isScanning();
+    QWidget *page = showTable ? static_cast<QWidget *>(m_table) : m_emptyState;
+    if (m_pages->currentWidget() == page)
+        return;
+    if (!showTable && m_table->hasFocus())
+        Q_EMIT focusedTableHiding();
+    m_pages->setCurrentWidget(page);
+}
+
+void DeviceTablePanel::focusTable() {
+    updateShownPage();
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos) {
+    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + device.host(), this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
+    QAction *info = menu->addItem(QStringLiteral("info_outline"), QStringLiteral("Informações"));
+    connect(info, &QAction::triggered, this, [this, device] { Q_EMIT infoRequested(device); });
+    QAction *add =
+        menu->addItem(QStringLiteral("add_business"), QStringLiteral("Adicionar Dispositivo"));
+    connect(add, &QAction::triggered, this, [this, device] { Q_EMIT addRequested(device); });
+    // The button sits at the right end of the row: the menu opens towards the window.
+    menu->popUpLeftOf(globalPos);
+}
+
+void DeviceTablePanel::showExportMenu() {
+    auto *menu = new PopupMenu(QStringLiteral("Exportar lista"), this);
+    menu->setObjectName(QStringLiteral("exportMenu"));
+    const auto addFormat = [this, menu](const QString &text, DeviceListExporter::Format format) {
+        QAction *action = menu->addItem(QStringLiteral("file_download"), text);
+        connect(action, &QAction::triggered, this, [this, format] {
+            DeviceListExporter::exportDevices(m_table->shownDevices(), format);
+        });
+    };
+    addFormat(QStringLiteral("Exportar como CSV"), DeviceListExporter::Format::Csv);
+    addFormat(QStringLiteral("Exportar como JSON"), DeviceListExporter::Format::Json);
+    menu->popUpLeftOf(m_export->mapToGlobal(m_export->rect().bottomRight()));
+}
+
+} // namespace zelk

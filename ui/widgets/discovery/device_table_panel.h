@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/domain/entities/device.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+
+namespace zelk {
+
+class ClippedCard;
+class DeviceController;
+class DeviceTableView;
+class DiscoveryEmptyState;
+
+// The lower part of the discovery page: the card with the table of the devices that pass the
+// category filter and the search text (or the empty state when there is nothing to list and
+// no search runs), and below it the search field, "Procurar em outra rede", "Exportar lista" and
+// "Limpar Tabela". It asks the page for what opens elsewhere: a row's web page, the information
+// and add-discovered dialogs of its menu, the routed search.
+class DeviceTablePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceTablePanel(DeviceController &controller, QWidget *parent = nullptr);
+
+    DeviceTableView *table() const { return m_table; }
+    QPushButton *clearButton() const { return m_clear; }
+    QLineEdit *searchField() const { return m_search; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *otherNetworkButton() const { return m_otherNetwork; }
+    // Shows the table (as a search does) and gives it the keyboard focus.
+    void focusTable();
+
+    static inline const QString otherNetworkText = QStringLiteral("Procurar em outra rede");
+
+Q_SIGNALS:
+    // The table holds the keyboard focus and is about to give way to the empty state.
+    void focusedTableHiding();
+    void webPageRequested(const zelk::Device &device);
+    void infoRequested(const zelk::Device &device);
+    void addRequested(const zelk::Device &device);
+    void otherNetworkRequested();
+
+private:
+    void updateShownPage();
+    void showRowMenu(const Device &device, const QPoint &globalPos);
+    void showExportMenu();
+
+    DeviceController &m_controller;
+    ClippedCard *const m_card;
+    DeviceTableView *const m_table;
+    DiscoveryEmptyState *const m_emptyState;
+    QStackedLayout *const m_pages;
+    QPushButton *const m_clear;
+    QLineEdit *const m_search;
+    QPushButton *const m_export;
+    QPushButton *const m_otherNetwork;
+};
+
+} // namespace zelk

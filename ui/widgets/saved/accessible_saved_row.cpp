@@ -1,0 +1,99 @@
+#include "ui/widgets/saved/accessible_saved_row.h"
+
+#include "core/models/equipment_group_list_model.h"
+#include "ui/widgets/saved/saved_devices_view.h"
+#include "ui/widgets/saved/saved_row_texts.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace zelk {
+
+AccessibleSavedRow::AccessibleSavedRow(SavedDevicesView *view, const QModelIndex &index)
+    : m_view(view), m_index(index) {}
+
+bool AccessibleSavedRow::isValid() const {
+    return m_view && m_index.isValid();
+}
+
+bool AccessibleSavedRow::isGroup() const {
+    return !m_index.parent().isValid();
+}
+
+QWindow *AccessibleSavedRow::window() const {
+    return m_view ? m_view->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface *AccessibleSavedRow::parent() const {
+    return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+}
+
+QString AccessibleSavedRow::text(QAccessible::Text t) const {
+    if (!isValid())
+        return {};
+    if (t == QAccessible::Name)
+        return isGroup() ? m_index.data(EquipmentGroupListModel::NameRole).toString()
+                         : SavedRowTexts::spokenName(m_index);
+    if (t == QAccessible::Description)
+        return isGroup() ? SavedRowTexts::deviceCount(m_index.model()->rowCount(m_index))
+                         : SavedRowTexts::newAddressText(m_index);
+    return {};
+}
+
+QRect AccessibleSavedRow::rect() const {
+    if (!isValid())
+        return {};
+    const QRect rect = m_view->visualRect(m_index);
+    return QRect(m_view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+QAccessible::State AccessibleSavedRow::state() const {
+    QAccessible::State state;
+    if (!isValid()) {
+        state.invalid = true;
+        return state;
+    }
+    state.focusable = true;
+    state.focused = m_view->hasFocus() && m_view->currentIndex() == m_index;
+    const QRect shown = m_view->visualRect(m_index);
+    state.offscreen = !m_view->isVisible() || !m_view->viewport()->rect().intersects(shown);
+    if (isGroup()) {
+        const bool expanded = m_index.data(EquipmentGroupListModel::ExpandedRole).toBool();
+        state.expandable = true;
+        state.expanded = expanded;
+        state.collapsed = !expanded;
+    }
+    return state;
+}
+
+void *AccessibleSavedRow::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface *>(this);
+    return nullptr;
+}
+
+QStringList AccessibleSavedRow::actionNames() const {
+    if (isGroup())
+        return {toggleAction(), pressAction(), showMenuAction(), setFocusAction()};
+    QStringList names{pressAction(), showMenuAction(), setFocusAction()};
+    if (const QString newAddress = SavedRowTexts::newAddressText(m_index); !newAddress.isEmpty())
+        names.append(newAddress);
+    return names;
+}
+
+void AccessibleSavedRow::doAction(const QString &actionName) {
+    if (!isValid())
+        return;
+    if (actionName == pressAction() || actionName == toggleAction()) {
+        m_view->activate(m_index);
+    } else if (actionName == showMenuAction()) {
+        m_view->requestMenu(m_index);
+    } else if (actionName == setFocusAction()) {
+        m_view->setCurrentIndex(m_index);
+        m_view->setFocus(Qt::OtherFocusReason);
+    } else if (!isGroup() && actionName == SavedRowTexts::newAddressText(m_index)) {
+        Q_EMIT m_view->newAddressRequested(m_index);
+    }
+}
+
+} // namespace zelk

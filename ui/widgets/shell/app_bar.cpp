@@ -1,0 +1,82 @@
+#include "ui/widgets/shell/app_bar.h"
+
+#include "ui/theme/app_theme.h"
+#include "core/controllers/theme_controller.h"
+#include "ui/kit/buttons.h"
+#include "ui/kit/labels.h"
+#include "ui/theme/theme_follower.h"
+#include "ui/widgets/shell/tab_switcher.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelk {
+
+AppBar::AppBar(ThemeController &themeController, QWidget *parent)
+    : QWidget(parent), m_themeController(themeController), m_tabSwitcher(new TabSwitcher),
+      m_themeSwitch(Buttons::icon(QStringLiteral("dark_mode"), 24, Buttons::Ink::Text, QString())) {
+    setObjectName(QStringLiteral("appBar"));
+    setFixedHeight(height);
+
+    m_themeSwitch->setObjectName(QStringLiteral("themeSwitch"));
+    connect(m_themeSwitch, &QPushButton::clicked, this,
+            [this] { m_themeController.toggleTheme(); });
+    connect(&m_themeController, &ThemeController::isDarkModeChanged, this,
+            &AppBar::showThemeChoice);
+    showThemeChoice(m_themeController.isDarkMode());
+
+    // Equal side columns keep the tab switcher in the exact centre of the bar.
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(16, 0, 16, 0);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
+    layout->addWidget(buildBrand(), 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(m_tabSwitcher, 0, 1, Qt::AlignCenter);
+    layout->addWidget(m_themeSwitch, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QWidget *AppBar::buildBrand() {
+    auto *brand = new QWidget;
+    auto *layout = new QHBoxLayout(brand);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto *logo = new QLabel;
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(QStringLiteral("Logotipo Zelk"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo.png"))
+                        .scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setFixedSize(44, 44);
+    logo->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px; padding: 4px;")
+            .arg(Labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
+    layout->addWidget(logo);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addStretch(1);
+    titles->addWidget(
+        Labels::themed(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
+    titles->addWidget(Labels::themed(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
+    titles->addStretch(1);
+    layout->addLayout(titles);
+    return brand;
+}
+
+void AppBar::showThemeChoice(bool isDarkMode) {
+    // The switch shows the theme it leads to.
+    const QString iconName =
+        isDarkMode ? QStringLiteral("light_mode") : QStringLiteral("dark_mode");
+    const QString label = isDarkMode ? QStringLiteral("Modo Claro") : QStringLiteral("Modo Escuro");
+    m_themeSwitch->setToolTip(label);
+    m_themeSwitch->setAccessibleName(label);
+    Buttons::setIconName(m_themeSwitch, iconName);
+}
+
+void AppBar::paintEvent(QPaintEvent *) {
+    QPainter(this).fillRect(rect(), AppTheme::current().card);
+}
+
+} // namespace zelk

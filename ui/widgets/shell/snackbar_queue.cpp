@@ -1,0 +1,28 @@
+#include "ui/widgets/shell/snackbar_queue.h"
+
+namespace zelk {
+
+SnackbarQueue::SnackbarQueue(QWidget *host, SnackbarWidget::Timing timing)
+    : m_host(host), m_timing(timing) {}
+
+void SnackbarQueue::show(QString title, QString message, bool isError) {
+    m_waiting.enqueue({std::move(title), std::move(message), isError});
+    if (!m_current)
+        showNext();
+}
+
+void SnackbarQueue::showNext() {
+    if (m_waiting.isEmpty() || !m_host)
+        return;
+    const Request request = m_waiting.dequeue();
+    m_current = new SnackbarWidget(request.title, request.message, request.isError, m_timing,
+                                   m_host->window());
+    connect(m_current, &SnackbarWidget::finished, this, [this] {
+        m_current = nullptr;
+        showNext();
+    });
+    m_current->start();
+    Q_EMIT shown(request.title);
+}
+
+} // namespace zelk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/notifications/notifier.h"
+#include "ui/widgets/shell/snackbar_widget.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+
+namespace zelk {
+
+// Shows notifications over the host's window strictly one after another, in the order asked.
+class SnackbarQueue : public QObject, public Notifier {
+    Q_OBJECT
+public:
+    explicit SnackbarQueue(QWidget *host, SnackbarWidget::Timing timing = {});
+
+    void show(QString title, QString message, bool isError) override;
+
+    SnackbarWidget *current() const { return m_current; }
+    qsizetype waiting() const { return m_waiting.size(); }
+
+Q_SIGNALS:
+    void shown(const QString &title);
+
+private:
+    struct Request {
+        QString title;
+        QString message;
+        bool isError;
+    };
+
+    void showNext();
+
+    QPointer<QWidget> m_host;
+    SnackbarWidget::Timing m_timing;
+    QQueue<Request> m_waiting;
+    QPointer<SnackbarWidget> m_current;
+};
+
+} // namespace zelk
