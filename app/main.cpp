@@ -1,14 +1,11 @@
 #include "app/main.h"
 
-#include "ui/application/my_app.h"
-#include "platform/desktop/window_manager.h"
-#include "core/controllers/theme_controller.h"
-#include "ui/kit/material_icon.h"
 #include "core/system/open_file_limit.h"
-#include "core/context/services.h"
 #include "core/system/toolkit_translation.h"
-#include "state/registry.h"
+#include "platform/desktop/window_manager.h"
+#include "ui/application/my_app.h"
 #include "ui/application/window_preparation.h"
+#include "ui/kit/material_icon.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -36,9 +33,9 @@ void installRoot(QWidget *host, QWidget *root) {
     layout->addWidget(root);
 }
 
-QCoro::Task<> prepareWindow() {
+QCoro::Task<> prepareWindow(platform::DesktopServices services) {
     try {
-        co_await WindowPreparation::run(Services::windowManager(), Services::screenInfo());
+        co_await WindowPreparation::run(*services.windowManager, *services.screenInfo);
     } catch (const std::exception &error) {
         qWarning("Window preparation failed: %s", error.what());
     }
@@ -46,24 +43,21 @@ QCoro::Task<> prepareWindow() {
 
 } // namespace
 
-QCoro::Task<> appMain(QWidget *host) {
+QCoro::Task<> appMain(QWidget *host, platform::DesktopServices services) {
     // Connection checks of a long saved list hold many sockets at once.
     open_file_limit::raiseSoftToHard();
-    Services::attachConnectors();
     initialiseToolkit();
-    Services::attachWindowServices();
     try {
-        co_await Services::windowManager().ensureInitialized();
+        co_await services.windowManager->ensureInitialized();
     } catch (const std::exception &error) {
         qWarning("Window manager unavailable: %s", error.what());
     }
-    prepareWindow();
-    state::Registry::global().put<ThemeController>(std::make_shared<ThemeController>());
-    installRoot(host, new MyApp);
+    prepareWindow(services);
+    installRoot(host, new MyApp(services.platform));
 }
 
 } // namespace zelk
 
-void zelk_app_main(QWidget *host) {
-    zelk::appMain(host);
+void zelk_app_main(QWidget *host, const zelk::platform::DesktopServices *services) {
+    zelk::appMain(host, *services);
 }

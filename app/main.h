@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/desktop_services.h"
+
 #include <QCoroTask>
 #include <QtGlobal>
 
@@ -8,11 +10,12 @@ class QWidget;
 namespace zelk {
 
 // Starts the application inside host, the content area of the host program's main window:
-// attaches the platform services, prepares the window, registers the ThemeController and
-// installs the root view. Completes once the root is in place.
-QCoro::Task<> appMain(QWidget *host);
+// prepares the toolkit and the window, then installs the root view, which makes the
+// application context on the platform services. Completes once the root is in place.
+QCoro::Task<> appMain(QWidget *host, platform::DesktopServices services);
 
 } // namespace zelk
 
 // The entry point that the host program resolves after loading the library.
-extern "C" Q_DECL_EXPORT void zelk_app_main(QWidget *host);
+extern "C" Q_DECL_EXPORT void zelk_app_main(QWidget *host,
+                                            const zelk::platform::DesktopServices *services);

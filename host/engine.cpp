@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-bool Engine::run(QWidget *view) {
-    using EntryPoint = void (*)(QWidget *);
+bool Engine::run(QWidget *view, const zelk::platform::DesktopServices &services) {
+    using EntryPoint = void (*)(QWidget *, const zelk::platform::DesktopServices *);
     const QDir programFolder(QCoreApplication::applicationDirPath());
     const QStringList folders{programFolder.path(),
                               programFolder.filePath(QStringLiteral(ZELK_APP_LIBRARY_DIR))};
@@ -16,7 +16,7 @@ bool Engine::run(QWidget *view) {
     for (const QString &folder : folders) {
         QLibrary library(QDir(folder).filePath(QStringLiteral("App")));
         if (const auto entry = reinterpret_cast<EntryPoint>(library.resolve("zelk_app_main"))) {
-            entry(view);
+            entry(view, &services);
             return true;
         }
         errors.append(library.errorString());

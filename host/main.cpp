@@ -1,13 +1,11 @@
-#include "app_delegate.h"
 #include "main_window.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
-    AppDelegate delegate;
     MainWindow window;
-    if (!window.awakeFromNib())
+    if (!window.startApplication())
         return 1;
     return application.exec();
 }

@@ -1,7 +1,7 @@
 #include "main_window.h"
 
+#include "desktop_services_setup.h"
 #include "engine.h"
-#include "register_generated_plugins.h"
 
 #include <QAccessibleWidget>
 #include <QVBoxLayout>
@@ -22,14 +22,13 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     resize(1000, 600);
 }
 
-bool MainWindow::awakeFromNib() {
-    m_engineView = new QWidget;
-    m_engineView->setObjectName(QStringLiteral("engineView"));
+bool MainWindow::startApplication() {
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("engineView"));
     const QRect frame = geometry();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_engineView);
+    layout->addWidget(view);
     setGeometry(frame);
-    RegisterGeneratedPlugins(this);
-    return Engine::run(m_engineView);
+    return Engine::run(view, desktopServicesFor(this));
 }

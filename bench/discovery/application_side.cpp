@@ -15,14 +15,19 @@ quint16 freePort() {
     return probe.localPort();
 }
 
+zelk::DeviceController &discoveryOn(TestEnvironment &environment, GatedRepository &gate) {
+    // The gate belongs to the side; the context only reads from it.
+    environment.options.deviceRepository =
+        std::shared_ptr<zelk::DeviceRepository>(std::shared_ptr<void>(), &gate);
+    return environment.context().devices();
+}
+
 } // namespace
 
 ApplicationSide::ApplicationSide(qsizetype deviceCount, qsizetype expectedReplies)
     : m_port(freePort()), datasource(m_port, QHostAddress(QHostAddress::LocalHost)),
-      repository(datasource), gate(repository), discoverDevices(gate),
-      controller(discoverDevices, gate), m_deviceCount(deviceCount),
-      m_expectedReplies(expectedReplies) {
-    controller.init();
+      repository(datasource), gate(repository), controller(discoveryOn(environment, gate)),
+      m_deviceCount(deviceCount), m_expectedReplies(expectedReplies) {
     // Counted only where the transport publishes datagrams one by one anyway: a listener of
     // its datagram stream would make it publish every datagram on this thread.
     if (!repository.takesBatches()) {
@@ -60,7 +65,7 @@ void ApplicationSide::onMerged() {
 ApplicationSide::~ApplicationSide() = default;
 
 void ApplicationSide::showTable() {
-    m_page = std::make_unique<DiscoveryPage>(controller);
+    m_page = std::make_unique<DiscoveryPage>(environment.context(), m_webPages);
     m_page->resize(1000, 520);
     m_page->show();
 }

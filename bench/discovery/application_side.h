@@ -1,11 +1,14 @@
 #pragma once
 
 #include "bench_clock.h"
+#include "core/controllers/device_controller.h"
 #include "core/data/datasources/device_udp_datasource_impl.h"
 #include "core/data/repositories/device_repository_impl.h"
-#include "core/domain/usecases/discover_devices.h"
+#include "fake_url_opener.h"
 #include "gated_repository.h"
-#include "core/controllers/device_controller.h"
+#include "recording_notifier.h"
+#include "test_environment.h"
+#include "ui/pages/web_page_opener.h"
 
 #include <QWidget>
 
@@ -33,8 +36,9 @@ public:
     zelk::DeviceRepositoryImpl repository;
     // What the controller reads from: the repository, with a gate that can hold its batches.
     GatedRepository gate;
-    zelk::DiscoverDevices discoverDevices;
-    zelk::DeviceController controller;
+    // The program's context on fake platform services, its discovery reading from the gate.
+    TestEnvironment environment;
+    zelk::DeviceController &controller;
 
     // Counted where the transport publishes datagrams one by one; where they are handled in
     // batches on its reader thread, the figures that need them fall back on the listing.
@@ -54,6 +58,7 @@ private:
     void onDatagram();
     void onMerged();
 
+    zelk::WebPageOpener m_webPages{*environment.urlOpener, *environment.notifier};
     std::unique_ptr<QWidget> m_page;
     const qsizetype m_deviceCount;
     const qsizetype m_expectedReplies;

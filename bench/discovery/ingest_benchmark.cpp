@@ -1,5 +1,9 @@
 #include "ingest_benchmark.h"
 
+#include "core/data/catalogue/product_catalogue.h"
+#include "core/domain/usecases/discover_devices.h"
+#include "recording_notifier.h"
+
 #include "application_side.h"
 #include "stall_meter.h"
 
@@ -248,8 +252,9 @@ double IngestBenchmark::processingRate(int repliesPerDevice) {
     BatchFeed feed;
     DeviceRepositoryImpl repository(feed);
     DiscoverDevices discoverDevices(repository);
-    DeviceController controller(discoverDevices, repository);
-    controller.init();
+    const ProductCatalogue catalogue;
+    RecordingNotifier notifier;
+    DeviceController controller(discoverDevices, repository, catalogue, notifier);
     std::vector<ReceivedDatagram> datagrams;
     const QHostAddress sender(QStringLiteral("127.0.0.1"));
     for (int round = 0; round < repliesPerDevice; ++round)

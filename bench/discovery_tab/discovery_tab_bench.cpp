@@ -7,15 +7,15 @@
 //  - the resident memory that the 2,000 rows added.
 // Usage: discovery-tab-bench [DEVICES]
 #include "bench_device_source.h"
-#include "core/domain/usecases/discover_devices.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/theme_controller.h"
+#include "core/domain/usecases/discover_devices.h"
 #include "core/models/device_list_model.h"
+#include "process_memory.h"
+#include "test_environment.h"
+#include "turn_gap_meter.h"
 #include "ui/pages/main_screen.h"
 #include "ui/widgets/discovery/device_table_view.h"
-#include "process_memory.h"
-#include "state/registry.h"
-#include "turn_gap_meter.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -57,15 +57,10 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
 
-    auto &registry = state::Registry::global();
     auto source = std::make_shared<BenchDeviceSource>(count, arrivalsPerMillisecond);
-    registry.put<ThemeController>(std::make_shared<ThemeController>());
-    registry.put<DeviceRepository>(source);
-    registry.put<DiscoverDevices>(std::make_shared<DiscoverDevices>(*source));
-    registry.put<DeviceController>(
-        std::make_shared<DeviceController>(registry.find<DiscoverDevices>(), *source));
-
-    MainScreen screen;
+    TestEnvironment environment;
+    environment.options.deviceRepository = source;
+    MainScreen screen(environment.context());
     screen.resize(1000, 600);
     screen.show();
     QElapsedTimer settle;
@@ -76,7 +71,7 @@ int main(int argc, char **argv) {
 
     // Streaming.
     int insertions = 0;
-    QAbstractItemModel *devices = registry.find<DeviceController>().devices();
+    QAbstractItemModel *devices = environment.context().devices().devices();
     QObject::connect(devices, &QAbstractItemModel::rowsInserted, devices,
                      [&insertions] { ++insertions; });
     TurnGapMeter stalls;
@@ -137,6 +132,5 @@ int main(int argc, char **argv) {
                 frames ? scrollingCpuMs / frames : 0.0);
     std::printf("  resident memory added by the rows:          %8.2f MB  (target < 30 MB)\n",
                 memoryAfter - memoryBefore);
-    registry.clear();
     return 0;
 }

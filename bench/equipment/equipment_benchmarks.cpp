@@ -1,11 +1,10 @@
 #include "equipment_benchmarks.h"
 
+#include "core/controllers/my_equipments_controller.h"
 #include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/equipment/backup_files.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "core/equipment/backup_files.h"
-#include "core/controllers/my_equipments_controller.h"
-#include "core/context/services.h"
 #include "stall_meter.h"
 #include "stored_records.h"
 
@@ -124,19 +123,27 @@ backup_files::Contents largeList(int count, int groupCount, int tag) {
     return contents;
 }
 
+// A controller with the services it was made on.
+struct LoadedController {
+    std::shared_ptr<FakePreferencesStore> store;
+    std::shared_ptr<FakeFileDialogService> dialogs;
+    std::unique_ptr<MyEquipmentsController> controller;
+
+    MyEquipmentsController &operator*() const { return *controller; }
+};
+
 // A controller that has loaded these lists from the store, once the pass that loading starts
 // is over.
-std::unique_ptr<MyEquipmentsController>
-loadedController(const std::shared_ptr<FakePreferencesStore> &store,
-                 const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments) {
+LoadedController loadedController(
+    std::shared_ptr<FakePreferencesStore> store, const QList<EquipmentGroup> &groups,
+    const QList<SavedEquipment> &equipments,
+    std::shared_ptr<FakeFileDialogService> dialogs = std::make_shared<FakeFileDialogService>()) {
     store->values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
     store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
-    Services::setPreferences(store);
-    auto controller = std::make_unique<MyEquipmentsController>();
-    QCoro::waitFor(controller->loadData());
-    while (controller->pendingChecks() > 0)
+    auto controller = std::make_unique<MyEquipmentsController>(*store, *dialogs);
+    while (controller->equipments().size() != equipments.size() || controller->pendingChecks() > 0)
         runEventLoopFor(10);
-    return controller;
+    return {std::move(store), std::move(dialogs), std::move(controller)};
 }
 
 double milliseconds(const QElapsedTimer &timer) {
@@ -208,10 +215,9 @@ void hangingConnections() {
                                   QStringLiteral("127.0.0.1"), QString::number(port),
                                   QStringLiteral("g")));
         store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(list));
-        Services::setPreferences(store);
         // Loading starts the first of the passes; its attempts hang like the others.
-        MyEquipmentsController controller;
-        QCoro::waitFor(controller.loadData());
+        FakeFileDialogService dialogs;
+        MyEquipmentsController controller(*store, dialogs);
         int most = 0;
         for (int pass = 0; pass < 10; ++pass) {
             controller.checkAllConnections();
@@ -246,7 +252,6 @@ void storing() {
 
 void importing() {
     auto dialogs = std::make_shared<FakeFileDialogService>();
-    Services::setFileDialogs(dialogs);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("backup.json"));
     const backup_files::Contents incoming = largeList(20000, 500, 2);
@@ -256,8 +261,8 @@ void importing() {
     dialogs->openPath = path;
 
     const backup_files::Contents local = largeList(20000, 500, 1);
-    const auto loaded =
-        loadedController(std::make_shared<FakePreferencesStore>(), local.groups, local.equipments);
+    const auto loaded = loadedController(std::make_shared<FakePreferencesStore>(), local.groups,
+                                         local.equipments, dialogs);
     MyEquipmentsController &controller = *loaded;
 
     QElapsedTimer timer;

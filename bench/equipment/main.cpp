@@ -1,7 +1,6 @@
 #include "equipment_benchmarks.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "core/context/services.h"
 #include "store_benchmarks.h"
 
 #include <QCoreApplication>
@@ -33,8 +32,6 @@ int main(int argc, char **argv) {
     if (int exitCode = 0; store_benchmarks::runsAsChild(argc, argv, &exitCode))
         return exitCode;
     raiseOpenFileLimit();
-    zelk::Services::setPreferences(std::make_shared<FakePreferencesStore>());
-    zelk::Services::setFileDialogs(std::make_shared<FakeFileDialogService>());
 
     double load[3] = {};
     getloadavg(load, 3);

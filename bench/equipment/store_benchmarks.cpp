@@ -5,7 +5,6 @@
 #include "interrupted_saves.h"
 #include "platform/qt_preferences_store.h"
 #include "process_memory.h"
-#include "core/context/services.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -79,12 +78,14 @@ QList<SavedEquipment> largeList(qsizetype count) {
 }
 
 // Opens the store on the file and reads the equipment, as the program does at its start.
-QList<SavedEquipment> load(const QString &path) {
+QList<SavedEquipment> load(std::unique_ptr<platform::QtPreferencesStore> &store,
+                           const QString &path) {
     const Step opening;
-    Services::setPreferences(std::make_shared<platform::QtPreferencesStore>(path));
+    store = std::make_unique<platform::QtPreferencesStore>(path);
     const QString openingFigures = opening.figures();
     const Step reading;
-    QList<SavedEquipment> equipments = QCoro::waitFor(EquipmentStorageDatasource().getEquipments());
+    QList<SavedEquipment> equipments =
+        QCoro::waitFor(EquipmentStorageDatasource(*store).getEquipments());
     std::printf("    opening the file %s, reading the list %s\n", qPrintable(openingFigures),
                 qPrintable(reading.figures()));
     return equipments;
@@ -93,7 +94,8 @@ QList<SavedEquipment> load(const QString &path) {
 int loadChild(const QString &path) {
     const double before = ProcessMemory::residentMegabytes();
     const Step step;
-    const QList<SavedEquipment> equipments = load(path);
+    std::unique_ptr<platform::QtPreferencesStore> store;
+    const QList<SavedEquipment> equipments = load(store, path);
     std::printf("  loading %lld equipment: %s, peak memory %.0f MB (%.0f MB before)\n",
                 qlonglong(equipments.size()), qPrintable(step.figures()),
                 ProcessMemory::peakMegabytes(), before);
@@ -101,10 +103,11 @@ int loadChild(const QString &path) {
 }
 
 int storeChild(const QString &path) {
-    const QList<SavedEquipment> equipments = load(path);
+    std::unique_ptr<platform::QtPreferencesStore> store;
+    const QList<SavedEquipment> equipments = load(store, path);
     const double before = ProcessMemory::residentMegabytes();
     const Step step;
-    QCoro::waitFor(EquipmentStorageDatasource().saveEquipments(equipments));
+    QCoro::waitFor(EquipmentStorageDatasource(*store).saveEquipments(equipments));
     std::printf("  storing %lld equipment: %s, peak memory %.0f MB (%.0f MB with the list "
                 "loaded)\n",
                 qlonglong(equipments.size()), qPrintable(step.figures()),
@@ -142,9 +145,11 @@ bool runsAsChild(int argc, char **argv, int *exitCode) {
 void largeList() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ZelkDeviceDiscovery.json"));
-    Services::setPreferences(std::make_shared<platform::QtPreferencesStore>(path));
-    QCoro::waitFor(
-        EquipmentStorageDatasource().saveEquipments(largeList(RecordLimits::maxEquipments)));
+    {
+        platform::QtPreferencesStore store(path);
+        QCoro::waitFor(EquipmentStorageDatasource(store).saveEquipments(
+            largeList(RecordLimits::maxEquipments)));
+    }
     std::printf("preferences file with %lld equipment, %.1f MB (targets: each step under 1 s, "
                 "peak memory under 300 MB):\n",
                 qlonglong(RecordLimits::maxEquipments), QFileInfo(path).size() / 1e6);

@@ -8,23 +8,21 @@
 //  - the memory that the lists, their models and the tab take, per saved device.
 // Usage: saved-tab-bench [DEVICES [GROUPS]]; without arguments it runs itself for each size,
 // one process each.
-#include "ui/theme/app_theme.h"
+#include "core/controllers/my_equipments_controller.h"
+#include "core/controllers/theme_controller.h"
 #include "core/data/datasources/equipment_storage_datasource.h"
+#include "core/models/saved_equipment_list_model.h"
+#include "core/reachability/connection_checker.h"
+#include "core/system/open_file_limit.h"
 #include "hanging_listener.h"
 #include "loopback_listener.h"
 #include "memory_preferences_store.h"
-#include "core/context/device_binding.h"
-#include "core/reachability/connection_checker.h"
-#include "core/controllers/my_equipments_controller.h"
-#include "core/controllers/theme_controller.h"
-#include "core/models/saved_equipment_list_model.h"
-#include "ui/pages/main_screen.h"
-#include "ui/widgets/saved/saved_devices_view.h"
 #include "process_memory.h"
-#include "core/system/open_file_limit.h"
-#include "core/context/services.h"
-#include "state/registry.h"
+#include "test_environment.h"
 #include "turn_gap_meter.h"
+#include "ui/pages/main_screen.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/saved/saved_devices_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -263,15 +261,12 @@ int main(int argc, char **argv) {
     tenthListener->close();
     auto store = std::make_shared<MemoryPreferencesStore>();
     seed(*store, devices, groups, ports);
-    Services::setPreferences(store);
-    auto &registry = state::Registry::global();
-    registry.put<ThemeController>(std::make_shared<ThemeController>());
-    DeviceBinding::dependencies();
+    TestEnvironment environment;
+    environment.usePreferences(store);
     // No periodic pass during the measurements.
-    registry.lazyPut<MyEquipmentsController>(
-        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
+    environment.options.checkPeriod = std::chrono::hours(1);
 
-    MainScreen screen;
+    MainScreen screen(environment.context());
     screen.resize(1000, 600);
     screen.show();
     for (int i = 0; i < 20; ++i)
@@ -282,7 +277,7 @@ int main(int argc, char **argv) {
     std::printf("saved devices tab: %d devices in %d groups\n", devices, groups);
     QElapsedTimer loading;
     loading.start();
-    auto &controller = registry.find<MyEquipmentsController>(); // loads the lists
+    auto &controller = environment.context().equipments(); // loads the lists
     const double loadMs = loading.nsecsElapsed() / 1e6;
     const double firstShowMs = showSavedTab(screen, groups);
     std::printf("  sockets the checker may hold at once: %ld\n",

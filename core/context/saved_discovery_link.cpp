@@ -1,14 +1,15 @@
 #include "core/context/saved_discovery_link.h"
 
+#include "core/context/app_context.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/models/device_list_model.h"
-#include "state/registry.h"
 
 namespace zelk {
 
-SavedDiscoveryLink::SavedDiscoveryLink(DeviceController &devices, QObject *parent)
-    : QObject(parent), m_devices(devices) {
+SavedDiscoveryLink::SavedDiscoveryLink(DeviceController &devices, AppContext &context,
+                                       QObject *parent)
+    : QObject(parent), m_devices(devices), m_context(context) {
     DeviceListModel *model = devices.devices();
     model->setSavedGroupLookup([this](const QString &mac) -> std::optional<QString> {
         return m_equipments ? m_equipments->savedGroupNameForMac(mac) : std::nullopt;
@@ -34,10 +35,7 @@ SavedDiscoveryLink::SavedDiscoveryLink(DeviceController &devices, QObject *paren
 MyEquipmentsController *SavedDiscoveryLink::equipments() {
     if (m_equipments)
         return m_equipments;
-    auto &registry = state::Registry::global();
-    if (!registry.isRegistered<MyEquipmentsController>())
-        return nullptr;
-    m_equipments = &registry.find<MyEquipmentsController>();
+    m_equipments = &m_context.equipments();
     // Loading, and every later change of the saved list, shows in the table.
     connect(m_equipments, &MyEquipmentsController::savedDevicesChanged, this,
             &SavedDiscoveryLink::noteAllRows);

@@ -1,10 +1,10 @@
 #include "core/controllers/device_controller.h"
 
 #include "core/data/catalogue/product_catalogue.h"
+#include "core/discovery/subnet_search.h"
 #include "core/domain/entities/discovery_failure.h"
 #include "core/domain/repositories/device_repository.h"
 #include "core/domain/usecases/discover_devices.h"
-#include "core/discovery/subnet_search.h"
 #include "core/models/device_filter_proxy_model.h"
 #include "core/models/device_list_model.h"
 #include "core/notifications/notifier.h"
@@ -20,18 +20,17 @@
 namespace zelk {
 
 DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
+                                   const ProductCatalogue &catalogue, Notifier &notifier,
                                    std::chrono::milliseconds replyWindow, QObject *parent,
                                    int deviceLimit)
-    : state::Controller(parent), m_discoverDevices(discoverDevices), m_repository(repository),
-      m_replyWindow(replyWindow), m_devices(new DeviceListModel(*this, this)),
-      m_shownDevices(new DeviceFilterProxyModel(this)),
+    : QObject(parent), m_discoverDevices(discoverDevices), m_repository(repository),
+      m_catalogue(catalogue), m_notifier(notifier), m_replyWindow(replyWindow),
+      m_devices(new DeviceListModel(*this, catalogue, this)),
+      m_shownDevices(new DeviceFilterProxyModel(catalogue, this)),
       m_subnetSearch(
           new SubnetSearch(repository, replyWindow, SubnetSearch::defaultProbesPerSecond, this)),
-      m_deviceLimit(deviceLimit), m_merger(std::make_shared<DeviceMerger>(deviceLimit)) {
+      m_deviceLimit(deviceLimit), m_merger(std::make_shared<DeviceMerger>(deviceLimit, catalogue)) {
     m_shownDevices->setSourceModel(m_devices);
-}
-
-void DeviceController::onInit() {
     m_repositoryAlive = &m_repository;
     m_takesBatches = m_repository.takeReplyBatches(_batchWork());
     if (!m_takesBatches)
@@ -39,8 +38,8 @@ void DeviceController::onInit() {
                                        &DeviceController::_onDeviceDiscovered);
 }
 
-void DeviceController::onClose() {
-    // The registry may have disposed of the repository first.
+DeviceController::~DeviceController() {
+    // The repository may be gone first.
     if (m_takesBatches && m_repositoryAlive)
         m_repository.takeReplyBatches({});
     disconnect(m_deviceSubscription);
@@ -237,7 +236,7 @@ void DeviceController::_lookForOtherReceivers() {
     if (nothingCame)
         _setSearchProblem(SearchProblem::SharedPort, warning);
     else
-        showCompactSnackbar(QStringLiteral("Aviso"), warning);
+        m_notifier.show(QStringLiteral("Aviso"), warning, false);
 }
 
 void DeviceController::_setSharedPortWarning(QString warning) {
@@ -303,7 +302,7 @@ void DeviceController::clearDevices() {
 }
 
 QStringList DeviceController::allCategories() const {
-    return ProductCatalogue::instance().categoryNames();
+    return m_catalogue.categoryNames();
 }
 
 void DeviceController::toggleCategory(QString category) {
@@ -327,6 +326,10 @@ void DeviceController::_setSelectedCategories(QStringList categories) {
 
 bool DeviceController::hasIpConflict(const QString &ip) const {
     return m_rowsByIp.value(ip).size() >= 2;
+}
+
+bool DeviceController::wasSearchedByUnicast(const QString &ip) const {
+    return m_subnetSearch->hasSearched(ip);
 }
 
 } // namespace zelk

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/domain/entities/device.h"
-#include "core/domain/repositories/device_repository.h"
 #include "core/discovery/device_merger.h"
 #include "core/discovery/search_problem.h"
-#include "state/controller.h"
+#include "core/domain/entities/device.h"
+#include "core/domain/repositories/device_repository.h"
+#include "core/models/device_list_facts.h"
 
 #include <QHash>
 #include <QList>
@@ -24,13 +24,15 @@ namespace zelk {
 class DeviceFilterProxyModel;
 class DeviceListModel;
 class DiscoverDevices;
+class Notifier;
+class ProductCatalogue;
 class SubnetSearch;
 
 // The state of the discovery tab: the devices found (one row per MAC address, kept current
 // from the repository's device stream), whether a run is under way, and the category filter.
 // It publishes the devices as a table model, the filtered devices as a proxy of it, and its
 // numbers as properties; views only read them and call the operations below.
-class DeviceController : public state::Controller {
+class DeviceController : public QObject, public DeviceListFacts {
     Q_OBJECT
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
     Q_PROPERTY(int foundCount READ foundCount NOTIFY foundCountChanged)
@@ -50,9 +52,12 @@ public:
     static constexpr int defaultDeviceLimit = 100'000;
 
     // Tests shorten the time a run waits for replies after its probes, and lower the limit.
+    // Takes the repository's replies from the start until it is destroyed.
     DeviceController(DiscoverDevices &discoverDevices, DeviceRepository &repository,
+                     const ProductCatalogue &catalogue, Notifier &notifier,
                      std::chrono::milliseconds replyWindow = defaultReplyWindow,
                      QObject *parent = nullptr, int deviceLimit = defaultDeviceLimit);
+    ~DeviceController() override;
 
     // In order of first reply, at most one row per MAC address.
     DeviceListModel *devices() const { return m_devices; }
@@ -95,7 +100,8 @@ public:
     void clearCategoryFilter();
 
     // True when two or more devices share this IP address.
-    bool hasIpConflict(const QString &ip) const;
+    bool hasIpConflict(const QString &ip) const override;
+    bool wasSearchedByUnicast(const QString &ip) const override;
 
     // Replies delivered one by one are merged together, right after the deliveries already
     // queued with them, so that a burst becomes one change of the list; true while some wait
@@ -111,10 +117,6 @@ Q_SIGNALS:
     void searchProblemChanged();
     void listFullChanged(bool full);
     void sharedPortWarningChanged();
-
-protected:
-    void onInit() override;
-    void onClose() override;
 
 private:
     // The numbers as they stood before a change, to tell which ones to announce.
@@ -147,6 +149,8 @@ private:
 
     DiscoverDevices &m_discoverDevices;
     DeviceRepository &m_repository;
+    const ProductCatalogue &m_catalogue;
+    Notifier &m_notifier;
     const std::chrono::milliseconds m_replyWindow;
     QMetaObject::Connection m_deviceSubscription;
 

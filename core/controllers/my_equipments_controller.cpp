@@ -12,11 +12,14 @@ const QString webProtocol = QStringLiteral("http");
 
 } // namespace
 
-MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPeriod,
+MyEquipmentsController::MyEquipmentsController(platform::PreferencesStore &preferences,
+                                               platform::FileDialogService &fileDialogs,
+                                               std::chrono::milliseconds checkPeriod,
                                                QObject *parent)
-    : state::Controller(parent), m_equipments(m_store.equipments()), m_groups(m_store.groups()),
-      m_grouped(&m_groups, &m_equipments), m_matcher(m_equipments, m_groups),
-      m_reachability(m_equipments, checkPeriod, this), m_backups(m_store) {
+    : QObject(parent), m_store(preferences), m_equipments(m_store.equipments()),
+      m_groups(m_store.groups()), m_grouped(&m_groups, &m_equipments),
+      m_matcher(m_equipments, m_groups), m_reachability(m_equipments, checkPeriod, this),
+      m_backups(m_store, fileDialogs) {
     qRegisterMetaType<EquipmentOutcome>();
     connect(&m_equipments, &SavedEquipmentListModel::countsChanged, this,
             &MyEquipmentsController::countsChanged);
@@ -26,18 +29,11 @@ MyEquipmentsController::MyEquipmentsController(std::chrono::milliseconds checkPe
             &MyEquipmentsController::monitoringChanged);
     connect(&m_reachability, &ReachabilityMonitor::newsGathered, this,
             &MyEquipmentsController::reachabilityNews);
-}
-
-MyEquipmentsController::~MyEquipmentsController() = default;
-
-void MyEquipmentsController::onInit() {
-    state::Controller::onInit();
     loadData();
 }
 
-void MyEquipmentsController::onClose() {
+MyEquipmentsController::~MyEquipmentsController() {
     m_reachability.stop();
-    state::Controller::onClose();
 }
 
 std::optional<SavedEquipment>

@@ -5,10 +5,9 @@
 #include "core/equipment/equipment_backups.h"
 #include "core/equipment/equipment_outcome.h"
 #include "core/equipment/equipment_store.h"
-#include "core/reachability/reachability_monitor.h"
 #include "core/equipment/saved_device_matcher.h"
 #include "core/models/grouped_equipment_model.h"
-#include "state/controller.h"
+#include "core/reachability/reachability_monitor.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -33,7 +32,7 @@ class Device;
 // The lists are read-only from outside: views follow them through the item models (one row per
 // group, one row per equipment, in stored order, and the two as a tree) and the count
 // properties, and change them only through the operations below.
-class MyEquipmentsController : public state::Controller {
+class MyEquipmentsController : public QObject {
     Q_OBJECT
     Q_PROPERTY(int onlineCount READ onlineCount NOTIFY countsChanged)
     Q_PROPERTY(int offlineCount READ offlineCount NOTIFY countsChanged)
@@ -43,8 +42,11 @@ public:
     static constexpr std::chrono::milliseconds defaultCheckPeriod{10'000};
     static inline const QString defaultGroupName = EquipmentStore::defaultGroupName;
 
-    explicit MyEquipmentsController(std::chrono::milliseconds checkPeriod = defaultCheckPeriod,
-                                    QObject *parent = nullptr);
+    // Starts loading both lists at once; what loading came to is told in a later turn.
+    MyEquipmentsController(platform::PreferencesStore &preferences,
+                           platform::FileDialogService &fileDialogs,
+                           std::chrono::milliseconds checkPeriod = defaultCheckPeriod,
+                           QObject *parent = nullptr);
     ~MyEquipmentsController() override;
 
     const QList<SavedEquipment> &equipments() const { return m_equipments.peek(); }
@@ -136,10 +138,6 @@ Q_SIGNALS:
     // What an operation came to, when the user is to be told (a list that did not read at
     // loading included).
     void outcome(const zelk::EquipmentOutcome &outcome);
-
-protected:
-    void onInit() override;
-    void onClose() override;
 
 private:
     QCoro::Task<> appendAndCheck(SavedEquipment equipment);

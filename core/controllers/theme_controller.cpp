@@ -1,7 +1,6 @@
 #include "core/controllers/theme_controller.h"
 
 #include "platform/preferences_store.h"
-#include "core/context/services.h"
 
 namespace zelk {
 
@@ -9,8 +8,9 @@ ThemeMode ThemeController::theme() const {
     return m_isDarkMode ? ThemeMode::Dark : ThemeMode::Light;
 }
 
-void ThemeController::onInit() {
-    _loadThemeFromPrefs();
+ThemeController::ThemeController(platform::PreferencesStore &preferences, QObject *parent)
+    : QObject(parent), m_preferences(preferences) {
+    loadStoredChoice();
 }
 
 void ThemeController::setDarkMode(bool dark) {
@@ -20,10 +20,9 @@ void ThemeController::setDarkMode(bool dark) {
     Q_EMIT isDarkModeChanged(dark);
 }
 
-QCoro::Task<> ThemeController::_loadThemeFromPrefs() {
+QCoro::Task<> ThemeController::loadStoredChoice() {
     try {
-        auto &store = Services::preferences();
-        const std::optional<bool> stored = co_await store.getBool(preferenceKey);
+        const std::optional<bool> stored = co_await m_preferences.getBool(preferenceKey);
         setDarkMode(stored.value_or(true));
     } catch (const std::exception &) {
         // Another type under the key, or no store: the start value (dark) stays.
@@ -34,7 +33,7 @@ QCoro::Task<> ThemeController::toggleTheme() {
     const bool dark = !m_isDarkMode;
     setDarkMode(dark);
     try {
-        co_await Services::preferences().setBool(preferenceKey, dark);
+        co_await m_preferences.setBool(preferenceKey, dark);
     } catch (const std::exception &) {
         // Not reported: the old value is used at the next start.
     }

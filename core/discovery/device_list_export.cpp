@@ -16,13 +16,6 @@ constexpr std::array<const char16_t *, 9> titles{u"Host",         u"Modelo",    
                                                  u"Endereço MAC", u"Endereço IP", u"Porta",
                                                  u"Zelk OS",      u"Hardware",    u"Interface"};
 
-std::array<QString, 9> fieldsOf(const Device &device) {
-    const ReceivingInterface &card = device.receivedOn();
-    return {device.host(),   device.nomeModelo(), device.modelo(),
-            device.mac(),    device.ip(),         device.porta(),
-            device.zelkOs(), device.hardware(),   card.isKnown() ? card.description() : QString()};
-}
-
 // A value for the clipboard's tab-separated text, which spreadsheets take as cells.
 QString flattened(QString value) {
     value = spreadsheet_cell::neutralized(value);
@@ -53,21 +46,34 @@ QStringList titleRow() {
 
 } // namespace
 
-QString DeviceListExport::tabSeparated(const QList<Device> &devices) {
+std::array<QString, 9> DeviceListExport::fieldsOf(const Device &device) const {
+    const ReceivingInterface &card = device.receivedOn();
+    return {device.host(),
+            m_catalogue.modelNameOf(device),
+            device.modelo(),
+            device.mac(),
+            device.ip(),
+            device.porta(),
+            device.zelkOs(),
+            device.hardware(),
+            card.isKnown() ? card.description() : QString()};
+}
+
+QString DeviceListExport::tabSeparated(const QList<Device> &devices) const {
     QStringList lines{joined(titleRow(), u'\t', &flattened)};
     for (const Device &device : devices)
         lines.append(joined(fieldsOf(device), u'\t', &flattened));
     return lines.join(u'\n') + u'\n';
 }
 
-QByteArray DeviceListExport::csv(const QList<Device> &devices) {
+QByteArray DeviceListExport::csv(const QList<Device> &devices) const {
     QStringList lines{joined(titleRow(), u',', &csvFormat)};
     for (const Device &device : devices)
         lines.append(joined(fieldsOf(device), u',', &csvFormat));
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-QByteArray DeviceListExport::json(const QList<Device> &devices) {
+QByteArray DeviceListExport::json(const QList<Device> &devices) const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Device &device : devices) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();

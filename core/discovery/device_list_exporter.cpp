@@ -1,10 +1,9 @@
 #include "core/discovery/device_list_exporter.h"
 
-#include "platform/atomic_file.h"
-#include "platform/file_dialog_service.h"
 #include "core/discovery/device_list_export.h"
 #include "core/notifications/notifier.h"
-#include "core/context/services.h"
+#include "platform/atomic_file.h"
+#include "platform/file_dialog_service.h"
 
 #include <QDate>
 #include <QIODevice>
@@ -30,20 +29,20 @@ QString suggestedName(DeviceListExporter::Format format) {
 QCoro::Task<> DeviceListExporter::exportDevices(QList<Device> devices, Format format) {
     try {
         const std::optional<QString> path =
-            co_await Services::fileDialogs().getSavePath(suggestedName(format), fileTypeOf(format));
+            co_await m_fileDialogs.getSavePath(suggestedName(format), fileTypeOf(format));
         if (!path || path->isEmpty())
             co_return;
-        const QByteArray bytes = format == Format::Csv ? DeviceListExport::csv(devices)
-                                                       : DeviceListExport::json(devices);
+        const QByteArray bytes =
+            format == Format::Csv ? m_export.csv(devices) : m_export.json(devices);
         platform::AtomicFile::write(*path, [&bytes](QIODevice &file) { file.write(bytes); });
-        showCompactSnackbar(
+        m_notifier.show(
             QStringLiteral("Sucesso"),
-            QStringLiteral("Lista exportada com %1 dispositivo(s).").arg(devices.size()));
+            QStringLiteral("Lista exportada com %1 dispositivo(s).").arg(devices.size()), false);
     } catch (const std::exception &error) {
-        showCompactSnackbar(QStringLiteral("Erro"),
-                            QStringLiteral("Não foi possível exportar a lista: ") +
-                                QString::fromLocal8Bit(error.what()),
-                            true);
+        m_notifier.show(QStringLiteral("Erro"),
+                        QStringLiteral("Não foi possível exportar a lista: ") +
+                            QString::fromLocal8Bit(error.what()),
+                        true);
     }
 }
 

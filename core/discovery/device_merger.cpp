@@ -51,7 +51,8 @@ std::optional<quint64> packedMac(const QString &mac) {
 
 } // namespace
 
-DeviceMerger::DeviceMerger(int deviceLimit) : m_deviceLimit(deviceLimit) {}
+DeviceMerger::DeviceMerger(int deviceLimit, const ProductCatalogue &catalogue)
+    : m_deviceLimit(deviceLimit), m_catalogue(catalogue) {}
 
 quint64 DeviceMerger::restart() {
     return ++m_requestedGeneration;
@@ -106,9 +107,10 @@ DeviceMerger::Result DeviceMerger::merge(std::vector<Device> replies) {
         if (place.row < 0) {
             result.refused = true;
         } else if (place.isNew) {
-            result.fresh.push_back(DeviceRow::prepare(std::move(reply)));
+            result.fresh.push_back(DeviceRow::prepare(std::move(reply), m_catalogue));
         } else if (place.row >= listed) {
-            result.fresh[std::size_t(place.row - listed)] = DeviceRow::prepare(std::move(reply));
+            result.fresh[std::size_t(place.row - listed)] =
+                DeviceRow::prepare(std::move(reply), m_catalogue);
         } else if (const auto at = replacedAt.constFind(place.row); at != replacedAt.cend()) {
             result.replaced[at.value()].second = std::move(reply);
         } else {

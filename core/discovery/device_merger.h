@@ -33,7 +33,7 @@ public:
         bool refused = false;
     };
 
-    explicit DeviceMerger(int deviceLimit);
+    DeviceMerger(int deviceLimit, const ProductCatalogue &catalogue);
 
     Result merge(std::vector<Device> replies);
     // The list has been emptied; returns the generation of the results that follow.
@@ -51,6 +51,7 @@ private:
     template <typename Key> Place _placeOf(QHash<Key, int> &rowByKey, const Key &key);
 
     const int m_deviceLimit;
+    const ProductCatalogue &m_catalogue;
     std::atomic<quint64> m_requestedGeneration{0};
     std::mutex m_lock;
     quint64 m_generation = 0;

@@ -1,11 +1,10 @@
 #include "core/equipment/equipment_backups.h"
 
 #include "core/domain/entities/record_limits.h"
-#include "platform/file_dialog_service.h"
 #include "core/equipment/backup_files.h"
 #include "core/equipment/equipment_store.h"
 #include "core/equipment/same_device_index.h"
-#include "core/context/services.h"
+#include "platform/file_dialog_service.h"
 
 #include <QDate>
 #include <QHash>
@@ -47,7 +46,7 @@ void requireWithinLimits(qsizetype groupCount, qsizetype equipmentCount) {
 
 QCoro::Task<bool> EquipmentBackups::exportToChosenFile(QString text, QString suggestedName) {
     const std::optional<QString> path =
-        co_await Services::fileDialogs().getSavePath(suggestedName, backup_files::fileType());
+        co_await m_fileDialogs.getSavePath(suggestedName, backup_files::fileType());
     if (!path || path->isEmpty())
         co_return false;
     backup_files::writeFileAtomically(*path, text);
@@ -94,7 +93,7 @@ EquipmentBackups::exportGroup(QString groupId, QStringList selectedEquipmentIds)
 QCoro::Task<std::optional<EquipmentOutcome>> EquipmentBackups::importFile() {
     try {
         const std::optional<QString> path =
-            co_await Services::fileDialogs().getOpenPath(backup_files::fileType());
+            co_await m_fileDialogs.getOpenPath(backup_files::fileType());
         if (!path || path->isEmpty())
             co_return std::nullopt;
         std::optional<backup_files::Contents> contents =

@@ -8,6 +8,10 @@
 #include <optional>
 #include <utility>
 
+namespace zelk::platform {
+class FileDialogService;
+}
+
 namespace zelk {
 
 class EquipmentStore;
@@ -21,7 +25,8 @@ struct Contents;
 // operation ends with what the user is to be told, or nothing when the user cancelled.
 class EquipmentBackups {
 public:
-    explicit EquipmentBackups(EquipmentStore &store) : m_store(store) {}
+    EquipmentBackups(EquipmentStore &store, platform::FileDialogService &fileDialogs)
+        : m_store(store), m_fileDialogs(fileDialogs) {}
 
     QCoro::Task<std::optional<EquipmentOutcome>> exportAll();
     QCoro::Task<std::optional<EquipmentOutcome>> exportGroup(QString groupId,
@@ -38,6 +43,7 @@ private:
     QCoro::Task<std::pair<qsizetype, qsizetype>> merge(backup_files::Contents contents);
 
     EquipmentStore &m_store;
+    platform::FileDialogService &m_fileDialogs;
 };
 
 } // namespace zelk

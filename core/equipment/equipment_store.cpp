@@ -26,7 +26,8 @@ template <typename Record> bool hasRecordWithId(const QList<Record> &records, co
 
 } // namespace
 
-EquipmentStore::EquipmentStore(QObject *parent) : QObject(parent) {}
+EquipmentStore::EquipmentStore(platform::PreferencesStore &preferences, QObject *parent)
+    : QObject(parent), m_storage(preferences) {}
 
 QCoro::Task<std::optional<EquipmentOutcome>> EquipmentStore::load() {
     QStringList unreadableKeys;

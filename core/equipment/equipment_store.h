@@ -20,7 +20,7 @@ class EquipmentStore : public QObject {
 public:
     static inline const QString defaultGroupName = QStringLiteral("Geral");
 
-    explicit EquipmentStore(QObject *parent = nullptr);
+    explicit EquipmentStore(platform::PreferencesStore &preferences, QObject *parent = nullptr);
 
     SavedEquipmentListModel &equipments() { return m_equipments; }
     const SavedEquipmentListModel &equipments() const { return m_equipments; }

@@ -1,18 +1,18 @@
 #include "core/models/device_filter_proxy_model.h"
 
-#include "core/data/catalogue/product_catalogue.h"
 #include "core/models/device_list_model.h"
 #include "core/models/device_sort_keys.h"
 
 namespace zelk {
 
-DeviceFilterProxyModel::DeviceFilterProxyModel(QObject *parent) : QSortFilterProxyModel(parent) {}
+DeviceFilterProxyModel::DeviceFilterProxyModel(const ProductCatalogue &catalogue, QObject *parent)
+    : QSortFilterProxyModel(parent), m_catalogue(catalogue) {}
 
 void DeviceFilterProxyModel::setCategories(const QStringList &categories) {
     m_active = !categories.isEmpty();
     m_shownModelNames.clear();
     for (const QString &category : categories)
-        if (const QSet<QString> *products = ProductCatalogue::instance().productsOf(category))
+        if (const QSet<QString> *products = m_catalogue.productsOf(category))
             m_shownModelNames.unite(*products);
     invalidateRowsFilter();
 }

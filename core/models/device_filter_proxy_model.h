@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/catalogue/product_catalogue.h"
+
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -15,7 +17,7 @@ namespace zelk {
 class DeviceFilterProxyModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    explicit DeviceFilterProxyModel(QObject *parent = nullptr);
+    explicit DeviceFilterProxyModel(const ProductCatalogue &catalogue, QObject *parent = nullptr);
 
     void setCategories(const QStringList &categories);
     bool isActive() const { return m_active; }
@@ -30,6 +32,7 @@ private:
     bool passesCategories(const QModelIndex &index) const;
     bool passesSearch(const QModelIndex &index) const;
 
+    const ProductCatalogue &m_catalogue;
     bool m_active = false;
     QSet<QString> m_shownModelNames;
     QString m_searchText;

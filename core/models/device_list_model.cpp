@@ -1,8 +1,5 @@
 #include "core/models/device_list_model.h"
 
-#include "core/controllers/device_controller.h"
-#include "core/discovery/subnet_search.h"
-
 #include <QStringList>
 
 #include <array>
@@ -17,8 +14,9 @@ constexpr std::array<const char16_t *, DeviceListModel::ColumnCount> headerLabel
 
 } // namespace
 
-DeviceListModel::DeviceListModel(const DeviceController &controller, QObject *parent)
-    : QAbstractTableModel(parent), m_controller(controller) {}
+DeviceListModel::DeviceListModel(const DeviceListFacts &facts, const ProductCatalogue &catalogue,
+                                 QObject *parent)
+    : QAbstractTableModel(parent), m_facts(facts), m_catalogue(catalogue) {}
 
 int DeviceListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -60,7 +58,7 @@ QVariant DeviceListModel::rowData(const DeviceRow &row, int role) const {
     case IpRole:
         return device.ip();
     case IpConflictRole:
-        return m_controller.hasIpConflict(device.ip());
+        return m_facts.hasIpConflict(device.ip());
     case PortRole:
         return device.porta();
     case FirmwareRole:
@@ -130,7 +128,7 @@ QVariant DeviceListModel::accessibleText(const DeviceRow &row, int column) const
 QVariant DeviceListModel::accessibleDescription(const DeviceRow &row, int column) const {
     if (column == MacColumn && row.zeroMac)
         return zeroMacWarning;
-    if (column == IpColumn && m_controller.hasIpConflict(row.device.ip()))
+    if (column == IpColumn && m_facts.hasIpConflict(row.device.ip()))
         return ipConflictWarning;
     if (column == IpColumn && row.wrongSubnet)
         return wrongSubnetWarning(row.device);
@@ -190,7 +188,7 @@ QString DeviceListModel::receivedOnText(const Device &device) {
 
 // A device of a subnet searched by unicast answers through a router: not on a wrong subnet.
 bool DeviceListModel::isOnWrongSubnet(const DeviceRow &row) const {
-    return row.outsideReceivingSubnet && !m_controller.subnetSearch().hasSearched(row.device.ip());
+    return row.outsideReceivingSubnet && !m_facts.wasSearchedByUnicast(row.device.ip());
 }
 
 void DeviceListModel::appendRows(std::vector<std::unique_ptr<DeviceRow>> &rows) {
@@ -216,7 +214,7 @@ void DeviceListModel::replaceDevices(const std::vector<std::pair<int, Device>> &
         DeviceRow &entry = *m_rows[std::size_t(row)];
         // The model name is worked out again only when the model changed.
         if (device.modelo() != entry.device.modelo())
-            entry.modelName = device.nomeModelo();
+            entry.modelName = m_catalogue.modelNameOf(device);
         if (device.mac() != entry.device.mac())
             entry.zeroMac = device.hasZeroMac();
         if (device.ip() != entry.device.ip() || device.receivedOn() != entry.device.receivedOn())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/device_list_facts.h"
 #include "core/models/device_row.h"
 
 #include <QAbstractTableModel>
@@ -13,12 +14,10 @@
 
 namespace zelk {
 
-class DeviceController;
-
 // The devices found, one row per MAC address in the order of their first reply, as a table
 // with the columns of the discovered device table. Only DeviceController changes it: it
 // inserts the devices of one delivery together and replaces a row in place when its device
-// answers again. The warning flags of a row are answered from the controller's indexes.
+// answers again. The warning flags of a row are answered from the owner's indexes.
 class DeviceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -67,7 +66,8 @@ public:
     // "Salvo · Rack A": the device is in the saved list, in that group.
     static QString savedText(const QString &groupName);
 
-    explicit DeviceListModel(const DeviceController &controller, QObject *parent = nullptr);
+    DeviceListModel(const DeviceListFacts &facts, const ProductCatalogue &catalogue,
+                    QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -86,6 +86,7 @@ public:
     bool hasZeroMacAt(int row) const { return m_rows.at(std::size_t(row))->zeroMac; }
 
 private:
+    // Only the list's owner changes it.
     friend class DeviceController;
 
     bool isOnWrongSubnet(const DeviceRow &row) const;
@@ -103,7 +104,8 @@ private:
     // The IP warning of these rows has come or gone.
     void announceIpConflictChanged(const QList<int> &rows);
 
-    const DeviceController &m_controller;
+    const DeviceListFacts &m_facts;
+    const ProductCatalogue &m_catalogue;
     // Rows held by pointer: a growing list moves only the pointers, and a row is allocated where
     // it was prepared, off this thread.
     std::vector<std::unique_ptr<DeviceRow>> m_rows;

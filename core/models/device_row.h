@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/catalogue/product_catalogue.h"
 #include "core/domain/entities/device.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct DeviceRow {
     // list, which knows the searches.
     bool wrongSubnet = false;
 
-    static std::unique_ptr<DeviceRow> prepare(Device device);
+    static std::unique_ptr<DeviceRow> prepare(Device device, const ProductCatalogue &catalogue);
 };
 
 } // namespace zelk

@@ -11,7 +11,6 @@ import sys
 LAYERS = [
     ["platform/"],
     ["platform/desktop/"],
-    ["state/"],
     ["core/domain/"],
     ["core/data/", "core/system/"],
     ["core/models/"],

@@ -1,3 +1,4 @@
+#include "core/data/catalogue/product_catalogue.h"
 #include "core/domain/entities/device.h"
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
@@ -261,8 +262,8 @@ void TestCommandLineScan::listsWhatTheDevicesSent() {
     QTRY_VERIFY_WITH_TIMEOUT((said += simulator.readAllStandardOutput()).contains("listening"),
                              10000);
 
-    const QString model12 =
-        zelk::Device(u"h"_s, u"m"_s, u"ip"_s, u"12"_s, u"80"_s, u"---"_s, u"---"_s).nomeModelo();
+    const QString model12 = zelk::ProductCatalogue().modelNameOf(
+        zelk::Device(u"h"_s, u"m"_s, u"ip"_s, u"12"_s, u"80"_s, u"---"_s, u"---"_s));
     const QString card = m_namespaces.appLink;
     const QString cardAddress = u"10.77.0.1/24"_s;
     const QList<Row> expected{

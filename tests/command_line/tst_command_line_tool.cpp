@@ -1,9 +1,9 @@
 #include "command_line.h"
 #include "connect_proxy_stand_in.h"
+#include "core/discovery/device_list_export.h"
+#include "core/discovery/search_problem.h"
 #include "core/domain/entities/one_line_text.h"
 #include "hanging_listener.h"
-#include "core/discovery/search_problem.h"
-#include "core/discovery/device_list_export.h"
 #include "prometheus_text.h"
 #include "scan_report.h"
 #include "text_table.h"
@@ -213,8 +213,10 @@ void TestCommandLineTool::tablesEachDevicesCardAndWarnings() {
             .withReceivingInterface(card);
     };
     const QList<ScanRun::Entry> entries{
-        {device(u"Sala"_s, u"02:AA:00:00:00:01"_s, u"192.168.1.20"_s), false, false, false},
-        {device(u"Fabrica"_s, u"00:00:00:00:00:00"_s, u"10.0.0.1"_s), true, false, true},
+        {device(u"Sala"_s, u"02:AA:00:00:00:01"_s, u"192.168.1.20"_s), u"Modelo Desconhecido"_s,
+         false, false, false},
+        {device(u"Fabrica"_s, u"00:00:00:00:00:00"_s, u"10.0.0.1"_s), u"Modelo Desconhecido"_s,
+         true, false, true},
     };
     const QStringList lines = ScanReport(entries).table().split(u'\n');
     QCOMPARE(lines.size(), 6);
@@ -296,11 +298,13 @@ void TestCommandLineTool::spreadsheetsRunNoFormulaFromAnExport() {
     QFETCH(QString, tabSeparated);
     const zelk::Device device(host, u"02:AA:00:00:00:01"_s, u"10.0.0.1"_s, u"12"_s, u"80"_s,
                               u"3.2.0"_s, u"B"_s);
-    const QString scanCsv = ScanReport({{device, false, false, false}}).csv();
+    const zelk::ProductCatalogue catalogue;
+    const QString scanCsv =
+        ScanReport({{device, catalogue.modelNameOf(device), false, false, false}}).csv();
     QVERIFY2(scanCsv.section(u"\r\n"_s, 1).startsWith(csv), qPrintable(scanCsv));
-    const QString listCsv = QString::fromUtf8(zelk::DeviceListExport::csv({device}));
+    const QString listCsv = QString::fromUtf8(zelk::DeviceListExport(catalogue).csv({device}));
     QVERIFY2(listCsv.section(u"\r\n"_s, 1).startsWith(csv + u','), qPrintable(listCsv));
-    const QString copied = zelk::DeviceListExport::tabSeparated({device});
+    const QString copied = zelk::DeviceListExport(catalogue).tabSeparated({device});
     QCOMPARE(copied.section(u'\n', 1, 1).section(u'\t', 0, 0), tabSeparated);
 }
 

@@ -1,11 +1,11 @@
+#include "core/controllers/device_controller.h"
+#include "core/data/catalogue/product_catalogue.h"
 #include "core/domain/entities/discovery_failure.h"
 #include "core/domain/usecases/discover_devices.h"
-#include "fake_device_repository.h"
-#include "core/controllers/device_controller.h"
 #include "core/models/device_filter_proxy_model.h"
 #include "core/models/device_list_model.h"
+#include "fake_device_repository.h"
 #include "recording_notifier.h"
-#include "test_environment.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -44,7 +44,7 @@ private Q_SLOTS:
     void countsIpConflicts();
     void repliesOfOneTurnMakeOneInsertion();
     void propertiesAnnounceTheirChanges();
-    void closingEndsTheSubscription();
+    void destroyingEndsTheSubscription();
 
 private:
     // The device with the given modelo, MAC and address, as a reply would give it.
@@ -54,6 +54,8 @@ private:
     QStringList hosts() const;
     QStringList shownHosts() const;
 
+    const ProductCatalogue m_catalogue;
+    RecordingNotifier m_notifier;
     std::unique_ptr<FakeDeviceRepository> m_repository;
     std::unique_ptr<DiscoverDevices> m_discoverDevices;
     std::unique_ptr<DeviceController> m_controller;
@@ -62,10 +64,11 @@ private:
 };
 
 void TestDeviceController::init() {
+    m_notifier.shown.clear();
     m_repository = std::make_unique<FakeDeviceRepository>();
     m_discoverDevices = std::make_unique<DiscoverDevices>(*m_repository);
-    m_controller = std::make_unique<DeviceController>(*m_discoverDevices, *m_repository, 50ms);
-    m_controller->init();
+    m_controller = std::make_unique<DeviceController>(*m_discoverDevices, *m_repository,
+                                                      m_catalogue, m_notifier, 50ms);
     m_listTester = std::make_unique<QAbstractItemModelTester>(
         m_controller->devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_filterTester = std::make_unique<QAbstractItemModelTester>(
@@ -186,8 +189,7 @@ void TestDeviceController::failedRunEndsSilentlyAndKeepsWhatArrived() {
     m_repository->holdBroadcast = true;
     m_repository->failure = std::make_exception_ptr(std::runtime_error("bind failed"));
     // A long window: only the failure can end this run in time.
-    DeviceController controller(*m_discoverDevices, *m_repository, 1h);
-    controller.init();
+    DeviceController controller(*m_discoverDevices, *m_repository, m_catalogue, m_notifier, 1h);
 
     controller.startDiscovery();
     m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
@@ -198,8 +200,8 @@ void TestDeviceController::failedRunEndsSilentlyAndKeepsWhatArrived() {
 }
 
 void TestDeviceController::stopsAddingDevicesAtTheLimit() {
-    DeviceController controller(*m_discoverDevices, *m_repository, 50ms, nullptr, 3);
-    controller.init();
+    DeviceController controller(*m_discoverDevices, *m_repository, m_catalogue, m_notifier, 50ms,
+                                nullptr, 3);
     QSignalSpy full(&controller, &DeviceController::listFullChanged);
     for (int i = 1; i <= 5; ++i)
         m_repository->publish(
@@ -283,8 +285,8 @@ void TestDeviceController::explainsASearchThatFoundNothing() {
 // Other sockets on the port may be handed the replies: a search says so, as the reason when
 // nothing came, and as a notification when devices did answer.
 void TestDeviceController::warnsOfOtherReceiversOnThePort() {
-    TestEnvironment env;
-    m_repository->receiversBeside = {u"espiao (PID 7)"_s, u"um programa do usuário nobody (UID 65534)"_s};
+    m_repository->receiversBeside = {u"espiao (PID 7)"_s,
+                                     u"um programa do usuário nobody (UID 65534)"_s};
     const QString warning = u"Outro programa também recebe na porta 30303: espiao (PID 7), um "
                             "programa do usuário nobody (UID 65534); respostas podem ir para ele"_s;
     m_controller->startDiscovery();
@@ -292,16 +294,16 @@ void TestDeviceController::warnsOfOtherReceiversOnThePort() {
     QCOMPARE(m_controller->searchProblem(), SearchProblem::SharedPort);
     QCOMPARE(m_controller->searchProblemText(), u"Nenhuma resposta chegou. "_s + warning);
     QCOMPARE(m_controller->sharedPortWarning(), warning);
-    QVERIFY(env.notifier->shown.isEmpty());
+    QVERIFY(m_notifier.shown.isEmpty());
 
     m_controller->startDiscovery();
     m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
     QTRY_VERIFY(!m_controller->isScanning());
     QCOMPARE(m_controller->searchProblem(), SearchProblem::None);
     QCOMPARE(m_controller->sharedPortWarning(), warning);
-    QTRY_COMPARE(env.notifier->shown.size(), 1);
-    QCOMPARE(env.notifier->shown.first().title, u"Aviso"_s);
-    QCOMPARE(env.notifier->shown.first().message, warning);
+    QTRY_COMPARE(m_notifier.shown.size(), 1);
+    QCOMPARE(m_notifier.shown.first().title, u"Aviso"_s);
+    QCOMPARE(m_notifier.shown.first().message, warning);
 
     m_repository->receiversBeside.clear();
     m_controller->startDiscovery();
@@ -421,12 +423,15 @@ void TestDeviceController::propertiesAnnounceTheirChanges() {
     QCOMPARE(m_controller->selectedCategories().size(), 2); // a run keeps the filter
 }
 
-void TestDeviceController::closingEndsTheSubscription() {
-    m_controller->close();
+// The repository outlives its controller and serves the next one.
+void TestDeviceController::destroyingEndsTheSubscription() {
+    m_listTester.reset();
+    m_filterTester.reset();
+    m_controller.reset();
+    DeviceController next(*m_discoverDevices, *m_repository, m_catalogue, m_notifier, 50ms);
     m_repository->publish(device(u"a"_s, u"AA:BB:CC:00:00:01"_s));
     m_repository->publish(device(u"b"_s, u"AA:BB:CC:00:00:02"_s));
-    QCoreApplication::processEvents();
-    QCOMPARE(m_controller->devices()->rowCount(), 0);
+    QTRY_COMPARE(next.devices()->rowCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceController)

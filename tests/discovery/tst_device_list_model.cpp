@@ -1,9 +1,10 @@
+#include "core/controllers/device_controller.h"
 #include "core/data/catalogue/product_catalogue.h"
 #include "core/domain/usecases/discover_devices.h"
-#include "fake_device_repository.h"
-#include "core/controllers/device_controller.h"
 #include "core/models/device_filter_proxy_model.h"
 #include "core/models/device_list_model.h"
+#include "fake_device_repository.h"
+#include "recording_notifier.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -19,7 +20,7 @@ namespace {
 
 // The model number of the first product of the category.
 QString modelOf(const QString &category) {
-    const ProductCatalogue &catalogue = ProductCatalogue::instance();
+    const ProductCatalogue catalogue;
     for (const auto &each : catalogue.categories())
         if (each.name == category)
             for (auto it = catalogue.models().cbegin(); it != catalogue.models().cend(); ++it)
@@ -29,7 +30,7 @@ QString modelOf(const QString &category) {
 }
 
 QString category(int index) {
-    return ProductCatalogue::instance().categoryNames().at(index);
+    return ProductCatalogue().categoryNames().at(index);
 }
 
 Device device(const QString &host, const QString &mac, const QString &ip,
@@ -46,6 +47,8 @@ class TestDeviceListModel : public QObject {
 
     std::unique_ptr<FakeDeviceRepository> repository;
     std::unique_ptr<DiscoverDevices> discoverDevices;
+    const ProductCatalogue catalogue;
+    RecordingNotifier notifier;
     std::unique_ptr<DeviceController> controller;
     QAbstractItemModel *model = nullptr; // the filtered rows the table shows
     std::unique_ptr<QAbstractItemModelTester> listTester;
@@ -74,8 +77,8 @@ private Q_SLOTS:
     void init() {
         repository = std::make_unique<FakeDeviceRepository>();
         discoverDevices = std::make_unique<DiscoverDevices>(*repository);
-        controller = std::make_unique<DeviceController>(*discoverDevices, *repository, 50ms);
-        controller->init();
+        controller = std::make_unique<DeviceController>(*discoverDevices, *repository, catalogue,
+                                                        notifier, 50ms);
         model = controller->shownDevices();
         listTester = std::make_unique<QAbstractItemModelTester>(
             controller->devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,3 +1,4 @@
+#include "core/data/catalogue/product_catalogue.h"
 #include "core/discovery/device_merger.h"
 
 #include <QTest>
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 // and results worked out for a list that has since been emptied.
 class TestDeviceMerger : public QObject {
     Q_OBJECT
+    const zelk::ProductCatalogue catalogue;
 
 private Q_SLOTS:
     void keepsFirstReplyOrderAndTheNewestAnswer();
@@ -43,7 +45,7 @@ QStringList replacedHosts(const DeviceMerger::Result &result) {
 } // namespace
 
 void TestDeviceMerger::keepsFirstReplyOrderAndTheNewestAnswer() {
-    DeviceMerger merger(100);
+    DeviceMerger merger(100, catalogue);
     // A device answering twice in one batch keeps the place of its first answer; replies
     // without a MAC address stay apart.
     const DeviceMerger::Result first =
@@ -88,7 +90,7 @@ void TestDeviceMerger::mergesOnlyTheSameMacText() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, sameDevice);
-    DeviceMerger merger(10);
+    DeviceMerger merger(10, catalogue);
     merger.merge({reply(u"first"_s, first)});
     const DeviceMerger::Result result = merger.merge({reply(u"second"_s, second)});
     QCOMPARE(replacedHosts(result), sameDevice ? QStringList{u"0:second"_s} : QStringList{});
@@ -96,7 +98,7 @@ void TestDeviceMerger::mergesOnlyTheSameMacText() {
 }
 
 void TestDeviceMerger::turnsNewDevicesAwayAtTheLimit() {
-    DeviceMerger merger(2);
+    DeviceMerger merger(2, catalogue);
     const DeviceMerger::Result full =
         merger.merge({reply(u"a"_s, u"AA"_s), reply(u"b"_s, u"BB"_s), reply(u"c"_s, u"CC"_s)});
     QCOMPARE(hosts(full.fresh), QStringList({u"a"_s, u"b"_s}));
@@ -108,7 +110,7 @@ void TestDeviceMerger::turnsNewDevicesAwayAtTheLimit() {
 }
 
 void TestDeviceMerger::restartsAfterTheListIsEmptied() {
-    DeviceMerger merger(2);
+    DeviceMerger merger(2, catalogue);
     const DeviceMerger::Result before =
         merger.merge({reply(u"a"_s, u"AA"_s), reply(u"f"_s, u"02:5B:00:0A:FF:10"_s)});
     // Emptied from another thread than the one that merges.

@@ -1,3 +1,4 @@
+#include "core/data/catalogue/product_catalogue.h"
 #include "core/data/models/device_model.h"
 
 #include <QTest>
@@ -255,7 +256,7 @@ void TestDeviceModel::derivesModelValues() {
     const Device device(u"h"_s, u"m"_s, u"10.0.0.1"_s, modelo, u"80"_s, absent, absent);
 
     QCOMPARE(device.cleanModelId(), cleanModelId);
-    QCOMPARE(device.nomeModelo(), nomeModelo);
+    QCOMPARE(ProductCatalogue().modelNameOf(device), nomeModelo);
     const QString expectedImage = cleanModelId.isEmpty()
                                       ? QString()
                                       : u"https://" ZELK_PICTURE_HOST

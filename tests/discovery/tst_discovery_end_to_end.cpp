@@ -1,11 +1,13 @@
+#include "core/controllers/device_controller.h"
+#include "core/data/catalogue/product_catalogue.h"
 #include "core/data/datasources/device_udp_datasource_impl.h"
 #include "core/data/repositories/device_repository_impl.h"
+#include "core/discovery/subnet_search.h"
 #include "core/domain/usecases/discover_devices.h"
+#include "core/models/device_list_model.h"
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
-#include "core/controllers/device_controller.h"
-#include "core/discovery/subnet_search.h"
-#include "core/models/device_list_model.h"
+#include "recording_notifier.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -57,9 +59,10 @@ struct ApplicationSide {
     DeviceUdpDatasourceImpl datasource;
     DeviceRepositoryImpl repository{datasource};
     DiscoverDevices discoverDevices{repository};
-    DeviceController controller{discoverDevices, repository, 1s};
+    const ProductCatalogue catalogue;
+    RecordingNotifier notifier;
+    DeviceController controller{discoverDevices, repository, catalogue, notifier, 1s};
 
-    ApplicationSide() { controller.init(); }
     const Device &row(int index) const { return controller.devices()->deviceAt(index); }
     bool search() {
         controller.startDiscovery();

@@ -19,7 +19,8 @@ private Q_SLOTS:
 };
 
 void TestProductCatalogue::modelNumbersRunFromOneWithoutGap() {
-    const auto &models = ProductCatalogue::instance().models();
+    const ProductCatalogue catalogue;
+    const auto &models = catalogue.models();
     QVERIFY2(models.size() >= 67, qPrintable(u"only %1 models"_s.arg(models.size())));
     for (qsizetype number = 1; number <= models.size(); ++number) {
         const QString key = QString::number(number);
@@ -36,7 +37,8 @@ void TestProductCatalogue::categoriesHaveTheirNamesAndSizes() {
         {u"Patch Panel PoE"_s, 8},        {u"Sensores e Monitoramento"_s, 18},
         {u"Fontes de Alimentação"_s, 14},
     };
-    const auto &categories = ProductCatalogue::instance().categories();
+    const ProductCatalogue catalogue;
+    const auto &categories = catalogue.categories();
     QCOMPARE(categories.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QCOMPARE(categories.at(i).name, expected.at(i).first);
@@ -45,7 +47,7 @@ void TestProductCatalogue::categoriesHaveTheirNamesAndSizes() {
 }
 
 void TestProductCatalogue::everyCategorisedProductIsAModelNameInOneCategoryOnly() {
-    const auto &catalogue = ProductCatalogue::instance();
+    const ProductCatalogue catalogue;
     QHash<QString, QString> numberByName;
     for (auto it = catalogue.models().cbegin(); it != catalogue.models().cend(); ++it)
         numberByName.insert(it.value(), it.key());
@@ -59,13 +61,13 @@ void TestProductCatalogue::everyCategorisedProductIsAModelNameInOneCategoryOnly(
             QVERIFY2(numberByName.contains(product), qPrintable(product + u" is no model"_s));
             const Device device(u"h"_s, u"m"_s, u"10.0.0.1"_s, numberByName.value(product), u"80"_s,
                                 u"---"_s, u"---"_s);
-            QCOMPARE(device.nomeModelo(), product);
+            QCOMPARE(catalogue.modelNameOf(device), product);
         }
     }
 }
 
 void TestProductCatalogue::someModelsBelongToNoCategory() {
-    const auto &catalogue = ProductCatalogue::instance();
+    const ProductCatalogue catalogue;
     qsizetype categorised = 0;
     for (const auto &category : catalogue.categories())
         categorised += category.products.size();

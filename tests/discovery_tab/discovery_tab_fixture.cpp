@@ -1,18 +1,17 @@
 #include "discovery_tab_fixture.h"
 
-#include "core/domain/usecases/discover_devices.h"
-#include "fake_device_repository.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/my_equipments_controller.h"
+#include "fake_device_repository.h"
+#include "recording_notifier.h"
+#include "test_environment.h"
+#include "ui/kit/counter_card.h"
+#include "ui/kit/modal_layer.h"
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
 #include "ui/widgets/discovery/category_filter_button.h"
 #include "ui/widgets/discovery/device_table_view.h"
 #include "ui/widgets/discovery/discovery_control_bar.h"
-#include "ui/kit/counter_card.h"
-#include "ui/kit/modal_layer.h"
-#include "state/registry.h"
-#include "test_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,20 +31,15 @@ constexpr auto shortReplyWindow = 100ms;
 DiscoveryTabFixture::DiscoveryTabFixture()
     : env(std::make_unique<TestEnvironment>()),
       repository(std::make_shared<FakeDeviceRepository>()) {
-    env->registerThemeController();
-    auto &registry = state::Registry::global();
-    registry.put<DeviceRepository>(repository);
-    registry.put<DiscoverDevices>(std::make_shared<DiscoverDevices>(*repository));
-    registry.lazyPut<DeviceController>([repository = repository] {
-        return std::make_shared<DeviceController>(state::Registry::global().find<DiscoverDevices>(),
-                                                  *repository, shortReplyWindow);
-    });
-    registry.lazyPut<MyEquipmentsController>([] {
-        auto controller = std::make_shared<MyEquipmentsController>(std::chrono::hours(1));
-        EquipmentOutcomeText::showEveryOutcomeOf(*controller);
-        return controller;
-    });
-    m_screen = std::make_unique<MainScreen>();
+    env->options.deviceRepository = repository;
+    env->options.replyWindow = shortReplyWindow;
+    env->options.checkPeriod = std::chrono::hours(1);
+    // As the program does: what the saved lists' operations come to is worded.
+    QObject::connect(&env->context(), &AppContext::equipmentsMade,
+                     [notifier = env->notifier](MyEquipmentsController &equipments) {
+                         EquipmentOutcomeText::showEveryOutcomeOf(equipments, *notifier);
+                     });
+    m_screen = std::make_unique<MainScreen>(env->context());
     m_screen->resize(1000, 600);
     m_screen->show();
     if (!QTest::qWaitForWindowExposed(m_screen.get()))
@@ -58,11 +52,11 @@ DiscoveryTabFixture::~DiscoveryTabFixture() {
 }
 
 DeviceController &DiscoveryTabFixture::controller() const {
-    return state::Registry::global().find<DeviceController>();
+    return env->context().devices();
 }
 
 MyEquipmentsController &DiscoveryTabFixture::equipments() const {
-    return state::Registry::global().find<MyEquipmentsController>();
+    return env->context().equipments();
 }
 
 void DiscoveryTabFixture::receive(const QList<Device> &devices) {

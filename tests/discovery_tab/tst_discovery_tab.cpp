@@ -1,25 +1,24 @@
-#include "ui/theme/app_theme.h"
+#include "core/controllers/device_controller.h"
+#include "core/controllers/my_equipments_controller.h"
 #include "core/data/catalogue/product_catalogue.h"
-#include "discovery_tab_fixture.h"
 #include "core/domain/entities/discovery_failure.h"
+#include "core/models/device_list_model.h"
+#include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_preferences_store.h"
 #include "fake_url_opener.h"
-#include "core/controllers/device_controller.h"
-#include "core/controllers/my_equipments_controller.h"
-#include "core/models/device_list_model.h"
+#include "recording_notifier.h"
+#include "task_test_support.h"
+#include "test_environment.h"
+#include "ui/kit/counter_card.h"
+#include "ui/kit/modal_layer.h"
 #include "ui/pages/discovery_page.h"
 #include "ui/pages/main_screen.h"
+#include "ui/pages/web_page_opener.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/category_filter_button.h"
 #include "ui/widgets/discovery/device_row_delegate.h"
 #include "ui/widgets/discovery/device_table_view.h"
-#include "ui/kit/counter_card.h"
-#include "ui/kit/modal_layer.h"
-#include "recording_notifier.h"
-#include "core/context/services.h"
-#include "state/registry.h"
-#include "task_test_support.h"
-#include "test_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,14 +52,14 @@ Device device(const QString &host, const QString &mac, const QString &ip,
 const ReceivingInterface eth0(u"eth0"_s, u"10.0.0.1"_s, 24);
 
 QString category(int index) {
-    return ProductCatalogue::instance().categoryNames().at(index);
+    return ProductCatalogue().categoryNames().at(index);
 }
 
 // A model of the category with a name but no digits is not in the model table; the table's
 // own products are looked up by their number, which would fetch a picture. The filter tests
 // never open the information dialog, so a real model number is fine there.
 QString modelOf(const QString &categoryName) {
-    const ProductCatalogue &catalogue = ProductCatalogue::instance();
+    const ProductCatalogue catalogue;
     for (const auto &each : catalogue.categories())
         if (each.name == categoryName)
             for (auto it = catalogue.models().cbegin(); it != catalogue.models().cend(); ++it)
@@ -298,11 +297,10 @@ private Q_SLOTS:
     void savingASavedDeviceKeepsTheDialogOpen() {
         QTRY_COMPARE(tab->equipments().groups().size(), 1);
         const Device known = device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s);
-        task_test_support::finish([](Device known) -> QCoro::Task<> {
-            co_await state::Registry::global()
-                .find<MyEquipmentsController>()
-                .addEquipmentFromDiscovered(known, u"Rack"_s, std::nullopt);
-        }(known));
+        task_test_support::finish(
+            [](MyEquipmentsController &equipments, Device known) -> QCoro::Task<> {
+                co_await equipments.addEquipmentFromDiscovered(known, u"Rack"_s, std::nullopt);
+            }(tab->equipments(), known));
         tab->receive({known});
         QTRY_COMPARE(tab->tableHosts().size(), 1);
         openAddDialogFor(0);
@@ -318,8 +316,7 @@ private Q_SLOTS:
 
     void aDoubleClickOnSalvarSavesOnce() {
         // Writes that wait for the store keep the first save running during the second click.
-        auto store = std::make_shared<FakePreferencesStore>();
-        Services::setPreferences(store);
+        const std::shared_ptr<FakePreferencesStore> store = tab->env->preferences;
         QTRY_COMPARE(tab->equipments().groups().size(), 1);
         tab->receive({device(u"pdu-rack"_s, u"01"_s, u"10.0.0.4"_s)});
         QTRY_COMPARE(tab->tableHosts().size(), 1);
@@ -342,7 +339,8 @@ private Q_SLOTS:
     void aThemeSwitchRestylesInPlace() {
         // The page on its own: the frame around it is not part of this test.
         QApplication::setPalette(AppTheme::dark().palette());
-        DiscoveryPage page(tab->controller());
+        WebPageOpener webPages(*tab->env->urlOpener, *tab->env->notifier);
+        DiscoveryPage page(tab->env->context(), webPages);
         page.resize(960, 500);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -2,13 +2,13 @@
 
 #include "stored_records.h"
 
+#include "core/controllers/my_equipments_controller.h"
 #include "core/data/datasources/equipment_storage_datasource.h"
 #include "core/domain/entities/device.h"
 #include "core/domain/entities/equipment_group.h"
 #include "core/domain/entities/saved_equipment.h"
 #include "fake_preferences_store.h"
-#include "core/controllers/my_equipments_controller.h"
-#include "state/registry.h"
+#include "test_environment.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -56,14 +56,12 @@ inline void store(FakePreferencesStore &preferences, const QList<EquipmentGroup>
     preferences.values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
 }
 
-// Registers the controller as the binding does, with a short check period, and looks it up:
-// it is built and starts loading.
+// The controller as the program makes it, with a short check period: made at this call, it
+// starts loading.
 inline MyEquipmentsController &
-startController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
-    auto &registry = state::Registry::global();
-    registry.lazyPut<MyEquipmentsController>(
-        [checkPeriod] { return std::make_shared<MyEquipmentsController>(checkPeriod); });
-    return registry.find<MyEquipmentsController>();
+startController(TestEnvironment &env,
+                std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
+    return env.equipments(checkPeriod);
 }
 
 namespace detail {

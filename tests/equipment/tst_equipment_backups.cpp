@@ -1,10 +1,10 @@
+#include "core/controllers/my_equipments_controller.h"
 #include "core/data/datasources/json_text.h"
 #include "core/domain/entities/record_limits.h"
 #include "equipment_fixtures.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "not_a_file.h"
-#include "core/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 #include "worded_controller.h"
@@ -65,7 +65,7 @@ class TestEquipmentBackups : public QObject {
         store(*env->preferences, {{"g1", "Geral"}, {"g2", "Sala Técnica"}},
               {equipment("e1", "AA:01", closedPort, "g1"), equipment("e2", "---", "8081", "g2"),
                equipment("e3", "AA:03", closedPort, "g2")});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         controller.setGroupExpanded(QStringLiteral("g2"), false);
         return controller;
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
     }
 
     void fullBackupWithoutEquipmentWritesAnEmptyArray() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         env->fileDialogs->savePath = path("empty.json");
         QCoro::waitFor(controller.exportBackup());
         QVERIFY(readAll(path("empty.json")).endsWith("\"equipments\": []\n}"));
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void groupExportSuggestsASafeName() {
         QFETCH(QString, groupName);
         QFETCH(QString, prefix);
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         QVERIFY(QCoro::waitFor(controller.addGroup(groupName)));
         env->fileDialogs->savePath.reset(); // the user cancels
         QCoro::waitFor(controller.exportSpecificGroup(controller.groups().last().id(), {}));
@@ -260,7 +260,7 @@ private Q_SLOTS:
     }
 
     void importIntoAnEmptyGroupListCreatesGeral() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         QCoro::waitFor(controller.deleteGroup(controller.groups().first().id()));
         const Json file = {{"groups", Json::array()},
                            {"equipments", {equipment("i1", "BB:01", closedPort, "x").toJson()}}};
@@ -397,9 +397,6 @@ private Q_SLOTS:
         QFETCH(int, newGroups);
         QFETCH(int, newEquipments);
         QFETCH(QString, message);
-        // Not started through the registry: no load and no connection checks of the large list.
-        MyEquipmentsController controller;
-        EquipmentOutcomeText::showEveryOutcomeOf(controller);
         QList<EquipmentGroup> groups;
         for (int i = 0; i < localGroups; ++i)
             groups.append(
@@ -410,7 +407,9 @@ private Q_SLOTS:
                                         QStringLiteral("AA:%1").arg(i), QStringLiteral("0"), "g0"));
         // Seeded through the store; a port of 0 shows offline without a connection attempt.
         store(*env->preferences, groups, equipments);
-        QCoro::waitFor(controller.loadData());
+        MyEquipmentsController controller(*env->preferences, *env->fileDialogs);
+        EquipmentOutcomeText::showEveryOutcomeOf(controller, *env->notifier);
+        QTRY_COMPARE(controller.equipments().size(), qsizetype(localEquipments));
 
         Json file = {{"groups", Json::array()}, {"equipments", Json::array()}};
         for (int i = 0; i < newGroups; ++i)

@@ -1,10 +1,10 @@
 #include "connect_proxy_stand_in.h"
-#include "equipment_fixtures.h"
-#include "hanging_listener.h"
+#include "core/controllers/my_equipments_controller.h"
 #include "core/reachability/connection_attempt.h"
 #include "core/reachability/connection_checker.h"
-#include "core/controllers/my_equipments_controller.h"
 #include "core/system/open_file_limit.h"
+#include "equipment_fixtures.h"
+#include "hanging_listener.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -133,7 +133,7 @@ private Q_SLOTS:
         fields.ip = ip;
         store(*env->preferences, {{"g1", "Geral"}}, {SavedEquipment(fields)});
         const PreciseDateTime before = PreciseDateTime::now();
-        auto &controller = startController();
+        auto &controller = startController(*env);
 
         QCoro::waitFor(controller.checkConnection(controller.equipments().first()));
         const SavedEquipment checked = controller.equipments().first();
@@ -148,7 +148,7 @@ private Q_SLOTS:
         if (!server.listen(QHostAddress::LocalHost, 80))
             QSKIP("port 80 of loopback cannot be opened here");
         store(*env->preferences, {{"g1", "Geral"}}, {equipment("e1", "AA", QStringLiteral("web"))});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QCoro::waitFor(controller.checkAllConnections());
         QCOMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(true));
     }
@@ -157,7 +157,7 @@ private Q_SLOTS:
         CountingListener listener;
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "AA", listener.port()), equipment("e2", "BB", listener.port())});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QCoro::Task<> pass = controller.checkAllConnections();
         QCoro::waitFor(controller.removeEquipment(QStringLiteral("e1")));
         QCoro::waitFor(pass);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         const QString port = QString::number(hanging.port());
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "AA", port), equipment("e2", "BB", port)});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         for (int pass = 0; pass < 5; ++pass)
             controller.checkAllConnections();
         QCoreApplication::processEvents();
@@ -194,7 +194,7 @@ private Q_SLOTS:
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "AA", listener.port()), equipment("e2", "BB", listener.port()),
                equipment("e3", "CC", QString::number(closedPort()))});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QTRY_COMPARE(controller.property("onlineCount").toInt(), 2);
         QCOMPARE(controller.property("offlineCount").toInt(), 1);
         QCOMPARE(controller.property("totalCount").toInt(), 3);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "AA", listener.port()),
                equipment("e2", "BB", QString::number(closedPort()))});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QAbstractItemModel *model = controller.equipmentModel();
         QTRY_VERIFY(model->index(1, 0).data(SavedEquipmentListModel::CheckedRole).toBool());
         for (int pass = 0; pass < 12; ++pass)
@@ -375,7 +375,7 @@ private Q_SLOTS:
     void monitoringRunsPassesAndTheTimer() {
         CountingListener listener;
         store(*env->preferences, {{"g1", "Geral"}}, {equipment("e1", "AA", listener.port())});
-        auto &controller = startController(std::chrono::milliseconds(20));
+        auto &controller = startController(*env, std::chrono::milliseconds(20));
         QTRY_COMPARE(listener.connections, 1);
         QTRY_COMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(true));
         QVERIFY(!controller.isAutoPingActive());

@@ -13,7 +13,7 @@ using namespace equipment_fixtures;
 class TestEquipmentStorage : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
-    EquipmentStorageDatasource storage;
+    EquipmentStorageDatasource storage() { return EquipmentStorageDatasource(*env->preferences); }
 
     QVariant &stored(const QString &key) { return env->preferences->values[key]; }
 
@@ -22,14 +22,14 @@ private Q_SLOTS:
     void cleanup() { env.reset(); }
 
     void emptyListIsStoredAsEmptyArray() {
-        QCoro::waitFor(storage.saveEquipments({}));
+        QCoro::waitFor(storage().saveEquipments({}));
         QCOMPARE(stored(EquipmentStorageDatasource::equipmentsKey), QVariant(QStringLiteral("[]")));
-        QVERIFY(QCoro::waitFor(storage.getEquipments()).isEmpty());
+        QVERIFY(QCoro::waitFor(storage().getEquipments()).isEmpty());
     }
 
     void neverWrittenKeysReadEmpty() {
-        QVERIFY(QCoro::waitFor(storage.getEquipments()).isEmpty());
-        QVERIFY(QCoro::waitFor(storage.getGroups()).isEmpty());
+        QVERIFY(QCoro::waitFor(storage().getEquipments()).isEmpty());
+        QVERIFY(QCoro::waitFor(storage().getGroups()).isEmpty());
         QVERIFY(env->preferences->writtenKeys.isEmpty());
     }
 
@@ -39,8 +39,8 @@ private Q_SLOTS:
         const QList<SavedEquipment> equipments{equipment("e1", "AA:BB", "80"),
                                                SavedEquipment(online)};
         const QList<EquipmentGroup> groups{{"g1", "Geral"}, {"g2", "Rack 2"}};
-        QCoro::waitFor(storage.saveEquipments(equipments));
-        QCoro::waitFor(storage.saveGroups(groups));
+        QCoro::waitFor(storage().saveEquipments(equipments));
+        QCoro::waitFor(storage().saveGroups(groups));
 
         const QString text = stored(EquipmentStorageDatasource::equipmentsKey).toString();
         QVERIFY(text.startsWith(QStringLiteral("[{\"id\":\"e1\",\"customName\":")));
@@ -49,9 +49,9 @@ private Q_SLOTS:
                  QStringLiteral(R"([{"id":"g1","name":"Geral"},{"id":"g2","name":"Rack 2"}])"));
 
         online.isOnline = false;
-        QCOMPARE(QCoro::waitFor(storage.getEquipments()),
+        QCOMPARE(QCoro::waitFor(storage().getEquipments()),
                  (QList<SavedEquipment>{equipments.first(), SavedEquipment(online)}));
-        QCOMPARE(QCoro::waitFor(storage.getGroups()), groups);
+        QCOMPARE(QCoro::waitFor(storage().getGroups()), groups);
     }
 
     void unreadableValueFailsThatKeyOnly_data() {
@@ -76,8 +76,8 @@ private Q_SLOTS:
         stored(EquipmentStorageDatasource::groupsKey) =
             QStringLiteral(R"([{"id":"g1","name":"A"}])");
 
-        QVERIFY(failsWhenAwaited(storage.getEquipments()));
-        QCOMPARE(QCoro::waitFor(storage.getGroups()), QList<EquipmentGroup>({{"g1", "A"}}));
+        QVERIFY(failsWhenAwaited(storage().getEquipments()));
+        QCOMPARE(QCoro::waitFor(storage().getGroups()), QList<EquipmentGroup>({{"g1", "A"}}));
     }
 
     // What is written reads back: the same limits hold both ways.
@@ -85,25 +85,25 @@ private Q_SLOTS:
         QList<EquipmentGroup> groups;
         for (int i = 0; i < RecordLimits::maxGroups; ++i)
             groups.append(EquipmentGroup(QString::number(i), QStringLiteral("Grupo %1").arg(i)));
-        QCoro::waitFor(storage.saveGroups(groups));
-        QCOMPARE(QCoro::waitFor(storage.getGroups()), groups);
+        QCoro::waitFor(storage().saveGroups(groups));
+        QCOMPARE(QCoro::waitFor(storage().getGroups()), groups);
 
         groups.append(EquipmentGroup(QStringLiteral("x"), QStringLiteral("Um a mais")));
         env->preferences->writtenKeys.clear();
-        QVERIFY(failsWhenAwaited(storage.saveGroups(groups)));
+        QVERIFY(failsWhenAwaited(storage().saveGroups(groups)));
         QVERIFY(env->preferences->writtenKeys.isEmpty());
         stored(EquipmentStorageDatasource::groupsKey) = storedText(groups);
-        QVERIFY(failsWhenAwaited(storage.getGroups()));
+        QVERIFY(failsWhenAwaited(storage().getGroups()));
 
         const QList<SavedEquipment> equipments(RecordLimits::maxEquipments + 1,
                                                equipment("e1", "AA", "80"));
-        QVERIFY(failsWhenAwaited(storage.saveEquipments(equipments)));
+        QVERIFY(failsWhenAwaited(storage().saveEquipments(equipments)));
         QVERIFY(env->preferences->writtenKeys.isEmpty());
     }
 
     void failedWriteReachesTheCaller() {
         env->preferences->failWrites = true;
-        QVERIFY(failsWhenAwaited(storage.saveGroups({})));
+        QVERIFY(failsWhenAwaited(storage().saveGroups({})));
     }
 };
 

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void loadingRepairsWhatTheListsLack() {
         store(*env->preferences, {},
               {equipment("e1", "AA", "80", "gone"), equipment("e2", "BB", "80", std::nullopt)});
-        EquipmentStore store;
+        EquipmentStore store(*env->preferences);
         QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
         QCOMPARE(store.groups().peek().size(), 1);
         const EquipmentGroup &geral = store.groups().peek().first();
@@ -46,7 +46,7 @@ private Q_SLOTS:
         store(*env->preferences, {{"g1", "Rack"}}, {});
         env->preferences->values.insert(EquipmentStorageDatasource::equipmentsKey,
                                         QStringLiteral("[{"));
-        EquipmentStore store;
+        EquipmentStore store(*env->preferences);
         const std::optional<EquipmentOutcome> outcome = QCoro::waitFor(store.load());
         QVERIFY(outcome);
         QCOMPARE(outcome->kind, EquipmentOutcome::Kind::ListsUnreadable);
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
     void groupNamesCompareWithoutLetterCase() {
         store(*env->preferences, {{"g1", "Subestação"}, {"g2", "Rack"}}, {});
-        EquipmentStore store;
+        EquipmentStore store(*env->preferences);
         QCoro::waitFor(store.load());
         QVERIFY(store.hasGroupNamed(QStringLiteral("SUBESTAÇÃO")));
         QVERIFY(store.hasGroupNamed(QStringLiteral("rack")));
@@ -66,7 +66,7 @@ private Q_SLOTS:
     }
 
     void newIdsAreFreshAcrossBothLists() {
-        EquipmentStore store;
+        EquipmentStore store(*env->preferences);
         QCoro::waitFor(store.load());
         const QString group = store.newGroupId();
         const QString equipment = store.newEquipmentId();

@@ -1,7 +1,7 @@
+#include "core/controllers/my_equipments_controller.h"
 #include "core/domain/entities/device.h"
 #include "equipment_fixtures.h"
 #include "fake_preferences_store.h"
-#include "core/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 #include "worded_controller.h"
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void cleanup() { env.reset(); }
 
     void firstStartCreatesAndSavesGeral() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         QCOMPARE(controller.groups().size(), 1);
         const EquipmentGroup geral = controller.groups().first();
         QCOMPARE(geral.name(), QStringLiteral("Geral"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
               {equipment("e1", "AA", closedPort, "g2"),
                equipment("e2", "BB", closedPort, std::nullopt),
                equipment("e3", "CC", closedPort, "gone")});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
 
         const auto &loaded = controller.equipments();
         QCOMPARE(loaded.at(0).groupId(), std::optional<QString>("g2"));
@@ -113,7 +113,7 @@ private Q_SLOTS:
     }
 
     void groupNamesAreTrimmedAndUniqueWithoutRegardToCase() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         QVERIFY(QCoro::waitFor(controller.addGroup(QStringLiteral("  Rack A  "))));
         const EquipmentGroup rack = controller.groups().last();
         QCOMPARE(rack.name(), QStringLiteral("Rack A"));
@@ -146,7 +146,7 @@ private Q_SLOTS:
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2"),
                equipment("e3", "CC", closedPort, "g2")});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         controller.setGroupExpanded(QStringLiteral("g2"), false);
 
         QCoro::waitFor(controller.deleteGroup(QStringLiteral("g2")));
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QFETCH(QString, devicePort);
         QFETCH(bool, alreadySaved);
         store(preferences(), {{"g1", "Geral"}}, {equipment("e1", savedMac, savedPort)});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         const Device found = device(deviceMac, deviceIp, devicePort);
 
         QCOMPARE(controller.isDeviceAlreadySaved(found), alreadySaved);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(QString, savedName);
         QFETCH(QString, savedGroup);
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}}, {});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         const Device found(QStringLiteral("ZELK-PSU"), QStringLiteral("AA:01"),
                            QStringLiteral("127.0.0.1"), QStringLiteral("0042"), closedPort,
                            QStringLiteral("3.1"), QStringLiteral("B"));
@@ -271,7 +271,7 @@ private Q_SLOTS:
     }
 
     void manualEquipmentIsSavedAsTyped() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         const QString geral = controller.groups().first().id();
         QVERIFY(QCoro::waitFor(
             controller.addManualEquipment("Sensor", geral, "127.0.0.1", closedPort)));
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void movingAndRemovingEquipment() {
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g1")});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         preferences().writtenKeys.clear();
 
         QCoro::waitFor(controller.updateEquipmentGroup(QStringLiteral("nope"), "g2"));
@@ -302,7 +302,7 @@ private Q_SLOTS:
     void editingKeepsThePlaceAndStores() {
         store(preferences(), {{"g1", "Geral"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g1")});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         preferences().writtenKeys.clear();
 
         QVERIFY(!QCoro::waitFor(controller.editEquipment("nope", "x", "127.0.0.2", "81")));
@@ -325,7 +325,7 @@ private Q_SLOTS:
     void modelsFollowEveryOperation() {
         store(preferences(), {{"g1", "Geral"}, {"g2", "Rack"}},
               {equipment("e1", "AA", closedPort, "g1"), equipment("e2", "BB", closedPort, "g2")});
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         QAbstractItemModel *equipments = controller.equipmentModel();
         QAbstractItemModel *groups = controller.groupModel();
         QAbstractItemModelTester equipmentTester(
@@ -377,7 +377,7 @@ private Q_SLOTS:
     }
 
     void monitoringIsAnnouncedOnChangesOnly() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         QSignalSpy changes(&controller, &MyEquipmentsController::monitoringChanged);
         controller.setMonitoring(true);
         controller.setMonitoring(true);
@@ -389,7 +389,7 @@ private Q_SLOTS:
 
     // Many records made within one millisecond still get distinct identifiers.
     void identifiersStayUniqueWithinOneMillisecond() {
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
         for (int i = 0; i < 200; ++i) {
             QCoro::waitFor(controller.addGroup(QStringLiteral("Grupo %1").arg(i)));
             QCoro::waitFor(controller.addManualEquipment("x", "g", "127.0.0.1", closedPort));
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QFETCH(QVariant, brokenValue);
         store(preferences(), {{"g1", "Rack"}}, {equipment("e1", "AA", closedPort, "g1")});
         preferences().values.insert(brokenKey, brokenValue);
-        auto &controller = startWordedController();
+        auto &controller = startWordedController(*env);
 
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().title, QStringLiteral("Erro"));

@@ -1,9 +1,9 @@
 // Saved equipment meets discovery: MAC matching, the new-address hint and its move, what the
 // last search saw, and the notification of state changes.
+#include "core/controllers/my_equipments_controller.h"
 #include "core/domain/entities/device.h"
 #include "core/domain/entities/mac_address_key.h"
 #include "equipment_fixtures.h"
-#include "core/controllers/my_equipments_controller.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
         store(*env->preferences, {{"g1", "Geral"}, {"g2", "Subestação"}},
               {equipment("e1", "---", "81"), equipment("e2", "a4-c1-38-ab-cd-ef", "82", "g2"),
                equipment("e3", "00:00:00:00:00:00", "83")});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QTRY_COMPARE(controller.equipments().size(), 3);
         QCOMPARE(controller.savedWithMac("A4:C1:38:AB:CD:EF")->id(), QStringLiteral("e2"));
         QCOMPARE(controller.savedGroupNameForMac("a4c138abcdef"), QStringLiteral("Subestação"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "A4:C1:38:AB:CD:EF", "1", "g1", "127.0.0.7"),
                equipment("e2", "A4:C1:38:00:00:02", "1")});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QTRY_VERIFY(roleOf(controller, 0, SavedEquipmentListModel::CheckedRole).toBool());
 
         controller.noteSearchStarted();
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
         QVERIFY(QCoro::waitFor(controller.moveToDiscoveredAddress("e1")));
         const QList<SavedEquipment> stored =
-            QCoro::waitFor(EquipmentStorageDatasource().getEquipments());
+            QCoro::waitFor(EquipmentStorageDatasource(*env->preferences).getEquipments());
         QCOMPARE(stored.first().ip(), QStringLiteral("127.0.0.1"));
         QCOMPARE(stored.first().porta(), newPort);
         QCOMPARE(stored.first().customName(), QStringLiteral("Equipamento e1"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void sameAddressGivesNoHint() {
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "A4:C1:38:AB:CD:EF", "80 ", "g1", " 127.0.0.1")});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QTRY_COMPARE(controller.equipments().size(), 1);
         controller.noteDiscoveredDevice(discovered("A4:C1:38:AB:CD:EF", "127.0.0.1", "80"));
         QVERIFY(!roleOf(controller, 0, SavedEquipmentListModel::NewIpRole).isValid());
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void updateFromDiscoveredKeepsNameGroupAndCreation() {
         store(*env->preferences, {{"g1", "Geral"}, {"g2", "Outro"}},
               {equipment("e1", "A4:C1:38:AB:CD:EF", "1", "g2")});
-        auto &controller = startController();
+        auto &controller = startController(*env);
         QTRY_COMPARE(controller.equipments().size(), 1);
         QVERIFY(QCoro::waitFor(controller.updateFromDiscovered(
             "e1", discovered("a4:c1:38:ab:cd:ef", "127.0.0.9", "8080"))));
@@ -170,7 +170,9 @@ private Q_SLOTS:
         QCOMPARE(updated.customName(), QStringLiteral("Equipamento e1"));
         QCOMPARE(updated.groupId(), std::optional<QString>(QStringLiteral("g2")));
         QCOMPARE(updated.createdAt(), createdAt);
-        QCOMPARE(QCoro::waitFor(EquipmentStorageDatasource().getEquipments()).first().ip(),
+        QCOMPARE(QCoro::waitFor(EquipmentStorageDatasource(*env->preferences).getEquipments())
+                     .first()
+                     .ip(),
                  QStringLiteral("127.0.0.9"));
     }
 
@@ -182,7 +184,7 @@ private Q_SLOTS:
         store(*env->preferences, {{"g1", "Geral"}},
               {equipment("e1", "AA", port), equipment("e2", "BB", port),
                equipment("e3", "CC", port)});
-        auto &controller = startController(std::chrono::hours(1));
+        auto &controller = startController(*env, std::chrono::hours(1));
         QTRY_COMPARE(controller.onlineCount(), 3);
         QSignalSpy news(&controller, &MyEquipmentsController::reachabilityNews);
         controller.setMonitoring(true);

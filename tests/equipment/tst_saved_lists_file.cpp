@@ -4,7 +4,6 @@
 // Reading the lists and storing them again must write the very same bytes.
 #include "core/data/datasources/equipment_storage_datasource.h"
 #include "platform/qt_preferences_store.h"
-#include "core/context/services.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -32,10 +31,9 @@ class TestSavedListsFile : public QObject {
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<QTemporaryDir> dir;
     QString path;
+    std::shared_ptr<platform::QtPreferencesStore> store;
 
-    void openStore() {
-        Services::setPreferences(std::make_shared<platform::QtPreferencesStore>(path));
-    }
+    void openStore() { store = std::make_shared<platform::QtPreferencesStore>(path); }
 
 private Q_SLOTS:
     void init() {
@@ -47,12 +45,13 @@ private Q_SLOTS:
         openStore();
     }
     void cleanup() {
+        store.reset();
         env.reset();
         dir.reset();
     }
 
     void listsReadAsWritten() {
-        EquipmentStorageDatasource storage;
+        EquipmentStorageDatasource storage(*store);
         const QList<SavedEquipment> equipments = QCoro::waitFor(storage.getEquipments());
         QCOMPARE(equipments.size(), 3);
         QCOMPARE(equipments[0].customName(), QStringLiteral("Sala \"principal\" \\ 1º andar"));
@@ -69,14 +68,15 @@ private Q_SLOTS:
     }
 
     void storingWhatWasReadWritesTheSameBytes() {
-        EquipmentStorageDatasource storage;
+        EquipmentStorageDatasource storage(*store);
         QCoro::waitFor(storage.saveEquipments(QCoro::waitFor(storage.getEquipments())));
         QCoro::waitFor(storage.saveGroups(QCoro::waitFor(storage.getGroups())));
         QCOMPARE(contents(path), contents(fixturePath));
 
         // And once more from the file just written, as after a restart.
         openStore();
-        QCoro::waitFor(storage.saveEquipments(QCoro::waitFor(storage.getEquipments())));
+        EquipmentStorageDatasource reopened(*store);
+        QCoro::waitFor(reopened.saveEquipments(QCoro::waitFor(reopened.getEquipments())));
         QCOMPARE(contents(path), contents(fixturePath));
     }
 };

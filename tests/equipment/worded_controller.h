@@ -9,9 +9,10 @@
 namespace equipment_fixtures {
 
 inline MyEquipmentsController &
-startWordedController(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
-    MyEquipmentsController &controller = startController(checkPeriod);
-    EquipmentOutcomeText::showEveryOutcomeOf(controller);
+startWordedController(TestEnvironment &env,
+                      std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
+    MyEquipmentsController &controller = env.equipments(checkPeriod);
+    EquipmentOutcomeText::showEveryOutcomeOf(controller, *env.notifier);
     return controller;
 }
 

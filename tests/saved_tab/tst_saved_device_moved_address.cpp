@@ -6,16 +6,14 @@
 #include "saved_tab_fixture.h"
 #include "tab_clicks.h"
 
-#include "core/data/datasources/equipment_storage_datasource.h"
-#include "fake_preferences_store.h"
-#include "core/context/device_binding.h"
+#include "core/context/app_context.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/my_equipments_controller.h"
+#include "core/data/datasources/equipment_storage_datasource.h"
 #include "core/models/device_list_model.h"
-#include "ui/pages/main_screen.h"
-#include "core/context/services.h"
-#include "state/registry.h"
+#include "fake_preferences_store.h"
 #include "test_environment.h"
+#include "ui/pages/main_screen.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -93,9 +91,8 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     NetworkNamespaceVisit visit(namespaces.app);
     QVERIFY(visit.entered());
     TestEnvironment env;
-    env.registerThemeController();
-    auto store = std::make_shared<FakePreferencesStore>();
-    Services::setPreferences(store);
+    env.options.checkPeriod = std::chrono::hours(1);
+    const std::shared_ptr<FakePreferencesStore> store = env.preferences;
     SavedEquipment::Fields fields = record(u"e1"_s, u"Quadro Norte"_s, u"g1"_s).fields();
     fields.mac = savedMac;
     fields.ip = oldAddress;
@@ -104,18 +101,14 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
                          storedText(QList<EquipmentGroup>{{u"g1"_s, u"Subestação"_s}}));
     store->values.insert(EquipmentStorageDatasource::equipmentsKey,
                          storedText(QList<SavedEquipment>{SavedEquipment(fields)}));
-    DeviceBinding::dependencies();
-    state::Registry::global().lazyPut<MyEquipmentsController>(
-        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
-
-    MainScreen screen;
+    MainScreen screen(env.context());
     screen.resize(1200, 700);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     click(visibleNamed<QPushButton>(&screen, u"Procurar Dispositivos"_s));
 
     // The discovered row says the device is saved, and in which group.
-    DeviceListModel *found = state::Registry::global().find<DeviceController>().devices();
+    DeviceListModel *found = env.context().devices().devices();
     QTRY_COMPARE_WITH_TIMEOUT(found->rowCount(), 1, 10000);
     QTRY_COMPARE(found->index(0, 0).data(DeviceListModel::SavedGroupRole).toString(),
                  u"Subestação"_s);
@@ -143,10 +136,10 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     click(visibleNamed<QPushButton>(openDialog(&screen), u"Usar Novo IP"_s));
     QTRY_VERIFY(!openDialog(&screen));
     const QList<SavedEquipment> stored =
-        QCoro::waitFor(EquipmentStorageDatasource().getEquipments());
+        QCoro::waitFor(EquipmentStorageDatasource(*store).getEquipments());
     QCOMPARE(stored.first().ip(), newAddress);
     QCOMPARE(stored.first().porta(), QString::number(webPort));
-    auto &equipments = state::Registry::global().find<MyEquipmentsController>();
+    auto &equipments = env.context().equipments();
     QTRY_VERIFY2_WITH_TIMEOUT(row.data(SavedEquipmentListModel::OnlineRole).toBool(),
                               qPrintable(u"model online %1, row %2, ip %3"_s
                                              .arg(equipments.equipments().first().isOnline())

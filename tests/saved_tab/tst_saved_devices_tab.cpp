@@ -1,18 +1,16 @@
+#include "core/context/app_context.h"
+#include "core/controllers/my_equipments_controller.h"
 #include "core/data/datasources/equipment_storage_datasource.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "fake_url_opener.h"
-#include "core/context/device_binding.h"
-#include "core/controllers/my_equipments_controller.h"
+#include "recording_notifier.h"
+#include "saved_tab_fixture.h"
+#include "tab_clicks.h"
+#include "test_environment.h"
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
 #include "ui/pages/reachability_news_text.h"
-#include "recording_notifier.h"
-#include "saved_tab_fixture.h"
-#include "core/context/services.h"
-#include "state/registry.h"
-#include "tab_clicks.h"
-#include "test_environment.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -48,28 +46,27 @@ class TestSavedDevicesTab : public QObject {
 
     // Stores the lists, starts the application's wiring with a long check period and shows
     // the saved devices tab, as a user who opens it.
-    // With controllerFirst the controller exists before the tab is opened, as after the
+    // With controllerFirst the controller is made before the tab is opened, as by the
     // add-discovered dialog.
     void openTab(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
                  bool controllerFirst = false) {
         store->values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
         store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
-        DeviceBinding::dependencies();
-        // As the program registers it: what its operations come to is worded.
-        state::Registry::global().lazyPut<MyEquipmentsController>([] {
-            auto controller = std::make_shared<MyEquipmentsController>(std::chrono::hours(1));
-            EquipmentOutcomeText::showEveryOutcomeOf(*controller);
-            return controller;
-        });
+        env->options.checkPeriod = std::chrono::hours(1);
+        // As the program does: what the controller's operations come to is worded.
+        QObject::connect(&env->context(), &AppContext::equipmentsMade,
+                         [notifier = env->notifier](MyEquipmentsController &equipments) {
+                             EquipmentOutcomeText::showEveryOutcomeOf(equipments, *notifier);
+                         });
+        screen = std::make_unique<MainScreen>(env->context());
         if (controllerFirst)
-            state::Registry::global().find<MyEquipmentsController>();
-        screen = std::make_unique<MainScreen>();
+            env->context().equipments();
         screen->resize(1200, 800);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
         clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
         QTRY_VERIFY(visibleNamed<QPushButton>(screen.get(), QStringLiteral("Novo Grupo")));
-        controller = &state::Registry::global().find<MyEquipmentsController>();
+        controller = &env->context().equipments();
     }
 
     SavedDevicesView *view() { return savedView(screen.get()); }
@@ -109,9 +106,7 @@ class TestSavedDevicesTab : public QObject {
 private Q_SLOTS:
     void init() {
         env = std::make_unique<TestEnvironment>();
-        env->registerThemeController();
-        store = std::make_shared<FakePreferencesStore>();
-        Services::setPreferences(store);
+        store = env->preferences;
     }
 
     void cleanup() {

@@ -1,16 +1,15 @@
-#include "ui/theme/app_theme.h"
-#include "core/domain/usecases/discover_devices.h"
-#include "fake_device_repository.h"
-#include "fake_url_opener.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
-#include "ui/pages/main_screen.h"
-#include "ui/widgets/shell/tab_switcher.h"
+#include "core/domain/usecases/discover_devices.h"
+#include "fake_device_repository.h"
+#include "fake_url_opener.h"
 #include "recording_notifier.h"
-#include "state/registry.h"
 #include "tab_clicks.h"
 #include "test_environment.h"
+#include "ui/pages/main_screen.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/shell/tab_switcher.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -21,21 +20,6 @@
 using namespace zelk;
 
 namespace {
-
-// The controllers behind the two tabs, fed by fakes; returns the device source.
-std::shared_ptr<FakeDeviceRepository> registerTabControllers() {
-    auto &registry = state::Registry::global();
-    auto repository = std::make_shared<FakeDeviceRepository>();
-    registry.put<DeviceRepository>(repository);
-    registry.put<DiscoverDevices>(std::make_shared<DiscoverDevices>(*repository));
-    registry.lazyPut<DeviceController>([repository] {
-        return std::make_shared<DeviceController>(state::Registry::global().find<DiscoverDevices>(),
-                                                  *repository);
-    });
-    registry.lazyPut<MyEquipmentsController>(
-        [] { return std::make_shared<MyEquipmentsController>(std::chrono::hours(1)); });
-    return repository;
-}
 
 // What the application root does on a theme switch.
 void switchTheme(ThemeMode mode) {
@@ -75,9 +59,10 @@ class TestMainScreenFrame : public QObject {
 private Q_SLOTS:
     void init() {
         env = std::make_unique<TestEnvironment>();
-        env->registerThemeController();
-        repository = registerTabControllers();
-        screen = std::make_unique<MainScreen>();
+        repository = std::make_shared<FakeDeviceRepository>();
+        env->options.deviceRepository = repository;
+        env->options.checkPeriod = std::chrono::hours(1);
+        screen = std::make_unique<MainScreen>(env->context());
         screen->resize(1000, 600);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
@@ -110,7 +95,7 @@ private Q_SLOTS:
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Claro")));
         QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Modo Claro")), Qt::LeftButton);
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Escuro")));
-        QCOMPARE(state::Registry::global().find<ThemeController>().isDarkMode(), false);
+        QCOMPARE(env->context().theme().isDarkMode(), false);
         QCOMPARE(screen->currentTab(), 1);
         QCOMPARE(buttonNamed(screen.get(), QStringLiteral("Modo Escuro"))->toolTip(),
                  QStringLiteral("Modo Escuro"));
@@ -130,12 +115,12 @@ private Q_SLOTS:
         QFETCH(ThemeMode, to);
         screen.reset();
         switchTheme(from);
-        auto &equipment = state::Registry::global().find<MyEquipmentsController>();
+        auto &equipment = env->context().equipments();
         QVERIFY(QCoro::waitFor(equipment.addGroup(QStringLiteral("Rack <b>A</b>"))));
         QVERIFY(QCoro::waitFor(
             equipment.addManualEquipment(QStringLiteral("Nobreak"), equipment.groups().first().id(),
                                          QStringLiteral("127.0.0.1"), QStringLiteral("9"))));
-        auto &devices = state::Registry::global().find<DeviceController>();
+        auto &devices = env->context().devices();
         QCoro::waitFor(devices.startDiscovery());
         for (int i = 0; i < 3; ++i)
             repository->publish(Device(
@@ -144,7 +129,7 @@ private Q_SLOTS:
                 QStringLiteral("80"), QStringLiteral("1.2"), QStringLiteral("B")));
         QTRY_COMPARE(devices.foundCount(), 3);
 
-        MainScreen switched;
+        MainScreen switched(env->context());
         switched.resize(1000, 600);
         switched.show();
         QVERIFY(QTest::qWaitForWindowExposed(&switched));
@@ -155,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(switched.findChild<QStackedWidget *>()->currentWidget(), pageBefore);
         switched.hide();
 
-        MainScreen built;
+        MainScreen built(env->context());
         built.resize(1000, 600);
         built.show();
         QVERIFY(QTest::qWaitForWindowExposed(&built));
@@ -174,7 +159,7 @@ private Q_SLOTS:
     void addressWithoutHandlerIsReportedAsAnError() {
         env->urlOpener->canOpenAnswer = false;
         const QString address = QStringLiteral("http://10.0.0.9:8080");
-        QCoro::waitFor(screen->_openWebPage(screen.get(), address, QStringLiteral("10.0.0.9")));
+        QCoro::waitFor(screen->webPages().open(screen.get(), address, QStringLiteral("10.0.0.9")));
         QCOMPARE(env->notifier->shown.size(), 1);
         QCOMPARE(env->notifier->shown.first().title, QStringLiteral("Erro ao Abrir"));
         QCOMPARE(env->notifier->shown.first().message,
@@ -184,8 +169,8 @@ private Q_SLOTS:
     }
 
     void openableAddressGoesToTheBrowser() {
-        QCoro::waitFor(screen->_openWebPage(screen.get(), QStringLiteral("http://10.0.0.9:80"),
-                                            QStringLiteral("10.0.0.9")));
+        QCoro::waitFor(screen->webPages().open(screen.get(), QStringLiteral("http://10.0.0.9:80"),
+                                               QStringLiteral("10.0.0.9")));
         QCOMPARE(env->urlOpener->opened, QList<QUrl>{QUrl(QStringLiteral("http://10.0.0.9:80"))});
         QVERIFY(env->notifier->shown.isEmpty());
     }
@@ -215,7 +200,7 @@ private Q_SLOTS:
         fields.porta = porta;
         fields.protocol = QStringLiteral("http");
         const SavedEquipment saved(fields);
-        QCoro::waitFor(screen->_openWebPage(screen.get(), saved.webUrl(), saved.ip()));
+        QCoro::waitFor(screen->webPages().open(screen.get(), saved.webUrl(), saved.ip()));
         QVERIFY(env->urlOpener->opened.isEmpty());
         QCOMPARE(env->notifier->shown.size(), 1);
         QCOMPARE(env->notifier->shown.first().title, QStringLiteral("Erro ao Abrir"));
@@ -228,8 +213,8 @@ private Q_SLOTS:
         env->urlOpener->answerDelayMs = 50;
         auto *row = new QWidget(screen.get());
         row->show();
-        auto pending = screen->_openWebPage(row, QStringLiteral("http://10.0.0.9:80"),
-                                            QStringLiteral("10.0.0.9"));
+        auto pending = screen->webPages().open(row, QStringLiteral("http://10.0.0.9:80"),
+                                               QStringLiteral("10.0.0.9"));
         delete row;
         QCoro::waitFor(std::move(pending));
         QVERIFY(env->notifier->shown.isEmpty());

@@ -1,9 +1,9 @@
+#include "core/notifications/preferences_notice.h"
 #include "fake_preferences_store.h"
 #include "interrupted_saves.h"
 #include "not_a_file.h"
 #include "platform/preferences_file.h"
 #include "platform/qt_preferences_store.h"
-#include "core/notifications/preferences_notice.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
 
@@ -440,12 +440,12 @@ private Q_SLOTS:
     // The application side: the user learns where the unreadable bytes are.
     void noticeNamesTheKeptCopy() {
         TestEnvironment env;
-        zelk::PreferencesNotice::showLoadProblem();
+        zelk::preferences_notice::showLoadProblem(*env.preferences, *env.notifier);
         QVERIFY(env.notifier->shown.isEmpty());
 
         env.preferences->keptAside = QStringLiteral("/home/u/.config/Zelk/") + fileName +
                                      QStringLiteral(".unreadable-20261217-101500");
-        zelk::PreferencesNotice::showLoadProblem();
+        zelk::preferences_notice::showLoadProblem(*env.preferences, *env.notifier);
         QCOMPARE(env.notifier->shown.size(), 1);
         QCOMPARE(env.notifier->shown.first().title, QStringLiteral("Erro"));
         QVERIFY(env.notifier->shown.first().isError);
@@ -455,7 +455,7 @@ private Q_SLOTS:
                                 "20261217-101500\", na mesma pasta."));
 
         env.preferences->problemOnOpening = QStringLiteral("não é um arquivo comum: é uma pasta");
-        zelk::PreferencesNotice::showLoadProblem();
+        zelk::preferences_notice::showLoadProblem(*env.preferences, *env.notifier);
         QCOMPARE(env.notifier->shown.size(), 2);
         QCOMPARE(env.notifier->shown.last().message,
                  QStringLiteral("Não foi possível ler as preferências salvas (não é um arquivo "

@@ -1,5 +1,5 @@
-#include "fake_preferences_store.h"
 #include "core/controllers/theme_controller.h"
+#include "fake_preferences_store.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -11,9 +11,8 @@ namespace {
 const QString key = QStringLiteral("is_dark_mode");
 
 // A controller as start-up makes it, with its stored choice applied.
-std::shared_ptr<ThemeController> startedController() {
-    auto controller = std::make_shared<ThemeController>();
-    controller->init();
+std::shared_ptr<ThemeController> startedController(platform::PreferencesStore &preferences) {
+    auto controller = std::make_shared<ThemeController>(preferences);
     QCoreApplication::processEvents();
     return controller;
 }
@@ -28,27 +27,27 @@ private Q_SLOTS:
     void cleanup() { env.reset(); }
 
     void emptyStoreStartsDarkAndWritesNothing() {
-        auto controller = startedController();
+        auto controller = startedController(*env->preferences);
         QCOMPARE(controller->isDarkMode(), true);
         QCOMPARE(controller->theme(), ThemeMode::Dark);
         QVERIFY(env->preferences->writtenKeys.isEmpty());
     }
 
     void switchingToLightIsRememberedAtTheNextStart() {
-        auto controller = startedController();
+        auto controller = startedController(*env->preferences);
         QCoro::waitFor(controller->toggleTheme());
         QCOMPARE(controller->theme(), ThemeMode::Light);
         QCOMPARE(env->preferences->values.value(key), QVariant(false));
-        QCOMPARE(startedController()->theme(), ThemeMode::Light);
+        QCOMPARE(startedController(*env->preferences)->theme(), ThemeMode::Light);
     }
 
     void valueOfAnotherTypeLeavesDark() {
         env->preferences->values.insert(key, QStringLiteral("false"));
-        QCOMPARE(startedController()->theme(), ThemeMode::Dark);
+        QCOMPARE(startedController(*env->preferences)->theme(), ThemeMode::Dark);
     }
 
     void twoSwitchesEndWhereTheyBegan() {
-        auto controller = startedController();
+        auto controller = startedController(*env->preferences);
         QCoro::waitFor(controller->toggleTheme());
         QCoro::waitFor(controller->toggleTheme());
         QCOMPARE(controller->theme(), ThemeMode::Dark);
@@ -57,7 +56,7 @@ private Q_SLOTS:
 
     void failedWriteKeepsTheSwitchedTheme() {
         env->preferences->failWrites = true;
-        auto controller = startedController();
+        auto controller = startedController(*env->preferences);
         QCoro::waitFor(controller->toggleTheme());
         QCOMPARE(controller->theme(), ThemeMode::Light);
     }

@@ -3,31 +3,31 @@
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
 #include "fake_url_opener.h"
-#include "core/controllers/theme_controller.h"
 #include "recording_notifier.h"
-#include "core/context/services.h"
-#include "state/registry.h"
 
 using namespace zelk;
 
 TestEnvironment::TestEnvironment()
     : preferences(std::make_shared<FakePreferencesStore>()),
       fileDialogs(std::make_shared<FakeFileDialogService>()),
-      urlOpener(std::make_shared<FakeUrlOpener>()),
-      notifier(std::make_shared<RecordingNotifier>()) {
-    state::Registry::global().clear();
-    Services::detachAll();
-    Services::setPreferences(preferences);
-    Services::setFileDialogs(fileDialogs);
-    Services::setUrlOpener(urlOpener);
-    state::Registry::global().put<Notifier>(notifier);
+      urlOpener(std::make_shared<FakeUrlOpener>()), notifier(std::make_shared<RecordingNotifier>()),
+      m_store(preferences) {}
+
+TestEnvironment::~TestEnvironment() = default;
+
+void TestEnvironment::usePreferences(std::shared_ptr<platform::PreferencesStore> store) {
+    m_store = std::move(store);
 }
 
-TestEnvironment::~TestEnvironment() {
-    state::Registry::global().clear();
-    Services::detachAll();
+AppContext &TestEnvironment::context() {
+    if (!m_context)
+        m_context = std::make_unique<AppContext>(
+            platform::PlatformServices{fileDialogs, m_store, urlOpener}, *notifier, options);
+    return *m_context;
 }
 
-void TestEnvironment::registerThemeController() {
-    state::Registry::global().put<ThemeController>(std::make_shared<ThemeController>());
+MyEquipmentsController &TestEnvironment::equipments(std::chrono::milliseconds checkPeriod) {
+    if (!m_context)
+        options.checkPeriod = checkPeriod;
+    return context().equipments();
 }

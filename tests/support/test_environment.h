@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/context/app_context.h"
+
 #include <memory>
 
 class FakePreferencesStore;
@@ -7,8 +9,13 @@ class FakeFileDialogService;
 class FakeUrlOpener;
 class RecordingNotifier;
 
-// A clean application state for one test: empty registry, fake platform services, a recording
-// notifier and the discovery tab active. Construct it in init(), destroy it in cleanup().
+namespace zelk::platform {
+class PreferencesStore;
+}
+
+// A clean application state for one test: fake platform services, a recording notifier, and
+// the application context on them, made at its first use. Construct it in init(), destroy it
+// in cleanup().
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -18,7 +25,18 @@ public:
     std::shared_ptr<FakeFileDialogService> fileDialogs;
     std::shared_ptr<FakeUrlOpener> urlOpener;
     std::shared_ptr<RecordingNotifier> notifier;
+    // How the context is made; changes after its first use have no effect.
+    zelk::AppContext::Options options;
 
-    // Puts a ThemeController into the registry, as start-up does.
-    void registerThemeController();
+    // The context reads and writes another store instead of the fake one.
+    void usePreferences(std::shared_ptr<zelk::platform::PreferencesStore> store);
+
+    zelk::AppContext &context();
+    // Made at the first call, with the check period given then.
+    zelk::MyEquipmentsController &
+    equipments(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50));
+
+private:
+    std::shared_ptr<zelk::platform::PreferencesStore> m_store;
+    std::unique_ptr<zelk::AppContext> m_context;
 };

@@ -83,7 +83,7 @@ QString ScanReport::table() const {
                      QStringLiteral("Avisos")});
     for (const ScanRun::Entry &entry : m_entries) {
         const Device &device = entry.device;
-        table.addRow({device.host(), device.nomeModelo(), device.mac(), device.ip(), device.porta(),
+        table.addRow({device.host(), entry.modelName, device.mac(), device.ip(), device.porta(),
                       device.zelkOs(), device.hardware(), device.receivedOn().name(),
                       warnings(entry)});
     }
@@ -96,7 +96,7 @@ QString ScanReport::json() const {
         const Device &device = entry.device;
         array.push_back({{"host", device.host().toStdString()},
                          {"modelo", device.modelo().toStdString()},
-                         {"nomeModelo", device.nomeModelo().toStdString()},
+                         {"nomeModelo", entry.modelName.toStdString()},
                          {"mac", device.mac().toStdString()},
                          {"ip", device.ip().toStdString()},
                          {"porta", device.porta().toStdString()},
@@ -119,7 +119,7 @@ QString ScanReport::csv() const {
         const Device &device = entry.device;
         const QStringList fields{device.host(),
                                  device.modelo(),
-                                 device.nomeModelo(),
+                                 entry.modelName,
                                  device.mac(),
                                  device.ip(),
                                  device.porta(),

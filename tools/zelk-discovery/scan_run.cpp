@@ -2,14 +2,15 @@
 
 #include "tool_error.h"
 
+#include "core/controllers/device_controller.h"
 #include "core/data/datasources/device_udp_datasource_impl.h"
 #include "core/data/network/ipv4_interface_table.h"
 #include "core/data/repositories/device_repository_impl.h"
-#include "core/domain/usecases/discover_devices.h"
-#include "core/controllers/device_controller.h"
 #include "core/discovery/search_problem.h"
 #include "core/discovery/subnet_search.h"
+#include "core/domain/usecases/discover_devices.h"
 #include "core/models/device_list_model.h"
+#include "core/notifications/notifier.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -26,6 +27,12 @@
 namespace zelk::cli {
 
 namespace {
+
+// What the window would show as notifications the run reports in its result instead.
+class UnshownNotifications final : public Notifier {
+public:
+    void show(QString, QString, bool) override {}
+};
 
 QString messageOf(const std::exception_ptr &failure) {
     try {
@@ -115,8 +122,10 @@ ScanRun::Result ScanRun::run(const Request &request) {
         datasource.restrictToInterface(request.interfaceName);
     DeviceRepositoryImpl repository(datasource);
     DiscoverDevices discoverDevices(repository);
-    DeviceController controller(discoverDevices, repository, request.replyWindow);
-    controller.init();
+    const ProductCatalogue catalogue;
+    UnshownNotifications notifications;
+    DeviceController controller(discoverDevices, repository, catalogue, notifications,
+                                request.replyWindow);
 
     if (const std::optional<QString> failure = QCoro::waitFor(bindFailure(datasource))) {
         const QString holder =
@@ -182,8 +191,9 @@ QList<ScanRun::Entry> ScanRun::entriesOf(const DeviceController &controller) {
         const bool wrongSubnet = devices.index(row, DeviceListModel::IpColumn)
                                      .data(DeviceListModel::WrongSubnetRole)
                                      .toBool();
-        entries.append({device, devices.hasZeroMacAt(row), controller.hasIpConflict(device.ip()),
-                        wrongSubnet});
+        entries.append(
+            {device, devices.index(row, 0).data(DeviceListModel::ModelNameRole).toString(),
+             devices.hasZeroMacAt(row), controller.hasIpConflict(device.ip()), wrongSubnet});
     }
     return entries;
 }

@@ -31,6 +31,8 @@ public:
 
     struct Entry {
         Device device;
+        // The product's name, from the product catalogue.
+        QString modelName;
         bool zeroMac = false;
         bool ipConflict = false;
         // The address lies outside the subnet of the card the reply arrived on.

@@ -1,15 +1,13 @@
 #include "ui/application/my_app.h"
 
-#include "ui/theme/app_theme.h"
-#include "core/context/device_binding.h"
+#include "core/context/app_context.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
-#include "core/notifications/notifier.h"
 #include "core/notifications/preferences_notice.h"
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/shell/snackbar_queue.h"
-#include "state/registry.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -20,31 +18,33 @@
 
 namespace zelk {
 
-using state::Registry;
-
-MyApp::MyApp(QWidget *parent) : QWidget(parent) {
+MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
+    : QWidget(parent), m_notifications(new SnackbarQueue(this)),
+      m_context(std::make_unique<AppContext>(std::move(services), *m_notifications)) {
     setObjectName(QStringLiteral("myApp"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto &registry = Registry::global();
-    registry.put<Notifier>(std::make_shared<SnackbarQueue>(this));
-
-    auto &themeController = registry.find<ThemeController>();
-    connect(&themeController, &ThemeController::isDarkModeChanged, this, &MyApp::applyTheme);
-    AppTheme::setCurrent(themeController.theme());
+    ThemeController &theme = m_context->theme();
+    connect(&theme, &ThemeController::isDarkModeChanged, this, &MyApp::applyTheme);
+    AppTheme::setCurrent(theme.theme());
     qApp->setPalette(AppTheme::current().palette());
-    DeviceBinding::dependencies();
     // The program tells the user what the saved lists' operations come to, from the first
-    // loading on, whichever tab asks for the controller first.
-    registry.lazyPut<MyEquipmentsController>([] {
-        auto controller = std::make_shared<MyEquipmentsController>();
-        EquipmentOutcomeText::showEveryOutcomeOf(*controller);
-        return controller;
-    });
-    layout->addWidget(new MainScreen);
+    // loading on, whichever tab makes the controller.
+    connect(m_context.get(), &AppContext::equipmentsMade, this,
+            [this](MyEquipmentsController &equipments) {
+                EquipmentOutcomeText::showEveryOutcomeOf(equipments, *m_notifications);
+            });
+    layout->addWidget(m_screen = new MainScreen(*m_context));
     // Once the root sits in the window, so the notification shows over it.
-    QTimer::singleShot(0, this, [] { PreferencesNotice::showLoadProblem(); });
+    QTimer::singleShot(0, this, [this] {
+        preferences_notice::showLoadProblem(m_context->preferences(), *m_notifications);
+    });
+}
+
+// The screen holds on to the context's controllers: it goes before them.
+MyApp::~MyApp() {
+    delete m_screen;
 }
 
 void MyApp::applyTheme(bool isDarkMode) {

@@ -1,24 +1,39 @@
 #pragma once
 
+#include "platform/platform_services.h"
+
 #include <QWidget>
+
+#include <memory>
 
 namespace zelk {
 
-// The application root: follows the theme of the ThemeController, runs the dependency wiring
-// before the first screen is built, and shows MainScreen. A theme change restyles the live
-// screen in place and cross-fades from a snapshot of the old look over 200 ms.
+class AppContext;
+class MainScreen;
+class SnackbarQueue;
+
+// The application root: makes the application context on the platform services, follows the
+// theme of its ThemeController and shows MainScreen, with the notifications over it. A theme
+// change restyles the live screen in place and cross-fades from a snapshot of the old look over
+// 200 ms.
 class MyApp : public QWidget {
     Q_OBJECT
 public:
     static constexpr int themeAnimationMs = 200;
 
-    explicit MyApp(QWidget *parent = nullptr);
+    explicit MyApp(platform::PlatformServices services, QWidget *parent = nullptr);
+    ~MyApp() override;
+
+    AppContext &context() const { return *m_context; }
 
 private:
     void applyTheme(bool isDarkMode);
     void snapshotOldLook();
     void fadeOutSnapshot();
 
+    SnackbarQueue *const m_notifications;
+    const std::unique_ptr<AppContext> m_context;
+    MainScreen *m_screen = nullptr;
     QWidget *m_snapshot = nullptr;
 };
 

@@ -1,15 +1,14 @@
 #include "ui/dialogs/add_discovered_dialog.h"
 
 #include "core/controllers/my_equipments_controller.h"
+#include "core/notifications/notifier.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/group_picker.h"
-#include "core/notifications/notifier.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/form_inputs.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
-#include "state/registry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,37 +23,38 @@ bool isStillShown(const QPointer<QWidget> &context) {
     return context && context->isVisible();
 }
 
-MyEquipmentsController &equipments() {
-    return state::Registry::global().find<MyEquipmentsController>();
-}
-
-QCoro::Task<> updateSaved(QString equipmentId, Device device) {
-    if (co_await equipments().updateFromDiscovered(equipmentId, device))
-        showCompactSnackbar(QStringLiteral("Atualizado"),
-                            QStringLiteral("Dispositivo salvo atualizado com os dados da busca."));
+QCoro::Task<> updateSaved(MyEquipmentsController &equipments, Notifier &notifier,
+                          QString equipmentId, Device device) {
+    if (co_await equipments.updateFromDiscovered(equipmentId, device))
+        notifier.show(QStringLiteral("Atualizado"),
+                      QStringLiteral("Dispositivo salvo atualizado com os dados da busca."), false);
 }
 
 // A device saved under the same MAC address is updated instead of saved twice.
-void offerUpdate(QWidget *context, const SavedEquipment &saved, const Device &device) {
-    const QString group = equipments().savedGroupNameForMac(device.mac()).value_or(QString());
+void offerUpdate(QWidget *context, const SavedEquipment &saved, const Device &device,
+                 MyEquipmentsController &equipments, Notifier &notifier) {
+    const QString group = equipments.savedGroupNameForMac(device.mac()).value_or(QString());
     const QString question =
         QStringLiteral("Este dispositivo já está salvo como \"%1\" no grupo \"%2\". Atualizar o "
                        "registro salvo com os dados encontrados na busca (%3, porta %4)?")
             .arg(saved.customName(), group, device.ip(), device.porta());
     ConfirmDialog::open(context, QStringLiteral("Dispositivo já salvo"), question,
                         QStringLiteral("Atualizar"),
-                        [id = saved.id(), device] { return updateSaved(id, device); });
+                        [&equipments, &notifier, id = saved.id(), device] {
+                            return updateSaved(equipments, notifier, id, device);
+                        });
 }
 } // namespace
 
-QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device) {
-    if (const std::optional<SavedEquipment> saved = equipments().savedWithMac(device.mac())) {
-        offerUpdate(context, *saved, device);
+QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device,
+                                        MyEquipmentsController &equipments, Notifier &notifier) {
+    if (const std::optional<SavedEquipment> saved = equipments.savedWithMac(device.mac())) {
+        offerUpdate(context, *saved, device, equipments, notifier);
         co_return;
     }
     QString defaultGroupId;
     try {
-        defaultGroupId = co_await equipments().ensureGroupForNewEquipment();
+        defaultGroupId = co_await equipments.ensureGroupForNewEquipment();
     } catch (...) {
         co_return; // storing the new default group failed: no dialog
     }
@@ -62,7 +62,7 @@ QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device
     if (!isStillShown(context))
         co_return;
 
-    auto *dialog = new AddDiscoveredDialog(device, defaultGroupId);
+    auto *dialog = new AddDiscoveredDialog(device, defaultGroupId, equipments, notifier);
     auto *card =
         new DialogCard(QStringLiteral("add_business"),
                        QStringLiteral("Adicionar a Meus Dispositivos"), dialog, contentWidth);
@@ -74,10 +74,11 @@ QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device
 }
 
 AddDiscoveredDialog::AddDiscoveredDialog(const Device &device, const QString &defaultGroupId,
+                                         MyEquipmentsController &equipments, Notifier &notifier,
                                          QWidget *parent)
-    : QWidget(parent), m_device(device),
+    : QWidget(parent), m_device(device), m_equipments(equipments), m_notifier(notifier),
       m_name(FormInputs::lineEdit(QStringLiteral("Nome"), device.host())),
-      m_group(new GroupPicker(QStringLiteral("Grupo"), equipments().groupModel(), defaultGroupId)) {
+      m_group(new GroupPicker(QStringLiteral("Grupo"), equipments.groupModel(), defaultGroupId)) {
     setObjectName(QStringLiteral("addDiscovered"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +102,7 @@ QCoro::Task<> AddDiscoveredDialog::save() {
     const std::optional<QString> groupId = m_group->pendingGroupId();
     bool saved = false;
     try {
-        saved = co_await equipments().addEquipmentFromDiscovered(device, name, groupId);
+        saved = co_await self->m_equipments.addEquipmentFromDiscovered(device, name, groupId);
     } catch (...) {
         // Storing failed: the dialog stays as it is, without a message.
     }
@@ -112,8 +113,8 @@ QCoro::Task<> AddDiscoveredDialog::save() {
     if (!saved || !isStillShown(layer.data()))
         co_return;
     layer->close();
-    showCompactSnackbar(QStringLiteral("Adicionado!"),
-                        QStringLiteral("Dispositivo salvo em Meus Dispositivos."));
+    self->m_notifier.show(QStringLiteral("Adicionado!"),
+                          QStringLiteral("Dispositivo salvo em Meus Dispositivos."), false);
 }
 
 } // namespace zelk

@@ -13,6 +13,8 @@ class QPushButton;
 namespace zelk {
 
 class GroupPicker;
+class MyEquipmentsController;
+class Notifier;
 class ModalLayer;
 
 // "Adicionar a Meus Dispositivos": the user names a discovered device ("Nome", starting with
@@ -25,9 +27,11 @@ public:
 
     // Makes sure a group exists (creating "Geral" when there is none), then opens the dialog
     // over the window of context, unless context has gone meanwhile.
-    static QCoro::Task<> open(QPointer<QWidget> context, Device device);
+    static QCoro::Task<> open(QPointer<QWidget> context, Device device,
+                              MyEquipmentsController &equipments, Notifier &notifier);
 
     AddDiscoveredDialog(const Device &device, const QString &defaultGroupId,
+                        MyEquipmentsController &equipments, Notifier &notifier,
                         QWidget *parent = nullptr);
 
     bool isSaving() const { return m_saving; }
@@ -36,6 +40,8 @@ private:
     QCoro::Task<> save();
 
     const Device m_device;
+    MyEquipmentsController &m_equipments;
+    Notifier &m_notifier;
     QLineEdit *const m_name;
     GroupPicker *const m_group;
     QPointer<ModalLayer> m_layer;

@@ -1,12 +1,12 @@
 #include "ui/dialogs/device_info_dialog.h"
 
-#include "ui/theme/app_theme.h"
-#include "ui/widgets/discovery/product_picture_box.h"
-#include "ui/widgets/discovery/product_picture_loader.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/modal_layer.h"
 #include "ui/kit/themed_label.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/discovery/product_picture_box.h"
+#include "ui/widgets/discovery/product_picture_loader.h"
 
 #include <QHBoxLayout>
 #include <QUrl>
@@ -20,10 +20,11 @@ constexpr int rowSpacing = 7;
 constexpr int spaceBelowPicture = 16;
 } // namespace
 
-ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device) {
+ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device,
+                                   const QString &modelName) {
     auto *card =
         new DialogCard(QStringLiteral("info_outline"), QStringLiteral("Informações do dispositivo"),
-                       new DeviceInfoDialog(device), contentWidth);
+                       new DeviceInfoDialog(device, modelName), contentWidth);
     auto *close = Buttons::flat(QStringLiteral("Fechar"), Buttons::Ink::Accent, true);
     card->addAction(close);
     ModalLayer *layer = ModalLayer::open(context, card);
@@ -31,7 +32,8 @@ ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device) {
     return layer;
 }
 
-DeviceInfoDialog::DeviceInfoDialog(const Device &device, QWidget *parent) : QWidget(parent) {
+DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelName, QWidget *parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("deviceInfo"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +42,7 @@ DeviceInfoDialog::DeviceInfoDialog(const Device &device, QWidget *parent) : QWid
         new ProductPictureBox(QUrl(device.imageUrl()), ProductPictureLoader::shared()));
     layout->addSpacing(spaceBelowPicture);
     const QString model =
-        device.nomeModelo() + QStringLiteral("  (nº: ") + device.modelo() + QStringLiteral(") ");
+        modelName + QStringLiteral("  (nº: ") + device.modelo() + QStringLiteral(") ");
     QList<std::pair<QString, QString>> lines{
         {QStringLiteral("Host"), device.host()},
         {QStringLiteral("Modelo"), model},

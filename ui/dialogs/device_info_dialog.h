@@ -15,10 +15,11 @@ class DeviceInfoDialog : public QWidget {
 public:
     static constexpr int contentWidth = 500;
 
-    // Opens the dialog over the window of context and returns its layer.
-    static ModalLayer *open(QWidget *context, const Device &device);
+    // Opens the dialog over the window of context and returns its layer. modelName is the
+    // product's name (the product catalogue's).
+    static ModalLayer *open(QWidget *context, const Device &device, const QString &modelName);
 
-    explicit DeviceInfoDialog(const Device &device, QWidget *parent = nullptr);
+    DeviceInfoDialog(const Device &device, const QString &modelName, QWidget *parent = nullptr);
 
 private:
     // One line: the label in a column of its own, the value beside it, wrapping if needed.

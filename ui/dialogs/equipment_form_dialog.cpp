@@ -1,10 +1,9 @@
 #include "ui/dialogs/equipment_form_dialog.h"
 
-#include "ui/theme/app_theme.h"
 #include "core/controllers/my_equipments_controller.h"
+#include "core/notifications/notifier.h"
 #include "ui/dialogs/group_picker.h"
 #include "ui/dialogs/plain_dialog_title.h"
-#include "core/notifications/notifier.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/exclusive_click.h"
@@ -12,6 +11,7 @@
 #include "ui/kit/labels.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QAccessible>
@@ -64,11 +64,11 @@ QScrollArea *scrolling(QWidget *form) {
 }
 
 QCoro::Task<> saveManualEquipment(QPointer<ModalLayer> layer, QPointer<EquipmentFormDialog> form,
-                                  QPointer<MyEquipmentsController> controller, QString name,
-                                  QString address, QString port, QString groupId) {
+                                  QPointer<MyEquipmentsController> controller, Notifier &notifier,
+                                  QString name, QString address, QString port, QString groupId) {
     address = address.trimmed();
     if (address.isEmpty()) {
-        showCompactSnackbar(QStringLiteral("Erro"), addressMissing, true);
+        notifier.show(QStringLiteral("Erro"), addressMissing, true);
         if (form)
             form->showAddressMissing();
         co_return;
@@ -80,8 +80,9 @@ QCoro::Task<> saveManualEquipment(QPointer<ModalLayer> layer, QPointer<Equipment
 }
 
 QCoro::Task<> saveEditedEquipment(QPointer<ModalLayer> layer,
-                                  QPointer<MyEquipmentsController> controller, QString equipmentId,
-                                  QString name, QString address, QString port) {
+                                  QPointer<MyEquipmentsController> controller, Notifier &notifier,
+                                  QString equipmentId, QString name, QString address,
+                                  QString port) {
     address = address.trimmed();
     if (address.isEmpty())
         co_return;
@@ -90,8 +91,8 @@ QCoro::Task<> saveEditedEquipment(QPointer<ModalLayer> layer,
                                        trimmedOr(port, defaultPort));
     if (layer && layer->isVisible()) {
         layer->close();
-        showCompactSnackbar(QStringLiteral("Atualizado"),
-                            QStringLiteral("Informações do dispositivo salvas!"));
+        notifier.show(QStringLiteral("Atualizado"),
+                      QStringLiteral("Informações do dispositivo salvas!"), false);
     }
 }
 
@@ -148,7 +149,8 @@ void EquipmentFormDialog::showAddressMissing() {
 }
 
 QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
-                                                 QPointer<MyEquipmentsController> controller) {
+                                                 QPointer<MyEquipmentsController> controller,
+                                                 Notifier &notifier) {
     QString groupId;
     try {
         groupId = co_await controller->ensureGroupForNewEquipment();
@@ -163,8 +165,8 @@ QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
     auto *save = Buttons::filled(QStringLiteral("Salvar"));
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
     const QPointer<EquipmentFormDialog> guardedForm = form;
-    ExclusiveClick::attach(save, [layer, guardedForm, controller, picker, groupId] {
-        return saveManualEquipment(layer, guardedForm, controller, guardedForm->name(),
+    ExclusiveClick::attach(save, [layer, guardedForm, controller, &notifier, picker, groupId] {
+        return saveManualEquipment(layer, guardedForm, controller, notifier, guardedForm->name(),
                                    guardedForm->address(), guardedForm->port(),
                                    picker->shownGroupId().value_or(groupId));
     });
@@ -172,7 +174,7 @@ QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
 }
 
 void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *controller,
-                                   const QString &equipmentId) {
+                                   Notifier &notifier, const QString &equipmentId) {
     const std::optional<SavedEquipment> equipment = controller->equipmentWithId(equipmentId);
     if (!equipment)
         return;
@@ -188,9 +190,9 @@ void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *con
     auto *save = Buttons::filled(QStringLiteral("Salvar"));
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(save, [layer, owner, equipmentId, form] {
-        return saveEditedEquipment(layer, owner, equipmentId, form->name(), form->address(),
-                                   form->port());
+    ExclusiveClick::attach(save, [layer, owner, &notifier, equipmentId, form] {
+        return saveEditedEquipment(layer, owner, notifier, equipmentId, form->name(),
+                                   form->address(), form->port());
     });
     form->m_name->setFocus();
 }

@@ -11,6 +11,7 @@ namespace zelk {
 
 class GroupPicker;
 class MyEquipmentsController;
+class Notifier;
 
 // The form of the manual add dialog ("Adicionar Dispositivo": name, address, port and group) and
 // of the edit dialog ("Editar \"name\"": name, address and port). The dialog tidies the input
@@ -22,9 +23,10 @@ public:
     // Makes sure a group exists ("Geral" when there is none), then, if context is still shown,
     // opens the manual add dialog with the first group chosen.
     static QCoro::Task<> openManualAdd(QPointer<QWidget> context,
-                                       QPointer<MyEquipmentsController> controller);
+                                       QPointer<MyEquipmentsController> controller,
+                                       Notifier &notifier);
     // Opens the edit dialog of the equipment, if it is still saved.
-    static void openEdit(QWidget *context, MyEquipmentsController *controller,
+    static void openEdit(QWidget *context, MyEquipmentsController *controller, Notifier &notifier,
                          const QString &equipmentId);
 
     QString name() const;

@@ -1,10 +1,9 @@
 #include "ui/dialogs/export_group_dialog.h"
 
-#include "ui/theme/app_theme.h"
 #include "core/controllers/my_equipments_controller.h"
+#include "core/notifications/notifier.h"
 #include "ui/dialogs/export_pick_delegate.h"
 #include "ui/dialogs/plain_dialog_title.h"
-#include "core/notifications/notifier.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/divider.h"
@@ -12,6 +11,7 @@
 #include "ui/kit/labels.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QHBoxLayout>
@@ -70,11 +70,11 @@ QListView *pickList(QStandardItemModel *picks) {
 }
 
 QCoro::Task<> exportSelection(QPointer<ModalLayer> layer,
-                              QPointer<MyEquipmentsController> controller, QString groupId,
-                              QStringList selectedIds) {
+                              QPointer<MyEquipmentsController> controller, Notifier &notifier,
+                              QString groupId, QStringList selectedIds) {
     if (selectedIds.isEmpty()) {
-        showCompactSnackbar(QStringLiteral("Atenção"),
-                            QStringLiteral("Selecione pelo menos um dispositivo."), true);
+        notifier.show(QStringLiteral("Atenção"),
+                      QStringLiteral("Selecione pelo menos um dispositivo."), true);
         co_return;
     }
     if (layer)
@@ -126,7 +126,7 @@ void ExportGroupDialog::tickAll(bool ticked) {
 }
 
 void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
-                             const QString &groupId, const QString &groupName) {
+                             Notifier &notifier, const QString &groupId, const QString &groupName) {
     // The group's records as they are now, compared without trimming; they stay for the life
     // of the dialog.
     QList<SavedEquipment> records;
@@ -134,9 +134,8 @@ void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controlle
         if (equipment.groupId() == groupId)
             records.append(equipment);
     if (records.isEmpty()) {
-        showCompactSnackbar(QStringLiteral("Atenção"),
-                            QStringLiteral("Este grupo não possui dispositivos para exportar."),
-                            true);
+        notifier.show(QStringLiteral("Atenção"),
+                      QStringLiteral("Este grupo não possui dispositivos para exportar."), true);
         return;
     }
 
@@ -150,8 +149,8 @@ void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controlle
     auto *exportButton = Buttons::filled(QStringLiteral("Exportar Selecionados"));
     const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, exportButton);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(exportButton, [layer, owner, groupId, content] {
-        return exportSelection(layer, owner, groupId, content->selectedIds());
+    ExclusiveClick::attach(exportButton, [layer, owner, &notifier, groupId, content] {
+        return exportSelection(layer, owner, notifier, groupId, content->selectedIds());
     });
     content->m_list->setFocus();
 }

@@ -9,6 +9,7 @@ class QStandardItemModel;
 namespace zelk {
 
 class MyEquipmentsController;
+class Notifier;
 class SavedEquipment;
 
 // "Exportar Grupo \"name\"": the group's devices as they were when the dialog opened, each a
@@ -21,8 +22,8 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, AddressRole };
 
     // Shows "Este grupo não possui dispositivos para exportar." instead when the group has none.
-    static void open(QWidget *context, MyEquipmentsController *controller, const QString &groupId,
-                     const QString &groupName);
+    static void open(QWidget *context, MyEquipmentsController *controller, Notifier &notifier,
+                     const QString &groupId, const QString &groupName);
 
     QStandardItemModel *picks() const { return m_picks; }
     QStringList selectedIds() const;

@@ -1,9 +1,9 @@
 #include "ui/dialogs/move_equipment_dialog.h"
 
 #include "core/controllers/my_equipments_controller.h"
+#include "core/notifications/notifier.h"
 #include "ui/dialogs/group_picker.h"
 #include "ui/dialogs/plain_dialog_title.h"
-#include "core/notifications/notifier.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/exclusive_click.h"
@@ -20,12 +20,12 @@ namespace {
 constexpr int moveWidth = 350;
 
 QCoro::Task<> moveEquipment(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
-                            QString equipmentId, QString groupId) {
+                            Notifier &notifier, QString equipmentId, QString groupId) {
     co_await controller->updateEquipmentGroup(equipmentId, groupId);
     if (layer && layer->isVisible()) {
         layer->close();
-        showCompactSnackbar(QStringLiteral("Atualizado"),
-                            QStringLiteral("Dispositivo movido com sucesso!"));
+        notifier.show(QStringLiteral("Atualizado"),
+                      QStringLiteral("Dispositivo movido com sucesso!"), false);
     }
 }
 
@@ -39,7 +39,7 @@ MoveEquipmentDialog::MoveEquipmentDialog(GroupPicker *picker) : m_picker(picker)
 }
 
 void MoveEquipmentDialog::open(QWidget *context, MyEquipmentsController *controller,
-                               const QString &equipmentId) {
+                               Notifier &notifier, const QString &equipmentId) {
     const std::optional<SavedEquipment> equipment = controller->equipmentWithId(equipmentId);
     if (!equipment)
         return;
@@ -59,8 +59,8 @@ void MoveEquipmentDialog::open(QWidget *context, MyEquipmentsController *control
     const QString currentGroupId = equipment->groupId().value_or(QString());
     // Without a pick the device goes to the group the drop-down shows, which is the first group
     // when its own group id names none: it can never end up in no card at all.
-    ExclusiveClick::attach(move, [layer, owner, equipmentId, picker, currentGroupId] {
-        return moveEquipment(layer, owner, equipmentId,
+    ExclusiveClick::attach(move, [layer, owner, &notifier, equipmentId, picker, currentGroupId] {
+        return moveEquipment(layer, owner, notifier, equipmentId,
                              picker->shownGroupId().value_or(currentGroupId));
     });
     picker->comboBox()->setFocus();

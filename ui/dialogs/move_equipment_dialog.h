@@ -6,6 +6,7 @@ namespace zelk {
 
 class GroupPicker;
 class MyEquipmentsController;
+class Notifier;
 
 // "Mover \"name\"": the group drop-down "Selecione o Grupo Destino"; "Mover" moves the device
 // to the group shown and reports "Dispositivo movido com sucesso!".
@@ -13,7 +14,7 @@ class MoveEquipmentDialog : public QWidget {
     Q_OBJECT
 public:
     // Opens the dialog of the equipment, if it is still saved.
-    static void open(QWidget *context, MyEquipmentsController *controller,
+    static void open(QWidget *context, MyEquipmentsController *controller, Notifier &notifier,
                      const QString &equipmentId);
 
 private:

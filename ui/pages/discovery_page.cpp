@@ -1,17 +1,16 @@
 #include "ui/pages/discovery_page.h"
 
-#include "core/context/saved_discovery_link.h"
+#include "core/context/app_context.h"
 #include "core/controllers/device_controller.h"
 #include "ui/dialogs/add_discovered_dialog.h"
 #include "ui/dialogs/device_info_dialog.h"
 #include "ui/dialogs/subnet_search_dialog.h"
 #include "ui/pages/device_web_address.h"
-#include "ui/pages/main_screen.h"
+#include "ui/pages/web_page_opener.h"
 #include "ui/widgets/discovery/device_table_panel.h"
 #include "ui/widgets/discovery/device_table_view.h"
 #include "ui/widgets/discovery/discovery_control_bar.h"
 #include "ui/widgets/discovery/search_button.h"
-#include "state/registry.h"
 
 #include <QVBoxLayout>
 
@@ -21,12 +20,9 @@ namespace {
 constexpr int spaceBelowControlBar = 20;
 }
 
-DiscoveryPage::DiscoveryPage(QWidget *parent)
-    : DiscoveryPage(state::Registry::global().find<DeviceController>(), parent) {}
-
-DiscoveryPage::DiscoveryPage(DeviceController &controller, QWidget *parent)
-    : QWidget(parent), m_controlBar(new DiscoveryControlBar(controller)),
-      m_tablePanel(new DeviceTablePanel(controller)) {
+DiscoveryPage::DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidget *parent)
+    : QWidget(parent), m_controlBar(new DiscoveryControlBar(context.devices())),
+      m_tablePanel(new DeviceTablePanel(context.devices(), context.deviceListExporter())) {
     setObjectName(QStringLiteral("discoveryTab"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +31,6 @@ DiscoveryPage::DiscoveryPage(DeviceController &controller, QWidget *parent)
     layout->addSpacing(spaceBelowControlBar);
     layout->addWidget(m_tablePanel, 1);
     setTabOrder(m_controlBar->searchButton(), m_tablePanel->table());
-    new SavedDiscoveryLink(controller, this);
 
     connect(m_controlBar, &DiscoveryControlBar::searchButtonDisabling, this,
             &DiscoveryPage::parkFocusOnTable);
@@ -43,27 +38,32 @@ DiscoveryPage::DiscoveryPage(DeviceController &controller, QWidget *parent)
             &DiscoveryPage::onSearchButtonEnabled);
     connect(m_tablePanel, &DeviceTablePanel::focusedTableHiding, this,
             &DiscoveryPage::returnFocusToSearch);
-    connectRequests(controller);
+    connectRequests(context, webPages);
 }
 
 // Dialogs open over the table, which they name as their context.
-void DiscoveryPage::connectRequests(DeviceController &controller) {
+// The equipment controller is made when "Adicionar Dispositivo" is first chosen, not before.
+void DiscoveryPage::connectRequests(AppContext &context, WebPageOpener &webPages) {
     DeviceTableView *table = m_tablePanel->table();
     connect(m_tablePanel, &DeviceTablePanel::webPageRequested, this,
-            [table](const Device &device) { openDevicePage(table, device); });
+            [table, &webPages](const Device &device) {
+                // The port text came from the network: only a plain http address of the
+                // device's IPv4 address goes on; for anything else no host can match, and the
+                // page says "Erro ao Abrir".
+                const QString host = DeviceWebAddress::isOpenable(device) ? device.ip() : QString();
+                webPages.open(table, device.webUrl(), host);
+            });
     connect(m_tablePanel, &DeviceTablePanel::infoRequested, this,
-            [table](const Device &device) { DeviceInfoDialog::open(table, device); });
+            [table, &context](const Device &device) {
+                DeviceInfoDialog::open(table, device, context.catalogue().modelNameOf(device));
+            });
     connect(m_tablePanel, &DeviceTablePanel::addRequested, this,
-            [table](const Device &device) { AddDiscoveredDialog::open(table, device); });
-    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this,
-            [table, &controller] { SubnetSearchDialog::open(table, controller.subnetSearch()); });
-}
-
-QCoro::Task<> DiscoveryPage::openDevicePage(QPointer<QWidget> context, Device device) {
-    // The port text came from the network: only a plain http address of the device's IPv4
-    // address goes on; for anything else no host can match, and the page says "Erro ao Abrir".
-    const QString host = DeviceWebAddress::isOpenable(device) ? device.ip() : QString();
-    co_await MainScreen::_openWebPage(context, device.webUrl(), host);
+            [table, &context](const Device &device) {
+                AddDiscoveredDialog::open(table, device, context.equipments(), context.notifier());
+            });
+    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this, [table, &context] {
+        SubnetSearchDialog::open(table, context.devices().subnetSearch());
+    });
 }
 
 void DiscoveryPage::parkFocusOnTable() {

@@ -8,27 +8,27 @@
 
 namespace zelk {
 
+class AppContext;
 class DeviceController;
 class DeviceTablePanel;
 class DiscoveryControlBar;
+class WebPageOpener;
 
-// The "Encontrar Dispositivos" tab: the control bar above the device table panel. It looks
-// its controller up once, when it is built. While a search runs the search button is
+// The "Encontrar Dispositivos" tab: the control bar above the device table panel. Building it
+// makes the discovery controller. While a search runs the search button is
 // disabled; if it had the keyboard focus, the focus waits on the table and comes back to the
 // button when the run ends, unless the user has moved on to a row. The page opens what the
 // table panel asks for: web pages, the device dialogs and the routed search.
 class DiscoveryPage : public QWidget {
     Q_OBJECT
 public:
-    explicit DiscoveryPage(QWidget *parent = nullptr);
-    explicit DiscoveryPage(DeviceController &controller, QWidget *parent = nullptr);
+    DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidget *parent = nullptr);
 
     DiscoveryControlBar *controlBar() const { return m_controlBar; }
     DeviceTablePanel *tablePanel() const { return m_tablePanel; }
 
 private:
-    void connectRequests(DeviceController &controller);
-    static QCoro::Task<> openDevicePage(QPointer<QWidget> context, Device device);
+    void connectRequests(AppContext &context, WebPageOpener &webPages);
     void parkFocusOnTable();
     void returnFocusToSearch();
     void onSearchButtonEnabled();

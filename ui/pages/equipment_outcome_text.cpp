@@ -1,7 +1,7 @@
 #include "ui/pages/equipment_outcome_text.h"
 
-#include "core/equipment/equipment_outcome.h"
 #include "core/controllers/my_equipments_controller.h"
+#include "core/equipment/equipment_outcome.h"
 #include "core/notifications/notifier.h"
 
 namespace zelk {
@@ -75,13 +75,14 @@ bool EquipmentOutcomeText::isError(const EquipmentOutcome &outcome) {
     }
 }
 
-void EquipmentOutcomeText::show(const EquipmentOutcome &outcome) {
-    showCompactSnackbar(title(outcome), message(outcome), isError(outcome));
+void EquipmentOutcomeText::show(const EquipmentOutcome &outcome, Notifier &notifier) {
+    notifier.show(title(outcome), message(outcome), isError(outcome));
 }
 
-void EquipmentOutcomeText::showEveryOutcomeOf(MyEquipmentsController &controller) {
+void EquipmentOutcomeText::showEveryOutcomeOf(MyEquipmentsController &controller,
+                                              Notifier &notifier) {
     QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
-                     &EquipmentOutcomeText::show);
+                     [&notifier](const EquipmentOutcome &outcome) { show(outcome, notifier); });
 }
 
 } // namespace zelk

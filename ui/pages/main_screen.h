@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
-#include <QPointer>
+#include "ui/pages/web_page_opener.h"
+
 #include <QWidget>
 
 class QStackedWidget;
@@ -9,15 +9,23 @@ class QStackedWidget;
 namespace zelk {
 
 class AppBar;
+class AppContext;
+class MyEquipmentsController;
 
 // The application's one screen: the app bar with the tab switcher and the theme switch, and the
 // body showing the discovery tab or the saved devices tab. The discovery tab is built with the
 // screen (its socket is bound right after start-up); the saved devices tab at its first showing.
 // Both are kept while the other one is shown.
+//
+// While the saved devices tab is shown the equipment controller monitors the equipment (a pass
+// at once, then one every check period). The controller watches the tab from the moment it is
+// made; the selection of the tab that makes it (its first showing, unless the add-discovered
+// dialog made it before) is not seen, so that showing starts no monitoring: the pass at the end
+// of loading is the only one until the tab is selected again.
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit MainScreen(QWidget *parent = nullptr);
+    explicit MainScreen(AppContext &context, QWidget *parent = nullptr);
 
     enum Tab { DiscoveryTab = 0, SavedDevicesTab = 1 };
 
@@ -25,17 +33,7 @@ public:
     int currentTab() const { return m_currentTab; }
     void showTab(int tab);
 
-    static void showCompactSnackbar(const QString &title, const QString &message,
-                                    bool isError = false);
-
-    // Hands address to the default browser, or reports that it cannot be opened while the
-    // widget that asked (context) is still shown. An address that is not a plain web address
-    // of expectedHost (WebAddress) is not handed over.
-    static QCoro::Task<> _openWebPage(QPointer<QWidget> context, QString address,
-                                      QString expectedHost);
-
-    // Whether the part of the screen that context stands for is still shown.
-    static bool isStillShown(const QPointer<QWidget> &context);
+    WebPageOpener &webPages() { return m_webPages; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,6 +42,10 @@ Q_SIGNALS:
     void currentTabChanged(int tab);
 
 private:
+    void watchTabs(MyEquipmentsController &equipments);
+
+    AppContext &m_context;
+    WebPageOpener m_webPages;
     AppBar *const m_appBar;
     QStackedWidget *const m_pages;
     QWidget *m_discoveryTab = nullptr;

@@ -1,17 +1,17 @@
 #include "ui/pages/saved_devices_dialogs.h"
 
 #include "core/controllers/my_equipments_controller.h"
+#include "core/models/equipment_group_list_model.h"
+#include "core/models/saved_equipment_list_model.h"
+#include "core/notifications/notifier.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "ui/dialogs/delete_group_dialog.h"
 #include "ui/dialogs/equipment_form_dialog.h"
 #include "ui/dialogs/export_group_dialog.h"
 #include "ui/dialogs/group_name_dialog.h"
 #include "ui/dialogs/move_equipment_dialog.h"
-#include "core/models/equipment_group_list_model.h"
-#include "core/models/saved_equipment_list_model.h"
-#include "core/notifications/notifier.h"
-#include "ui/pages/main_screen.h"
 #include "ui/kit/popup_menu.h"
+#include "ui/pages/web_page_opener.h"
 
 #include <QAction>
 
@@ -22,22 +22,25 @@ namespace {
 using EquipmentRole = SavedEquipmentListModel::Role;
 using GroupRole = EquipmentGroupListModel::Role;
 
-QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, QString id) {
+QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, Notifier &notifier,
+                               QString id) {
     if (!controller)
         co_return;
     if (co_await controller->moveToDiscoveredAddress(id))
-        showCompactSnackbar(QStringLiteral("Atualizado"),
-                            QStringLiteral("Endereço do dispositivo atualizado!"));
+        notifier.show(QStringLiteral("Atualizado"),
+                      QStringLiteral("Endereço do dispositivo atualizado!"), false);
 }
 
 } // namespace
 
-SavedDevicesDialogs::SavedDevicesDialogs(MyEquipmentsController *controller, QWidget *context)
-    : QObject(context), m_controller(controller), m_context(context) {}
+SavedDevicesDialogs::SavedDevicesDialogs(MyEquipmentsController *controller, Notifier &notifier,
+                                         WebPageOpener &webPages, QWidget *context)
+    : QObject(context), m_controller(controller), m_notifier(notifier), m_webPages(webPages),
+      m_context(context) {}
 
 void SavedDevicesDialogs::openWebPage(const QModelIndex &device) {
-    MainScreen::_openWebPage(m_context, device.data(EquipmentRole::WebUrlRole).toString(),
-                             device.data(EquipmentRole::IpRole).toString());
+    m_webPages.open(m_context, device.data(EquipmentRole::WebUrlRole).toString(),
+                    device.data(EquipmentRole::IpRole).toString());
 }
 
 void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint &globalPos) {
@@ -45,10 +48,11 @@ void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint
     auto *menu = new PopupMenu(
         QStringLiteral("Ações de ") + device.data(EquipmentRole::NameRole).toString(), m_context);
     connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered,
-            this, [this, id] { EquipmentFormDialog::openEdit(m_context, m_controller, id); });
+            this,
+            [this, id] { EquipmentFormDialog::openEdit(m_context, m_controller, m_notifier, id); });
     connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
             &QAction::triggered, this,
-            [this, id] { MoveEquipmentDialog::open(m_context, m_controller, id); });
+            [this, id] { MoveEquipmentDialog::open(m_context, m_controller, m_notifier, id); });
     connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
                           PopupMenu::Tone::Destructive),
             &QAction::triggered, this, [this, id] {
@@ -66,8 +70,9 @@ void SavedDevicesDialogs::showGroupMenu(const QModelIndex &group, const QPoint &
             &QAction::triggered, this,
             [this, id, name] { GroupNameDialog::openRename(m_context, m_controller, id, name); });
     connect(menu->addItem(QStringLiteral("download"), QStringLiteral("Exportar Grupo")),
-            &QAction::triggered, this,
-            [this, id, name] { ExportGroupDialog::open(m_context, m_controller, id, name); });
+            &QAction::triggered, this, [this, id, name] {
+                ExportGroupDialog::open(m_context, m_controller, m_notifier, id, name);
+            });
     connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Excluir Grupo"),
                           PopupMenu::Tone::Destructive),
             &QAction::triggered, this,
@@ -84,12 +89,12 @@ void SavedDevicesDialogs::confirmNewAddress(const QModelIndex &device) {
                  device.data(EquipmentRole::NewPortaRole).toString(),
                  device.data(EquipmentRole::IpRole).toString(),
                  device.data(EquipmentRole::PortaRole).toString());
-    ConfirmDialog::open(
-        m_context, QStringLiteral("Usar o novo endereço?"), question,
-        QStringLiteral("Usar Novo IP"),
-        [controller = m_controller, id = device.data(EquipmentRole::IdRole).toString()] {
-            return moveToNewAddress(controller, id);
-        });
+    ConfirmDialog::open(m_context, QStringLiteral("Usar o novo endereço?"), question,
+                        QStringLiteral("Usar Novo IP"),
+                        [controller = m_controller, &notifier = m_notifier,
+                         id = device.data(EquipmentRole::IdRole).toString()] {
+                            return moveToNewAddress(controller, notifier, id);
+                        });
 }
 
 void SavedDevicesDialogs::openNewGroup() {
@@ -97,7 +102,7 @@ void SavedDevicesDialogs::openNewGroup() {
 }
 
 void SavedDevicesDialogs::openManualAdd() {
-    EquipmentFormDialog::openManualAdd(m_context, m_controller);
+    EquipmentFormDialog::openManualAdd(m_context, m_controller, m_notifier);
 }
 
 } // namespace zelk

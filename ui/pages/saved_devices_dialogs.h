@@ -7,6 +7,8 @@
 namespace zelk {
 
 class MyEquipmentsController;
+class Notifier;
+class WebPageOpener;
 
 // What the saved devices page opens on the user's request: the row and group menus, the
 // equipment and group dialogs, the web pages and the notifications that follow. Dialogs and
@@ -14,7 +16,8 @@ class MyEquipmentsController;
 class SavedDevicesDialogs : public QObject {
     Q_OBJECT
 public:
-    SavedDevicesDialogs(MyEquipmentsController *controller, QWidget *context);
+    SavedDevicesDialogs(MyEquipmentsController *controller, Notifier &notifier,
+                        WebPageOpener &webPages, QWidget *context);
 
     void openWebPage(const QModelIndex &device);
     void showDeviceMenu(const QModelIndex &device, const QPoint &globalPos);
@@ -26,6 +29,8 @@ public:
 
 private:
     const QPointer<MyEquipmentsController> m_controller;
+    Notifier &m_notifier;
+    WebPageOpener &m_webPages;
     QWidget *const m_context;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/pages/saved_devices_page.h"
 
+#include "core/context/app_context.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/models/equipment_group_list_model.h"
 #include "core/notifications/notifier.h"
@@ -9,10 +10,8 @@
 #include "ui/widgets/saved/saved_counters.h"
 #include "ui/widgets/saved/saved_devices_view.h"
 #include "ui/widgets/saved/saved_empty_state.h"
-#include "state/registry.h"
 
 #include <QHBoxLayout>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -21,21 +20,13 @@ namespace {
 
 constexpr int gapAboveList = 20;
 
-bool controllerExists() {
-    return state::Registry::global().isBuilt<MyEquipmentsController>();
-}
-
-MyEquipmentsController *lookUpController() {
-    return &state::Registry::global().find<MyEquipmentsController>();
-}
-
 } // namespace
 
-SavedDevicesPage::SavedDevicesPage(QWidget *parent)
-    : QWidget(parent), m_firstShowUnseen(!controllerExists()), m_controller(lookUpController()),
+SavedDevicesPage::SavedDevicesPage(AppContext &context, WebPageOpener &webPages, QWidget *parent)
+    : QWidget(parent), m_controller(&context.equipments()),
       m_counters(new SavedCounters(m_controller)), m_actions(new SavedActions),
       m_view(new SavedDevicesView), m_emptyState(new SavedEmptyState),
-      m_dialogs(new SavedDevicesDialogs(m_controller, this)) {
+      m_dialogs(new SavedDevicesDialogs(m_controller, context.notifier(), webPages, this)) {
     setObjectName(QStringLiteral("savedDevicesPage"));
     m_view->setModel(m_controller->groupedEquipmentModel());
     auto *header = new QHBoxLayout;
@@ -53,10 +44,10 @@ SavedDevicesPage::SavedDevicesPage(QWidget *parent)
     connectActions();
     connectView();
     connect(m_controller, &MyEquipmentsController::reachabilityNews, this,
-            [](const ReachabilityNews &news) {
-                showCompactSnackbar(ReachabilityNewsText::title(news),
-                                    ReachabilityNewsText::message(news),
-                                    ReachabilityNewsText::isError(news));
+            [&notifier = context.notifier()](const ReachabilityNews &news) {
+                notifier.show(ReachabilityNewsText::title(news),
+                              ReachabilityNewsText::message(news),
+                              ReachabilityNewsText::isError(news));
             });
     showEmptyStateWhenNoGroups();
 }
@@ -102,30 +93,6 @@ void SavedDevicesPage::showEmptyStateWhenNoGroups() {
 
 MyEquipmentsController *SavedDevicesPage::controller() const {
     return m_controller;
-}
-
-// A page taken away without being hidden first stops what its showing started.
-SavedDevicesPage::~SavedDevicesPage() {
-    if (isVisible() && m_controller)
-        m_controller->setMonitoring(false);
-}
-
-// Only the application shows and hides the page; a minimised window changes nothing.
-void SavedDevicesPage::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (m_firstShowUnseen) {
-        m_firstShowUnseen = false;
-        return;
-    }
-    m_controller->setMonitoring(true);
-}
-
-void SavedDevicesPage::hideEvent(QHideEvent *event) {
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_controller->setMonitoring(false);
 }
 
 } // namespace zelk

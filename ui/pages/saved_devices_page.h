@@ -5,42 +5,34 @@
 
 namespace zelk {
 
+class AppContext;
 class MyEquipmentsController;
+class Notifier;
 class SavedActions;
 class SavedCounters;
 class SavedDevicesDialogs;
 class SavedDevicesView;
 class SavedEmptyState;
+class WebPageOpener;
 
 // "Meus Dispositivos": the counters and the actions above the list of groups and their devices
 // (or the empty state when there is no group). The page does what its parts ask for: the
 // controller's operations, and through SavedDevicesDialogs the menus, dialogs and web pages.
-// While the page is shown the controller monitors the equipment (a pass at once, then one every
-// check period), and the page tells what the passes changed.
-//
-// The selection of the tab that first builds the page may be the one that creates the controller
-// (its first lookup); a controller does not see the selection it was created in, so that first
-// showing starts no monitoring: the pass at the end of loading is the only one until the tab is
-// selected again.
+// The page tells what the monitoring passes changed. Building it makes the equipment controller
+// unless something made it before.
 class SavedDevicesPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SavedDevicesPage(QWidget *parent = nullptr);
-    ~SavedDevicesPage() override;
+    SavedDevicesPage(AppContext &context, WebPageOpener &webPages, QWidget *parent = nullptr);
 
     MyEquipmentsController *controller() const;
     SavedDevicesView *view() const { return m_view; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void connectActions();
     void connectView();
     void showEmptyStateWhenNoGroups();
 
-    bool m_firstShowUnseen;
     const QPointer<MyEquipmentsController> m_controller;
     SavedCounters *const m_counters;
     SavedActions *const m_actions;

@@ -11,15 +11,18 @@ namespace {
 const QString catalogueResource = QStringLiteral(":/data/product_catalogue.json");
 }
 
-const ProductCatalogue &ProductCatalogue::instance() {
-    static const ProductCatalogue catalogue;
-    return catalogue;
-}
-
 ProductCatalogue::ProductCatalogue() {
     QFile file(catalogueResource);
     if (file.open(QIODevice::ReadOnly))
         load(file.readAll());
+}
+
+QString ProductCatalogue::modelNameOf(const Device &device) const {
+    if (const QString *name = modelName(device.cleanModelId()))
+        return *name;
+    if (!device.modelo().isEmpty() && device.modelo() != Device::placeholder)
+        return u"Modelo " + device.modelo();
+    return QStringLiteral("Modelo Desconhecido");
 }
 
 void ProductCatalogue::load(const QByteArray &json) {

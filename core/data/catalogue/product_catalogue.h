@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/domain/entities/device.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -18,10 +20,13 @@ public:
         QStringList products;
     };
 
-    static const ProductCatalogue &instance();
+    // Reads the catalogue compiled into the library.
+    ProductCatalogue();
 
     // The display name of the model with exactly this number, or null.
     const QString *modelName(const QString &modelNumber) const;
+    // The device's product name from the model table, or a name made from its `modelo`.
+    QString modelNameOf(const Device &device) const;
     const QHash<QString, QString> &models() const { return m_models; }
 
     const QList<Category> &categories() const { return m_categories; }
@@ -30,7 +35,6 @@ public:
     const QSet<QString> *productsOf(const QString &category) const;
 
 private:
-    ProductCatalogue();
     void load(const QByteArray &json);
 
     QHash<QString, QString> m_models;

@@ -2,15 +2,15 @@
 
 #include "core/data/datasources/record_list_text.h"
 #include "platform/preferences_store.h"
-#include "core/context/services.h"
 
 namespace zelk {
 
 namespace {
 
 template <typename Record>
-QCoro::Task<QList<Record>> readRecords(QString key, QList<Record> (*decode)(QByteArrayView utf8)) {
-    const std::optional<QByteArray> text = co_await Services::preferences().getUtf8(key);
+QCoro::Task<QList<Record>> readRecords(platform::PreferencesStore &store, QString key,
+                                       QList<Record> (*decode)(QByteArrayView utf8)) {
+    const std::optional<QByteArray> text = co_await store.getUtf8(key);
     if (!text)
         co_return QList<Record>{};
     co_return decode(*text);
@@ -23,28 +23,27 @@ QString EquipmentStorageDatasource::unreadableCopyKey(const QString &key) {
 }
 
 QCoro::Task<> EquipmentStorageDatasource::saveEquipments(QList<SavedEquipment> equipments) {
-    co_await Services::preferences().setUtf8(equipmentsKey,
-                                             RecordListText::encodeEquipments(equipments));
+    co_await m_store.setUtf8(equipmentsKey, RecordListText::encodeEquipments(equipments));
 }
 
 QCoro::Task<> EquipmentStorageDatasource::saveGroups(QList<EquipmentGroup> groups) {
-    co_await Services::preferences().setUtf8(groupsKey, RecordListText::encodeGroups(groups));
+    co_await m_store.setUtf8(groupsKey, RecordListText::encodeGroups(groups));
 }
 
 QCoro::Task<QList<SavedEquipment>> EquipmentStorageDatasource::getEquipments() {
-    QList<SavedEquipment> equipments =
-        co_await readRecords<SavedEquipment>(equipmentsKey, &RecordListText::decodeEquipments);
+    QList<SavedEquipment> equipments = co_await readRecords<SavedEquipment>(
+        m_store, equipmentsKey, &RecordListText::decodeEquipments);
     co_return equipments;
 }
 
 QCoro::Task<QList<EquipmentGroup>> EquipmentStorageDatasource::getGroups() {
     QList<EquipmentGroup> groups =
-        co_await readRecords<EquipmentGroup>(groupsKey, &RecordListText::decodeGroups);
+        co_await readRecords<EquipmentGroup>(m_store, groupsKey, &RecordListText::decodeGroups);
     co_return groups;
 }
 
 QCoro::Task<bool> EquipmentStorageDatasource::keepUnreadableCopy(QString key) {
-    auto &store = Services::preferences();
+    platform::PreferencesStore &store = m_store;
     std::optional<QString> text;
     try {
         text = co_await store.getString(key);

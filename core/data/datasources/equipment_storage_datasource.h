@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+namespace zelk::platform {
+class PreferencesStore;
+}
+
 namespace zelk {
 
 // Keeps the saved equipment and groups in the preferences store, each list as one compact JSON
@@ -19,6 +23,8 @@ public:
     // Where keepUnreadableCopy puts the text of key.
     static QString unreadableCopyKey(const QString &key);
 
+    explicit EquipmentStorageDatasource(platform::PreferencesStore &store) : m_store(store) {}
+
     QCoro::Task<> saveEquipments(QList<SavedEquipment> equipments);
     QCoro::Task<> saveGroups(QList<EquipmentGroup> groups);
     // Empty when the key was never written; throws when the stored text does not read.
@@ -28,6 +34,9 @@ public:
     // Copies the text stored under key to its side key, so that the next save of that list
     // does not destroy what could not be read. False when the key holds no text to copy.
     QCoro::Task<bool> keepUnreadableCopy(QString key);
+
+private:
+    platform::PreferencesStore &m_store;
 };
 
 } // namespace zelk

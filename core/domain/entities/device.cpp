@@ -1,7 +1,5 @@
 #include "core/domain/entities/device.h"
 
-#include "core/data/catalogue/product_catalogue.h"
-
 #include <optional>
 
 namespace zelk {
@@ -67,14 +65,6 @@ QString Device::cleanModelId() const {
         if (isAsciiDigit(c))
             digits.append(c);
     return digits;
-}
-
-QString Device::nomeModelo() const {
-    if (const QString *name = ProductCatalogue::instance().modelName(cleanModelId()))
-        return *name;
-    if (!m_modelo.isEmpty() && m_modelo != placeholder)
-        return u"Modelo " + m_modelo;
-    return QStringLiteral("Modelo Desconhecido");
 }
 
 bool Device::hasZeroMac() const {

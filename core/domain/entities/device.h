@@ -28,8 +28,6 @@ public:
 
     // The ASCII digits of `modelo`, leading zeros kept; empty when it has none.
     QString cleanModelId() const;
-    // The product's display name from the model table, or a name made from `modelo`.
-    QString nomeModelo() const;
     // True when the MAC address is missing or one of the unconfigured addresses.
     bool hasZeroMac() const;
     QString webUrl() const;

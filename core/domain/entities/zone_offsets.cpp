@@ -11,9 +11,9 @@ namespace {
 
 constexpr qint64 earliest = std::numeric_limits<qint64>::min();
 constexpr qint64 latest = std::numeric_limits<qint64>::max();
-constexpr qint64 millisecondsPerSecond = 1000;
+constexpr qint64 zoneMillisecondsPerSecond = 1000;
 // Farther than any offset a zone ever had from UTC (local mean times stay within 16 hours).
-constexpr qint64 offsetReachMilliseconds = 18 * 3600 * millisecondsPerSecond;
+constexpr qint64 offsetReachMilliseconds = 18 * 3600 * zoneMillisecondsPerSecond;
 
 QTimeZone systemZone() {
     const QTimeZone zone = QTimeZone::systemTimeZone();
@@ -53,7 +53,8 @@ std::optional<qint64> ZoneOffsets::instantAtWallClock(qint64 wallClockMillisecon
     qint64 probe = wallClockMilliseconds - offsetReachMilliseconds;
     while (probe <= last) {
         const Span span = spanAt(probe);
-        const qint64 candidate = wallClockMilliseconds - span.offsetSeconds * millisecondsPerSecond;
+        const qint64 candidate =
+            wallClockMilliseconds - span.offsetSeconds * zoneMillisecondsPerSecond;
         if (span.contains(candidate))
             return candidate;
         if (span.end == latest)

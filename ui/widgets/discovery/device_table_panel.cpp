@@ -3,13 +3,13 @@
 #include "core/controllers/device_controller.h"
 #include "core/discovery/device_list_exporter.h"
 #include "core/models/device_filter_proxy_model.h"
-#include "ui/widgets/discovery/clear_table_button.h"
-#include "ui/widgets/discovery/device_table_view.h"
-#include "ui/widgets/discovery/discovery_empty_state.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/clipped_card.h"
 #include "ui/kit/form_inputs.h"
 #include "ui/kit/popup_menu.h"
+#include "ui/widgets/discovery/clear_table_button.h"
+#include "ui/widgets/discovery/device_table_view.h"
+#include "ui/widgets/discovery/discovery_empty_state.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -25,9 +25,10 @@ constexpr int spaceAroundClearLine = 10;
 constexpr int searchFieldWidth = 320;
 } // namespace
 
-DeviceTablePanel::DeviceTablePanel(DeviceController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_card(new ClippedCard),
-      m_table(new DeviceTableView), m_emptyState(new DiscoveryEmptyState),
+DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
+                                   QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_exporter(exporter), m_card(new ClippedCard),
+      m_table(new DeviceTableView(exporter.listText())), m_emptyState(new DiscoveryEmptyState),
       m_pages(new QStackedLayout), m_clear(new ClearTableButton),
       m_search(FormInputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
       m_export(Buttons::flat(QStringLiteral("Exportar lista"), Buttons::Ink::Accent, true)),
@@ -129,9 +130,8 @@ void DeviceTablePanel::showExportMenu() {
     menu->setObjectName(QStringLiteral("exportMenu"));
     const auto addFormat = [this, menu](const QString &text, DeviceListExporter::Format format) {
         QAction *action = menu->addItem(QStringLiteral("file_download"), text);
-        connect(action, &QAction::triggered, this, [this, format] {
-            DeviceListExporter::exportDevices(m_table->shownDevices(), format);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, format] { m_exporter.exportDevices(m_table->shownDevices(), format); });
     };
     addFormat(QStringLiteral("Exportar como CSV"), DeviceListExporter::Format::Csv);
     addFormat(QStringLiteral("Exportar como JSON"), DeviceListExporter::Format::Json);

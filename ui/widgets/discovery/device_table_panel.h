@@ -12,6 +12,7 @@ namespace zelk {
 
 class ClippedCard;
 class DeviceController;
+class DeviceListExporter;
 class DeviceTableView;
 class DiscoveryEmptyState;
 
@@ -23,7 +24,8 @@ class DiscoveryEmptyState;
 class DeviceTablePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit DeviceTablePanel(DeviceController &controller, QWidget *parent = nullptr);
+    DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
+                     QWidget *parent = nullptr);
 
     DeviceTableView *table() const { return m_table; }
     QPushButton *clearButton() const { return m_clear; }
@@ -49,6 +51,7 @@ private:
     void showExportMenu();
 
     DeviceController &m_controller;
+    DeviceListExporter &m_exporter;
     ClippedCard *const m_card;
     DeviceTableView *const m_table;
     DiscoveryEmptyState *const m_emptyState;

@@ -1,13 +1,13 @@
 #include "ui/widgets/discovery/device_table_view.h"
 
-#include "ui/theme/app_theme.h"
 #include "core/discovery/device_list_export.h"
 #include "core/models/device_list_model.h"
+#include "ui/kit/focus_ring.h"
+#include "ui/kit/overlay_scroll_style.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/device_row_delegate.h"
 #include "ui/widgets/discovery/device_table_columns.h"
 #include "ui/widgets/discovery/device_table_header.h"
-#include "ui/kit/focus_ring.h"
-#include "ui/kit/overlay_scroll_style.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -27,8 +27,8 @@ constexpr qreal cellMarkRadius = 6;
 constexpr int scrollStep = 24;
 } // namespace
 
-DeviceTableView::DeviceTableView(QWidget *parent)
-    : QTableView(parent), m_header(new DeviceTableHeader(this)),
+DeviceTableView::DeviceTableView(const DeviceListExport &listText, QWidget *parent)
+    : QTableView(parent), m_listText(listText), m_header(new DeviceTableHeader(this)),
       m_delegate(new DeviceRowDelegate(this)) {
     setObjectName(QStringLiteral("deviceTable"));
     setAccessibleName(QStringLiteral("Dispositivos encontrados"));
@@ -100,7 +100,7 @@ QList<Device> DeviceTableView::shownDevices() const {
 void DeviceTableView::copySelection() const {
     const QList<Device> devices = selectedDevices();
     if (!devices.isEmpty())
-        QGuiApplication::clipboard()->setText(DeviceListExport::tabSeparated(devices));
+        QGuiApplication::clipboard()->setText(m_listText.tabSeparated(devices));
 }
 
 void DeviceTableView::setModel(QAbstractItemModel *model) {

@@ -6,6 +6,8 @@
 
 namespace zelk {
 
+class DeviceListExport;
+
 class DeviceRowDelegate;
 class DeviceTableHeader;
 
@@ -20,7 +22,8 @@ class DeviceTableHeader;
 class DeviceTableView : public QTableView {
     Q_OBJECT
 public:
-    explicit DeviceTableView(QWidget *parent = nullptr);
+    // Copies rows as text in the columns of listText.
+    explicit DeviceTableView(const DeviceListExport &listText, QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
 
@@ -63,6 +66,7 @@ private:
     void setHoveredRow(int row);
     void onSortIndicatorChanged(int column, Qt::SortOrder order);
 
+    const DeviceListExport &m_listText;
     DeviceTableHeader *const m_header;
     DeviceRowDelegate *const m_delegate;
     QPersistentModelIndex m_pressedIndex;

@@ -1,0 +1,48 @@
+#include "core/context/app_context.h"
+
+#include "core/context/saved_discovery_link.h"
+#include "core/controllers/device_controller.h"
+#include "core/controllers/theme_controller.h"
+#include "core/data/datasources/device_udp_datasource_impl.h"
+#include "core/data/repositories/device_repository_impl.h"
+#include "core/domain/usecases/discover_devices.h"
+
+namespace zelk {
+
+AppContext::AppContext(platform::PlatformServices services, Notifier &notifier)
+    : AppContext(std::move(services), notifier, Options{}) {}
+
+AppContext::AppContext(platform::PlatformServices services, Notifier &notifier, Options options)
+    : m_services(std::move(services)), m_notifier(notifier), m_options(std::move(options)),
+      m_deviceListExporter(m_catalogue, *m_services.fileDialogs, notifier),
+      m_theme(std::make_unique<ThemeController>(*m_services.preferences)) {}
+
+// Members go in the reverse order of their declaration: the discovery side, which looks at the
+// equipment controller, before it.
+AppContext::~AppContext() = default;
+
+DeviceController &AppContext::devices() {
+    if (m_devices)
+        return *m_devices;
+    m_repository = m_options.deviceRepository;
+    if (!m_repository) {
+        m_datasource = std::make_unique<DeviceUdpDatasourceImpl>();
+        m_repository = std::make_shared<DeviceRepositoryImpl>(*m_datasource);
+    }
+    m_discoverDevices = std::make_unique<DiscoverDevices>(*m_repository);
+    m_devices = std::make_unique<DeviceController>(*m_discoverDevices, *m_repository, m_catalogue,
+                                                   m_notifier, m_options.replyWindow);
+    m_savedDiscoveryLink = std::make_unique<SavedDiscoveryLink>(*m_devices, *this);
+    return *m_devices;
+}
+
+MyEquipmentsController &AppContext::equipments() {
+    if (m_equipments)
+        return *m_equipments;
+    m_equipments = std::make_unique<MyEquipmentsController>(
+        *m_services.preferences, *m_services.fileDialogs, m_options.checkPeriod);
+    Q_EMIT equipmentsMade(*m_equipments);
+    return *m_equipments;
+}
+
+} // namespace zelk
