@@ -127,15 +127,16 @@ void TestDiscoveryEndToEnd::findsExactlyTheAnsweringDevices() {
     QCOMPARE(side.row(2).zelkOs(), u"3.2.0"_s);
     QCOMPARE(side.controller.searchProblem(), SearchProblem::None);
 
-    // Per round: the broadcast as routed, and out of the one card its limited and its
-    // directed broadcast. All three come back to our socket; the simulator, listening on
-    // 255.255.255.255, hears the two limited ones and answers each with its seven replies.
+    // Per round, out of the one card, which also holds the default route: its limited and its
+    // directed broadcast, and no second limited one as routed. Both come back to our socket;
+    // the simulator, listening on 255.255.255.255, hears the limited one and answers it with
+    // its seven replies.
     int ownProbes = 0;
     for (const auto &datagram : datagrams)
         ownProbes += datagram.at(1).value<QHostAddress>() == QHostAddress(u"10.77.0.1"_s) &&
                      datagram.at(0).toByteArray().startsWith("Discovery:");
-    QCOMPARE(ownProbes, 3 * 3);
-    QCOMPARE(datagrams.size(), ownProbes + 3 * 2 * 7);
+    QCOMPARE(ownProbes, 3 * 2);
+    QCOMPARE(datagrams.size(), ownProbes + 3 * 7);
 }
 
 void TestDiscoveryEndToEnd::findsDevicesBehindEveryCardAndNamesTheCard() {

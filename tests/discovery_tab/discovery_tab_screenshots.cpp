@@ -1,12 +1,15 @@
 // discovery-tab-screenshots: saves pictures of the discovery tab's explanations, for looking at
 // them: an empty search with its reason, a row with the wrong-subnet chip, the routed-search
-// dialog with a refused subnet. Usage: discovery-tab-screenshots OUTPUT_FOLDER
+// dialog with a refused subnet, selected rows with every kind of chip in both themes.
+// Usage: discovery-tab-screenshots OUTPUT_FOLDER
 
+#include "ui/theme/app_theme.h"
 #include "discovery_tab_fixture.h"
 #include "core/domain/entities/discovery_failure.h"
 #include "fake_device_repository.h"
 #include "core/controllers/device_controller.h"
 #include "ui/dialogs/subnet_search_dialog.h"
+#include "core/models/device_list_model.h"
 #include "ui/pages/main_screen.h"
 #include "ui/widgets/discovery/device_row_delegate.h"
 #include "ui/widgets/discovery/device_table_view.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +91,38 @@ int main(int argc, char *argv[]) {
         QTest::keyClicks(field, u"10.0.0.0/16"_s);
         QTest::mouseClick(tab.button(u"Procurar"_s), Qt::LeftButton);
         ok &= save(tab.screen(), out.filePath(u"discovery-other-network.png"_s));
+    }
+    {
+        DiscoveryTabFixture tab;
+        const ReceivingInterface eth0(u"enp3s0"_s, u"192.168.1.20"_s, 24);
+        const auto device = [&](const QString &host, const QString &mac, const QString &ip,
+                                const QString &os) {
+            return Device(host, mac, ip, u"14"_s, u"80"_s, os, u"HW 2.1"_s)
+                .withReceivingInterface(eth0);
+        };
+        tab.receive(
+            {device(u"ZELK-FONTE-RACK-01"_s, u"A4:C1:38:10:00:01"_s, u"192.168.1.31"_s, u"3.2.7"_s),
+             device(u"ZELK-PDU-ZERADA"_s, u"00:00:00:00:00:00"_s, u"192.168.1.32"_s, u"3.2.5"_s),
+             device(u"ZELK-GEMEA-A"_s, u"A4:C1:38:10:00:03"_s, u"192.168.1.33"_s, u"---"_s),
+             device(u"ZELK-GEMEA-B"_s, u"A4:C1:38:10:00:04"_s, u"192.168.1.33"_s, u"3.1.9"_s),
+             device(u"ZELK-PDU-FABRICA"_s, u"A4:C1:38:10:00:05"_s, u"192.168.0.100"_s, u"3.2.7"_s),
+             device(u"ZELK-SENSOR-NAO-SELECIONADO"_s, u"A4:C1:38:10:00:06"_s, u"192.168.1.36"_s,
+                    u"3.0.2"_s)});
+        tab.controller().devices()->setSavedGroupLookup([](const QString &mac) {
+            return mac.endsWith(u"01"_s) ? std::optional(u"Rack A"_s) : std::nullopt;
+        });
+        DeviceTableView *view = tab.table();
+        for (int row = 0; row < 5; ++row)
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+            AppTheme::setCurrent(mode);
+            QApplication::setPalette(AppTheme::forMode(mode).palette());
+            const QString name = mode == ThemeMode::Dark ? u"dark"_s : u"light"_s;
+            ok &= save(tab.screen(), out.filePath(u"discovery-selected-rows-%1.png"_s.arg(name)));
+        }
+        AppTheme::setCurrent(ThemeMode::Dark);
+        QApplication::setPalette(AppTheme::dark().palette());
     }
     return ok ? 0 : 1;
 }

@@ -336,6 +336,39 @@ private Q_SLOTS:
         QCOMPARE(tab->env->notifier->shown.size(), 1); // and no "Atenção" after it
     }
 
+    // The texts and chips of a selected row are made readable on the selection tint (see the
+    // contrast test); nothing else may paint the row first.
+    void aSelectedRowShowsTheSelectionTint_data() {
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::newRow("dark") << ThemeMode::Dark;
+        QTest::newRow("light") << ThemeMode::Light;
+    }
+
+    void aSelectedRowShowsTheSelectionTint() {
+        QFETCH(ThemeMode, mode);
+        const AppTheme &theme = AppTheme::forMode(mode);
+        AppTheme::setCurrent(mode);
+        QApplication::setPalette(theme.palette());
+        tab->receive(
+            {device(u"a"_s, u"01"_s, u"10.0.0.1"_s), device(u"b"_s, u"02"_s, u"10.0.0.2"_s)});
+        DeviceTableView *view = tab->table();
+        view->selectRow(0);
+        QCoreApplication::processEvents();
+
+        const QImage shot = tab->screen()->grab().toImage();
+        // Above the texts, in the row's padding.
+        const auto shadeOf = [&](int row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            const QPoint point =
+                view->viewport()->mapTo(tab->screen(), QPoint(cell.center().x(), cell.top() + 6));
+            return shot.pixelColor(point).name();
+        };
+        QCOMPARE(shadeOf(0), DeviceRowDelegate::shades(theme, true, false).row.name());
+        QCOMPARE(shadeOf(1), theme.card.name());
+        AppTheme::setCurrent(ThemeMode::Dark);
+        QApplication::setPalette(AppTheme::dark().palette());
+    }
+
     void aThemeSwitchRestylesInPlace() {
         // The page on its own: the frame around it is not part of this test.
         QApplication::setPalette(AppTheme::dark().palette());

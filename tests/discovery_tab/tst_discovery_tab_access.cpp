@@ -200,6 +200,28 @@ private Q_SLOTS:
         QCOMPARE(headers.first()->text(QAccessible::Name), u"ENDEREÇO MAC"_s);
     }
 
+    void theSearchFieldsClearButtonHasAName() {
+        tab->receive(
+            {device(u"sala"_s, u"01"_s, u"10.0.0.1"_s), device(u"rack"_s, u"02"_s, u"10.0.0.2"_s)});
+        auto *field = tab->screen()->findChild<QLineEdit *>(u"deviceSearch"_s);
+        QTest::keyClicks(field, u"sala"_s);
+        QCOMPARE(tab->tableHosts(), QStringList{u"sala"_s});
+
+        // A screen reader finds the button among the field's parts by its name, and presses it.
+        QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(field);
+        QAccessibleInterface *clear = nullptr;
+        for (int i = 0; i < edit->childCount(); ++i)
+            if (edit->child(i)->text(QAccessible::Name) == u"Limpar pesquisa"_s)
+                clear = edit->child(i);
+        QVERIFY(clear);
+        QCOMPARE(clear->role(), QAccessible::Button);
+        QVERIFY(!clear->state().invisible);
+        QCOMPARE(qobject_cast<QWidget *>(clear->object())->toolTip(), u"Limpar pesquisa"_s);
+        clear->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(tab->tableHosts().size(), 2);
+    }
+
     void countersAndTheFilterSayTheirNumbers() {
         tab->receive({device(u"zeroed"_s, u"00:00:00:00:00:00"_s, u"10.0.0.4"_s),
                       device(u"twin"_s, u"02"_s, u"10.0.0.4"_s)});

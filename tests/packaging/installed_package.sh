@@ -2,7 +2,7 @@
 # Installs the build into a DESTDIR and checks what a user of a Linux desktop gets: a valid menu
 # entry and AppStream file, icons of every size, manual pages, a program that starts from where
 # it was installed and shows its window, and a .deb with Debian's package names as dependencies
-# that lintian finds no error in. Exits 77 (skipped) when a checking tool is missing.
+# and recommendations that lintian finds no error in. Exits 77 (skipped) when a checking tool is missing.
 set -u
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 build="$1"
@@ -72,6 +72,10 @@ if cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.lo
     # libsimdjson14: the preferences file's reader.
     for package in libqt6widgets6 libqt6network6 libqt6core6 libc6 libsimdjson14 qt6-qpa-plugins; do
         check "the package depends on $package" grep -qE "^ Depends:.*\b$package\b" "$work/info.txt"
+    done
+    # Qt's texts, and the platform themes that give Qt the desktop's own file dialogs.
+    for package in qt6-translations-l10n qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme; do
+        check "the package recommends $package" grep -qE "^ Recommends:.*\b$package\b" "$work/info.txt"
     done
     check "the package holds the program, App and the command-line tool" bash -c "
         dpkg-deb -c '$deb' | grep -q ' ./usr/bin/Zelk_Device_Discovery$' &&

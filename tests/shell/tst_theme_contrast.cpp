@@ -1,8 +1,10 @@
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/discovery/device_row_delegate.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <tuple>
 
 using namespace zelk;
 
@@ -27,6 +29,34 @@ double contrast(const QColor &a, const QColor &b) {
 // WCAG 2.1 AA: 4.5:1 for text, 3:1 for focus indicators and other graphics.
 class TestThemeContrast : public QObject {
     Q_OBJECT
+
+    // Every text and chip of a row of the device table on what it lies on, in each state of
+    // the row; the "Mais Ações" icon and the focus ring as graphics.
+    static void addDeviceRowPairs(const AppTheme &theme, const QByteArray &name) {
+        for (const auto &[state, selected, hovered] :
+             {std::tuple{"", false, false}, std::tuple{"hovered ", false, true},
+              std::tuple{"selected ", true, false}, std::tuple{"selected hovered ", true, true}}) {
+            const DeviceRowDelegate::Shades shades =
+                DeviceRowDelegate::shades(theme, selected, hovered);
+            const QByteArray row = name + state + "row: ";
+            const std::tuple<const char *, QColor, QColor> text[] = {
+                {"host", theme.text, shades.row},
+                {"model and MAC", theme.secondaryText, shades.row},
+                {"IP", theme.accentText(), shades.row},
+                {"version chip", theme.accentText(), shades.versionChip},
+                {"saved chip", theme.accentText(), shades.savedChip},
+                {"MAC warning chip", theme.errorText(), shades.macChip},
+                {"IP warning chip", theme.warningText(), shades.ipChip},
+            };
+            for (const auto &[what, foreground, background] : text)
+                QTest::newRow(QByteArray(row + what).constData())
+                    << foreground << background << 4.5;
+            QTest::newRow(QByteArray(row + "action icon").constData())
+                << AppTheme::accentGreen() << shades.row << 3.0;
+            QTest::newRow(QByteArray(row + "focus ring").constData())
+                << theme.focusRing() << shades.row << 3.0;
+        }
+    }
 
 private Q_SLOTS:
     void pairsMeetTheirMinimum_data() {
@@ -55,6 +85,7 @@ private Q_SLOTS:
                 << theme->focusRing() << theme->divider << 3.0;
             QTest::newRow(QByteArray(name + "text on panel shade").constData())
                 << theme->text << theme->panelShade() << 4.5;
+            addDeviceRowPairs(*theme, name);
         }
         QTest::newRow("white on green fill") << QColor(Qt::white) << AppTheme::accentFill() << 4.5;
         QTest::newRow("white on red fill") << QColor(Qt::white) << AppTheme::errorFill() << 4.5;

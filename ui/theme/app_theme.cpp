@@ -61,15 +61,15 @@ QColor AppTheme::panelShade() const {
 }
 
 QColor AppTheme::accentText() const {
-    return isDark() ? argb(0xFF06A957) : argb(0xFF047F42);
+    return isDark() ? argb(0xFF07C666) : argb(0xFF036D39);
 }
 
 QColor AppTheme::errorText() const {
-    return isDark() ? argb(0xFFFF5555) : argb(0xFFDE0000);
+    return isDark() ? argb(0xFFFF8484) : argb(0xFFBF0000);
 }
 
 QColor AppTheme::warningText() const {
-    return isDark() ? accentOrange() : argb(0xFFA65300);
+    return isDark() ? accentOrange() : argb(0xFF9C4E00);
 }
 
 QColor AppTheme::focusRing() const {
@@ -126,6 +126,14 @@ void AppTheme::setCurrent(ThemeMode mode) {
 QColor AppTheme::withOpacity(QColor color, double opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
+}
+
+QColor AppTheme::blended(const QColor &color, double opacity, const QColor &below) {
+    const auto mix = [opacity](float top, float bottom) {
+        return float(top * opacity + bottom * (1 - opacity));
+    };
+    return QColor::fromRgbF(mix(color.redF(), below.redF()), mix(color.greenF(), below.greenF()),
+                            mix(color.blueF(), below.blueF()));
 }
 
 } // namespace zelk

@@ -34,10 +34,11 @@ struct AppTheme {
     // The panel shade of the tab switcher, the table header and the picture box.
     QColor panelShade() const;
     QPalette palette() const;
-    // The accent green and red as text on this theme's cards and background (4.5:1 or more).
+    // The accent green and red as text on this theme's cards and background, and on the tinted
+    // rows and chips of the device table (4.5:1 or more).
     QColor accentText() const;
     QColor errorText() const;
-    // The orange accent as text on this theme's cards and background (4.5:1 or more).
+    // The orange accent as text on the same (4.5:1 or more).
     QColor warningText() const;
     // The keyboard focus outline: 4.5:1 or more against cards, background and dividers.
     QColor focusRing() const;
@@ -59,6 +60,8 @@ struct AppTheme {
     static QColor neutralGrey() { return QColor::fromRgba(0xFF9E9E9E); }
     // A colour at the given opacity (0..1).
     static QColor withOpacity(QColor color, double opacity);
+    // What a colour at the given opacity shows as over an opaque one.
+    static QColor blended(const QColor &color, double opacity, const QColor &below);
 };
 
 } // namespace zelk

@@ -1,6 +1,7 @@
 #include "core/data/datasources/device_udp_datasource_impl.h"
 
 #include "core/data/network/ipv4_interface_table.h"
+#include "core/data/network/probe_round.h"
 #include "core/data/network/probe_sender.h"
 #include "core/data/network/udp_port_holder.h"
 #include "core/domain/entities/discovery_failure.h"
@@ -204,10 +205,11 @@ QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) 
     const bool everyCard =
         m_broadcastAddress == QHostAddress(QHostAddress::Broadcast) || !m_onlyInterface.isEmpty();
     const QList<Ipv4Interface> cards = _probingCards(everyCard);
+    const ProbeRound sends = _probeRound(cards);
     RoundResult total;
     for (int i = 0; i < probeRepetitions; ++i) {
         // A failed send does not stop the others: the remaining probes still go out.
-        const RoundResult round = _sendRound(bytes, quint16(port), cards);
+        const RoundResult round = _sendRound(bytes, quint16(port), sends);
         total.sent += round.sent;
         if (round.lastError)
             total.lastError = round.lastError;
@@ -229,27 +231,28 @@ bool DeviceUdpDatasourceImpl::sendUnicast(const QByteArray &bytes, const QHostAd
     return ProbeSender(m_fd).send(bytes, address, quint16(port)) == 0;
 }
 
-// The probe to the broadcast address as the routing table sends it (unless one card was
-// chosen), then, for each card, the limited broadcast out of that card and its subnet's directed
-// broadcast.
-DeviceUdpDatasourceImpl::RoundResult
-DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes, quint16 port,
-                                    const QList<Ipv4Interface> &cards) {
+// The probe to the broadcast address as the routing table sends it, unless one card was chosen.
+ProbeRound DeviceUdpDatasourceImpl::_probeRound(const QList<Ipv4Interface> &cards) const {
+    if (!m_onlyInterface.isEmpty())
+        return ProbeRound(QHostAddress(), 0, cards);
+    const int routedCard = cards.isEmpty() ? 0
+                                           : Ipv4InterfaceTable::scan().indexHolding(
+                                                 ProbeSender::routedSource(m_broadcastAddress));
+    return ProbeRound(m_broadcastAddress, routedCard, cards);
+}
+
+DeviceUdpDatasourceImpl::RoundResult DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes,
+                                                                         quint16 port,
+                                                                         const ProbeRound &round) {
     const ProbeSender sender(m_fd);
     RoundResult result;
-    const auto count = [&result](int error) {
+    for (const ProbeRound::Send &send : round.sends()) {
+        const int error = send.card ? sender.sendVia(*send.card, bytes, send.destination, port)
+                                    : sender.send(bytes, send.destination, port);
         if (error == 0)
             ++result.sent;
         else
             result.lastError = error;
-    };
-    if (m_onlyInterface.isEmpty())
-        count(sender.send(bytes, m_broadcastAddress, port));
-    const QHostAddress limited(QHostAddress::Broadcast);
-    for (const Ipv4Interface &card : cards) {
-        count(sender.sendVia(card, bytes, limited, port));
-        if (card.broadcast != limited)
-            count(sender.sendVia(card, bytes, card.broadcast, port));
     }
     return result;
 }

@@ -13,6 +13,7 @@
 namespace zelk {
 
 class Ipv4Interface;
+class ProbeRound;
 
 class DeviceUdpDatasourceImpl final : public DeviceUdpDatasource {
     Q_OBJECT
@@ -56,11 +57,11 @@ private:
     void _bind();
     void _publish(std::vector<DatagramReader::Datagram> batch);
     QList<Ipv4Interface> _probingCards(bool everyCard) const;
+    ProbeRound _probeRound(const QList<Ipv4Interface> &cards) const;
     bool _accepts(const DatagramReader::Datagram &datagram) const;
     void _deliver(DatagramReader::Batch batch);
     bool _isDatagramStreamWatched() const;
-    RoundResult _sendRound(const QByteArray &bytes, quint16 port,
-                           const QList<Ipv4Interface> &cards);
+    RoundResult _sendRound(const QByteArray &bytes, quint16 port, const ProbeRound &round);
     QCoro::Task<> _pause();
 
     const quint16 m_bindPort;

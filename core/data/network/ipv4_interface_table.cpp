@@ -54,6 +54,13 @@ bool Ipv4InterfaceTable::hasIndex(int index) const {
                        [index](const Ipv4Interface &entry) { return entry.index == index; });
 }
 
+int Ipv4InterfaceTable::indexHolding(const QHostAddress &address) const {
+    for (const Ipv4Interface &entry : m_entries)
+        if (!address.isNull() && entry.address == address)
+            return entry.index;
+    return 0;
+}
+
 ReceivingInterface Ipv4InterfaceTable::receivingInterface(int index,
                                                           const QHostAddress &sender) const {
     qsizetype first = -1;

@@ -20,6 +20,8 @@ public:
     // The entries that can send the probe as a broadcast, one per subnet of each card.
     QList<Ipv4Interface> broadcastCapable() const;
     bool hasIndex(int index) const;
+    // The index of the card that holds this address; 0 when none does.
+    int indexHolding(const QHostAddress &address) const;
     // The card with this index as seen from the sender: the address on the sender's subnet
     // when the card has one, its first address otherwise; unknown for an unknown index.
     ReceivingInterface receivingInterface(int index, const QHostAddress &sender) const;

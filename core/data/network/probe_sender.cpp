@@ -6,6 +6,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace zelk {
 
@@ -47,6 +48,27 @@ int ProbeSender::sendMessage(const QByteArray &bytes, const QHostAddress &destin
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
     }
     return ::sendmsg(m_fd, &message, MSG_DONTWAIT) < 0 ? errno : 0;
+}
+
+QHostAddress ProbeSender::routedSource(const QHostAddress &destination) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    // Connecting a datagram socket only looks the route up; a broadcast needs the permission.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(destination.toIPv4Address());
+    to.sin_port = htons(9); // any port: the route does not depend on it
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    QHostAddress source;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&from), &fromLength) == 0)
+        source = QHostAddress(ntohl(from.sin_addr.s_addr));
+    ::close(fd);
+    return source;
 }
 
 } // namespace zelk

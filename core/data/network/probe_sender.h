@@ -19,6 +19,10 @@ public:
     int sendVia(const Ipv4Interface &card, const QByteArray &bytes, const QHostAddress &destination,
                 quint16 port) const;
 
+    // The address that a datagram to destination, sent without naming a card, leaves from: one
+    // of the card that the routes lead out of. Null when no route leads there. Sends nothing.
+    static QHostAddress routedSource(const QHostAddress &destination);
+
 private:
     int sendMessage(const QByteArray &bytes, const QHostAddress &destination, quint16 port,
                     const Ipv4Interface *card) const;

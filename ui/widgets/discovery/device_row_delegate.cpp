@@ -33,6 +33,10 @@ constexpr int badgePaddingX = 8;
 constexpr int badgePaddingY = 3;
 constexpr int actionIconSize = 20;
 constexpr int actionButtonSize = 36;
+constexpr double hoverTint = 0.06;
+constexpr double selectionTint = 0.14;
+constexpr double badgeTint = 0.12;
+constexpr double warningChipTint = 0.15;
 
 QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
     font.setPixelSize(pixelSize);
@@ -54,6 +58,21 @@ QString textOf(const QModelIndex &index, int role) {
 }
 
 } // namespace
+
+// A selected row keeps its selection tint under the pointer: one tint less for every text of
+// the row to stay readable on.
+DeviceRowDelegate::Shades DeviceRowDelegate::shades(const AppTheme &theme, bool selected,
+                                                    bool hovered) {
+    const QColor green = AppTheme::accentGreen();
+    QColor row = theme.card;
+    if (selected)
+        row = AppTheme::blended(green, selectionTint, theme.card);
+    else if (hovered)
+        row = AppTheme::blended(green, hoverTint, theme.card);
+    return Shades{row, AppTheme::blended(green, badgeTint, row), SavedChip::fill(row),
+                  AppTheme::blended(AppTheme::accentRed(), warningChipTint, row),
+                  AppTheme::blended(AppTheme::accentOrange(), warningChipTint, row)};
+}
 
 DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {
     const QFont base;
@@ -136,10 +155,10 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
     const QRect cell = option.rect;
     const auto *view = qobject_cast<const DeviceTableView *>(option.widget);
     const bool rowHovered = view && view->hoveredRow() == index.row();
-    if (rowHovered)
-        painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
-    if (option.state.testFlag(QStyle::State_Selected))
-        painter->fillRect(cell, AppTheme::withOpacity(AppTheme::accentGreen(), 0.14));
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const Shades rowShades = shades(theme, selected, rowHovered);
+    if (selected || rowHovered)
+        painter->fillRect(cell, rowShades.row);
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), dividerWidth),
                           theme.divider);
@@ -148,23 +167,25 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
     const QRect content = contentRect(cell, column);
     switch (column) {
     case DeviceListModel::HostColumn:
-        paintHostCell(painter, content, index);
+        paintHostCell(painter, content, index, rowShades);
         break;
     case DeviceListModel::MacColumn:
-        paintMacCell(painter, content, index);
+        paintMacCell(painter, content, index, rowShades);
         break;
     case DeviceListModel::IpColumn:
-        paintIpCell(painter, content, index);
+        paintIpCell(painter, content, index, rowShades);
         break;
     case DeviceListModel::PortColumn:
         ElidedText::draw(painter, content, Qt::AlignCenter,
                          textOf(index, DeviceListModel::PortRole), m_plainFont, theme.text);
         break;
     case DeviceListModel::FirmwareColumn:
-        paintBadge(painter, content, textOf(index, DeviceListModel::FirmwareRole));
+        paintBadge(painter, content, textOf(index, DeviceListModel::FirmwareRole),
+                   rowShades.versionChip);
         break;
     case DeviceListModel::HardwareColumn:
-        paintBadge(painter, content, textOf(index, DeviceListModel::HardwareRole));
+        paintBadge(painter, content, textOf(index, DeviceListModel::HardwareRole),
+                   rowShades.versionChip);
         break;
     case DeviceListModel::ActionsColumn:
         paintActionButton(painter, cell, view && view->isActionButtonHighlighted(index));
@@ -175,14 +196,14 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
 }
 
 void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
-                                      const QModelIndex &index) const {
+                                      const QModelIndex &index, const Shades &shades) const {
     const AppTheme &theme = AppTheme::current();
     const int hostHeight = QFontMetrics(m_hostFont).height();
     const int modelHeight = QFontMetrics(m_modelFont).height();
     const int top = content.top() + (content.height() - hostHeight - lineGap - modelHeight) / 2;
     const int chipWidth =
         SavedChip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
-                         textOf(index, DeviceListModel::SavedGroupRole));
+                         textOf(index, DeviceListModel::SavedGroupRole), shades.row);
     ElidedText::draw(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
                      m_hostFont, theme.text);
@@ -193,36 +214,40 @@ void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
 }
 
 void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
-                                     const QModelIndex &index) const {
+                                     const QModelIndex &index, const Shades &shades) const {
     const AppTheme &theme = AppTheme::current();
     const QString mac = textOf(index, DeviceListModel::MacRole);
     if (index.data(DeviceListModel::ZeroMacRole).toBool())
-        paintWarningChip(painter, content, AppTheme::accentRed(), theme.errorText(), m_zeroMacIcon,
-                         mac);
+        paintWarningChip(painter, content, AppTheme::accentRed(), shades.macChip, theme.errorText(),
+                         m_zeroMacIcon, mac);
     else
         ElidedText::draw(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
 }
 
 void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
-                                    const QModelIndex &index) const {
+                                    const QModelIndex &index, const Shades &shades) const {
     const QString ip = textOf(index, DeviceListModel::IpRole);
+    const QColor warning = AppTheme::current().warningText();
     if (index.data(DeviceListModel::IpConflictRole).toBool())
-        paintWarningChip(painter, content, AppTheme::accentOrange(),
-                         AppTheme::current().warningText(), m_ipConflictIcon, ip);
+        paintWarningChip(painter, content, AppTheme::accentOrange(), shades.ipChip, warning,
+                         m_ipConflictIcon, ip);
+    // The address is outside the subnet of the card it answered on.
     else if (index.data(DeviceListModel::WrongSubnetRole).toBool())
-        paintWrongSubnetChip(painter, content, ip);
+        paintWarningChip(painter, content, AppTheme::accentOrange(), shades.ipChip, warning,
+                         m_wrongSubnetIcon, ip);
     else
         ElidedText::draw(painter, content, Qt::AlignCenter, ip, m_ipFont,
                          AppTheme::current().accentText());
 }
 
 void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content,
-                                         const QColor &accent, const QColor &textColour,
-                                         const QPixmap &icon, const QString &text) const {
+                                         const QColor &accent, const QColor &fill,
+                                         const QColor &textColour, const QPixmap &icon,
+                                         const QString &text) const {
     const QRectF box = QRectF(chipRect(content, text)).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, chipRadius, chipRadius);
-    painter->fillPath(shape, AppTheme::withOpacity(accent, 0.15));
+    painter->fillPath(shape, fill);
     painter->setPen(QPen(accent, 1));
     painter->drawPath(shape);
 
@@ -236,13 +261,6 @@ void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content
                      textColour);
 }
 
-// The address is outside the subnet of the card it answered on.
-void DeviceRowDelegate::paintWrongSubnetChip(QPainter *painter, const QRect &content,
-                                             const QString &ip) const {
-    paintWarningChip(painter, content, AppTheme::accentOrange(), AppTheme::current().warningText(),
-                     m_wrongSubnetIcon, ip);
-}
-
 QString DeviceRowDelegate::ipChipTooltip(const QModelIndex &index) const {
     QStringList tips;
     if (index.data(DeviceListModel::IpConflictRole).toBool())
@@ -252,8 +270,8 @@ QString DeviceRowDelegate::ipChipTooltip(const QModelIndex &index) const {
     return tips.join(u'\n');
 }
 
-void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
-                                   const QString &version) const {
+void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content, const QString &version,
+                                   const QColor &fill) const {
     const AppTheme &theme = AppTheme::current();
     if (version == QStringLiteral("---")) {
         ElidedText::draw(painter, content, Qt::AlignCenter, version, m_plainFont,
@@ -267,7 +285,7 @@ void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content,
     const QColor green = AppTheme::accentGreen();
     QPainterPath shape;
     shape.addRoundedRect(box.adjusted(0.4, 0.4, -0.4, -0.4), chipRadius, chipRadius);
-    painter->fillPath(shape, AppTheme::withOpacity(green, 0.12));
+    painter->fillPath(shape, fill);
     painter->setPen(QPen(AppTheme::withOpacity(green, 0.5), 0.8));
     painter->drawPath(shape);
     ElidedText::draw(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),

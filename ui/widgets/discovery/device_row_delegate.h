@@ -9,16 +9,29 @@
 
 namespace zelk {
 
+struct AppTheme;
+
 // Paints the cells of the discovered device table: host and model name, the MAC and IP cells
 // with their warning chips, port, the two version chips and the "Mais Ações" button; the
-// row's hover tint and the divider below it. Shows the tooltips of the chips and the button.
-// Colours are read from the current theme at every paint.
+// row's hover and selection tints and the divider below it. Shows the tooltips of the chips and
+// the button. Colours are read from the current theme at every paint.
 class DeviceRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static inline const QString zeroMacTooltip = DeviceListModel::zeroMacWarning;
     static inline const QString ipConflictTooltip = DeviceListModel::ipConflictWarning;
     static inline const QString actionsTooltip = DeviceListModel::actionsName;
+
+    // What the texts of a row lie on: the row's fill (the card, tinted green while the pointer is
+    // over the row and more while the row is selected) and the fills of its chips over it.
+    struct Shades {
+        QColor row;
+        QColor versionChip;
+        QColor savedChip;
+        QColor macChip;
+        QColor ipChip;
+    };
+    static Shades shades(const AppTheme &theme, bool selected, bool hovered);
 
     explicit DeviceRowDelegate(QObject *parent = nullptr);
 
@@ -43,14 +56,18 @@ private:
     QRect chipRect(const QRect &content, const QString &text) const;
     void paintCell(QPainter *painter, const QStyleOptionViewItem &option,
                    const QModelIndex &index) const;
-    void paintHostCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
-    void paintMacCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
-    void paintIpCell(QPainter *painter, const QRect &content, const QModelIndex &index) const;
+    void paintHostCell(QPainter *painter, const QRect &content, const QModelIndex &index,
+                       const Shades &shades) const;
+    void paintMacCell(QPainter *painter, const QRect &content, const QModelIndex &index,
+                      const Shades &shades) const;
+    void paintIpCell(QPainter *painter, const QRect &content, const QModelIndex &index,
+                     const Shades &shades) const;
     void paintWarningChip(QPainter *painter, const QRect &content, const QColor &accent,
-                          const QColor &textColour, const QPixmap &icon, const QString &text) const;
-    void paintWrongSubnetChip(QPainter *painter, const QRect &content, const QString &ip) const;
+                          const QColor &fill, const QColor &textColour, const QPixmap &icon,
+                          const QString &text) const;
     QString ipChipTooltip(const QModelIndex &index) const;
-    void paintBadge(QPainter *painter, const QRect &content, const QString &version) const;
+    void paintBadge(QPainter *painter, const QRect &content, const QString &version,
+                    const QColor &fill) const;
     void paintActionButton(QPainter *painter, const QRect &cell, bool highlighted) const;
 
     QFont m_hostFont;

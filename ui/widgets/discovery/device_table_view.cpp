@@ -43,6 +43,11 @@ DeviceTableView::DeviceTableView(const DeviceListExport &listText, QWidget *pare
     setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The delegate tints selected rows itself, in a shade its texts stay readable on; the style
+    // would fill them with the palette's full green first.
+    QPalette noHighlight;
+    noHighlight.setColor(QPalette::Highlight, Qt::transparent);
+    setPalette(noHighlight);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table; the arrows move within it.
     setTabKeyNavigation(false);

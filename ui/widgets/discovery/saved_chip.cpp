@@ -15,6 +15,7 @@ namespace {
 constexpr int pixelSize = 11;
 constexpr int chipPadding = 6;
 constexpr int gap = 6;
+constexpr double fillOpacity = 0.15;
 
 QFont chipFont() {
     QFont font;
@@ -29,7 +30,12 @@ QString SavedChip::text(const QString &groupName) {
     return DeviceListModel::savedText(groupName);
 }
 
-int SavedChip::paint(QPainter *painter, const QRect &line, const QString &groupName) {
+QColor SavedChip::fill(const QColor &row) {
+    return AppTheme::blended(AppTheme::accentGreen(), fillOpacity, row);
+}
+
+int SavedChip::paint(QPainter *painter, const QRect &line, const QString &groupName,
+                     const QColor &row) {
     if (groupName.isEmpty())
         return 0;
     const QFont font = chipFont();
@@ -43,10 +49,10 @@ int SavedChip::paint(QPainter *painter, const QRect &line, const QString &groupN
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::withOpacity(AppTheme::accentGreen(), 0.15));
+    painter->setBrush(fill(row));
     painter->drawRoundedRect(chip, height / 2.0, height / 2.0);
     painter->setFont(font);
-    painter->setPen(AppTheme::accentGreen());
+    painter->setPen(AppTheme::current().accentText());
     painter->drawText(chip, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter->restore();
     return width + gap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -12,9 +13,12 @@ namespace zelk {
 class SavedChip {
 public:
     static QString text(const QString &groupName);
-    // Draws the chip right-aligned in line (at most half its width) and returns the width it
-    // took, gap included; nothing and 0 when groupName is empty.
-    static int paint(QPainter *painter, const QRect &line, const QString &groupName);
+    // The chip's fill (the accent green, translucent) as it shows over the row's fill.
+    static QColor fill(const QColor &row);
+    // Draws the chip right-aligned in line (at most half its width) over the row's fill and
+    // returns the width it took, gap included; nothing and 0 when groupName is empty.
+    static int paint(QPainter *painter, const QRect &line, const QString &groupName,
+                     const QColor &row);
 };
 
 } // namespace zelk
