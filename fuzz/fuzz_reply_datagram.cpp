@@ -44,8 +44,8 @@ struct Listener {
 };
 
 QByteArray replyOf(const Device &device) {
-    return QStringList{device.host(),   device.mac(),    device.hardware(),
-                       device.modelo(), device.zelkOs(), device.porta()}
+    return QStringList{device.host(),  device.mac(),      device.hardware(),
+                       device.model(), device.firmware(), device.port()}
         .join(u'\n')
         .toUtf8();
 }

@@ -28,7 +28,7 @@ bool GatedRepository::takeReplyBatches(ReplyBatchWork work) {
     if (!work)
         return m_inner.takeReplyBatches({});
     return m_inner.takeReplyBatches([this, work = std::move(work)](std::vector<Device> replies) {
-        _waitWhileClosed();
+        waitWhileClosed();
         return work(std::move(replies));
     });
 }
@@ -46,7 +46,7 @@ void GatedRepository::open() {
     m_opened.notify_all();
 }
 
-void GatedRepository::_waitWhileClosed() {
+void GatedRepository::waitWhileClosed() {
     std::unique_lock guard(m_lock);
     m_opened.wait(guard, [this] { return !m_closed; });
 }

@@ -23,7 +23,7 @@ public:
     void open();
 
 private:
-    void _waitWhileClosed();
+    void waitWhileClosed();
 
     zelk::DeviceRepository &m_inner;
     std::mutex m_lock;

@@ -84,7 +84,7 @@ void runEventLoopFor(int milliseconds) {
 }
 
 SavedEquipment equipment(const QString &id, const QString &mac, const QString &ip,
-                         const QString &porta, const QString &groupId) {
+                         const QString &port, const QString &groupId) {
     const PreciseDateTime now = PreciseDateTime::now();
     return SavedEquipment({
         .id = id,
@@ -92,10 +92,10 @@ SavedEquipment equipment(const QString &id, const QString &mac, const QString &i
         .host = QStringLiteral("ZELK-") + id,
         .mac = mac,
         .ip = ip,
-        .porta = porta,
-        .zelkOs = QStringLiteral("3.1.0"),
+        .port = port,
+        .firmware = QStringLiteral("3.1.0"),
         .hardware = QStringLiteral("B"),
-        .modelo = QStringLiteral("0042"),
+        .model = QStringLiteral("0042"),
         .groupId = groupId,
         .protocol = QStringLiteral("http"),
         .createdAt = now,

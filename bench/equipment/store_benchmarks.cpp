@@ -65,10 +65,10 @@ QList<SavedEquipment> largeList(qsizetype count) {
                        .arg(i & 0xff, 2, 16, QLatin1Char('0')),
             .ip =
                 QStringLiteral("10.%1.%2.%3").arg(i >> 16 & 0xff).arg(i >> 8 & 0xff).arg(i & 0xff),
-            .porta = QStringLiteral("80"),
-            .zelkOs = QStringLiteral("3.2.7"),
+            .port = QStringLiteral("80"),
+            .firmware = QStringLiteral("3.2.7"),
             .hardware = QStringLiteral("HW 2.1"),
-            .modelo = QStringLiteral("0042"),
+            .model = QStringLiteral("0042"),
             .groupId = QStringLiteral("1718000000000"),
             .protocol = QStringLiteral("http"),
             .createdAt = now,

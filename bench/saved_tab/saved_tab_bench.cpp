@@ -66,10 +66,10 @@ SavedEquipment device(int i, int groups, const Ports &ports) {
                    .arg(i >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
                    .arg(i & 0xFF, 2, 16, QLatin1Char('0')),
         .ip = QStringLiteral("127.0.0.1"),
-        .porta = QString::number(ports.of(i)),
-        .zelkOs = QStringLiteral("3.2.7"),
+        .port = QString::number(ports.of(i)),
+        .firmware = QStringLiteral("3.2.7"),
         .hardware = QStringLiteral("HW 2.1"),
-        .modelo = QStringLiteral("14"),
+        .model = QStringLiteral("14"),
         .groupId = groupId(i % groups),
         .protocol = QStringLiteral("http"),
         .createdAt = created,

@@ -9,8 +9,8 @@
 #include "process_resources.h"
 
 #include "core/domain/entities/saved_equipment.h"
-#include "core/reachability/reachability_monitor.h"
 #include "core/models/saved_equipment_list_model.h"
+#include "core/reachability/reachability_monitor.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -34,10 +34,10 @@ SavedEquipment device(int i, quint16 port) {
         .host = QStringLiteral("ZELK-%1").arg(i + 1),
         .mac = QStringLiteral("---"),
         .ip = QStringLiteral("127.0.0.1"),
-        .porta = QString::number(port),
-        .zelkOs = QStringLiteral("3.2.7"),
+        .port = QString::number(port),
+        .firmware = QStringLiteral("3.2.7"),
         .hardware = QStringLiteral("HW 2.1"),
-        .modelo = QStringLiteral("14"),
+        .model = QStringLiteral("14"),
         .groupId = QStringLiteral("1718000000000"),
         .protocol = QStringLiteral("http"),
         .createdAt = created,

@@ -32,10 +32,10 @@ DeviceController::DeviceController(DiscoverDevices &discoverDevices, DeviceRepos
       m_deviceLimit(deviceLimit), m_merger(std::make_shared<DeviceMerger>(deviceLimit, catalogue)) {
     m_shownDevices->setSourceModel(m_devices);
     m_repositoryAlive = &m_repository;
-    m_takesBatches = m_repository.takeReplyBatches(_batchWork());
+    m_takesBatches = m_repository.takeReplyBatches(batchWork());
     if (!m_takesBatches)
         m_deviceSubscription = connect(&m_repository, &DeviceRepository::deviceDiscovered, this,
-                                       &DeviceController::_onDeviceDiscovered);
+                                       &DeviceController::onDeviceDiscovered);
 }
 
 DeviceController::~DeviceController() {
@@ -46,13 +46,13 @@ DeviceController::~DeviceController() {
 }
 
 // Runs on the reader's thread: merges a batch there; its result is applied here.
-DeviceRepository::ReplyBatchWork DeviceController::_batchWork() {
+DeviceRepository::ReplyBatchWork DeviceController::batchWork() {
     return [merger = m_merger, self = QPointer<DeviceController>(this)](
                std::vector<Device> replies) -> std::function<void()> {
         auto merged = std::make_shared<DeviceMerger::Result>(merger->merge(std::move(replies)));
         return [self, merged] {
             if (self)
-                self->_apply(std::move(*merged));
+                self->apply(std::move(*merged));
         };
     };
 }
@@ -62,34 +62,34 @@ int DeviceController::foundCount() const {
 }
 
 // Replies of one turn are merged together in the next, behind the deliveries already queued.
-void DeviceController::_onDeviceDiscovered(const Device &device) {
+void DeviceController::onDeviceDiscovered(const Device &device) {
     m_unmerged.push_back(device);
     if (m_unmerged.size() == 1)
-        QMetaObject::invokeMethod(this, &DeviceController::_mergeUnmerged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &DeviceController::mergeUnmerged, Qt::QueuedConnection);
 }
 
-void DeviceController::_mergeUnmerged() {
+void DeviceController::mergeUnmerged() {
     if (m_unmerged.empty())
         return;
-    _apply(m_merger->merge(std::exchange(m_unmerged, {})));
+    apply(m_merger->merge(std::exchange(m_unmerged, {})));
 }
 
 // Applies one merged batch: the replaced rows, then the new ones in one insertion, and the
 // numbers that changed.
-void DeviceController::_apply(DeviceMerger::Result merged) {
+void DeviceController::apply(DeviceMerger::Result merged) {
     if (merged.generation != m_generation)
         return; // worked out for a list that has since been emptied
-    const Counts before = _counts();
+    const Counts before = counts();
     const int listed = foundCount();
-    _replaceRows(merged.replaced);
-    _appendRows(merged.fresh);
+    replaceRows(merged.replaced);
+    appendRows(merged.fresh);
     if (merged.refused)
-        _setListFull(true);
-    _announceIpConflictChanges(listed);
-    _announceCounts(before);
+        setListFull(true);
+    announceIpConflictChanges(listed);
+    announceCounts(before);
 }
 
-void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replaced) {
+void DeviceController::replaceRows(std::vector<std::pair<int, Device>> &replaced) {
     // The same answer again changes nothing.
     std::erase_if(replaced, [this](const std::pair<int, Device> &entry) {
         return m_devices->deviceAt(entry.first) == entry.second;
@@ -98,8 +98,8 @@ void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replace
         return;
     for (const auto &[row, device] : replaced) {
         if (const QString &listedIp = m_devices->deviceAt(row).ip(); listedIp != device.ip()) {
-            _uncountIp(listedIp, row);
-            _countIp(device.ip(), row);
+            uncountIp(listedIp, row);
+            countIp(device.ip(), row);
         }
         m_zeroMacCount -= m_devices->hasZeroMacAt(row);
     }
@@ -108,35 +108,35 @@ void DeviceController::_replaceRows(std::vector<std::pair<int, Device>> &replace
         m_zeroMacCount += m_devices->hasZeroMacAt(row);
 }
 
-void DeviceController::_appendRows(std::vector<std::unique_ptr<DeviceRow>> &fresh) {
+void DeviceController::appendRows(std::vector<std::unique_ptr<DeviceRow>> &fresh) {
     if (fresh.empty())
         return;
     const int listed = foundCount();
     for (std::size_t i = 0; i < fresh.size(); ++i) {
-        _countIp(fresh[i]->device.ip(), listed + int(i));
+        countIp(fresh[i]->device.ip(), listed + int(i));
         m_zeroMacCount += fresh[i]->zeroMac;
     }
     m_devices->appendRows(fresh);
 }
 
-void DeviceController::_countIp(const QString &ip, int row) {
+void DeviceController::countIp(const QString &ip, int row) {
     QList<int> &rows = m_rowsByIp[ip];
     rows.append(row);
     if (rows.size() == 2)
-        _flipIpConflict(ip, +1);
+        flipIpConflict(ip, +1);
 }
 
-void DeviceController::_uncountIp(const QString &ip, int row) {
+void DeviceController::uncountIp(const QString &ip, int row) {
     const auto it = m_rowsByIp.find(ip);
     if (it == m_rowsByIp.end() || !it->removeOne(row))
         return;
     if (it->size() == 1)
-        _flipIpConflict(ip, -1);
+        flipIpConflict(ip, -1);
     if (it->isEmpty())
         m_rowsByIp.erase(it);
 }
 
-void DeviceController::_flipIpConflict(const QString &ip, int change) {
+void DeviceController::flipIpConflict(const QString &ip, int change) {
     m_conflictingIps += change;
     if (!m_flippedIps.remove(ip))
         m_flippedIps.insert(ip);
@@ -144,7 +144,7 @@ void DeviceController::_flipIpConflict(const QString &ip, int change) {
 
 // Rows that were listed before this change and whose address came into or out of conflict;
 // the rows inserted by the change are drawn afresh anyway.
-void DeviceController::_announceIpConflictChanges(int listedRows) {
+void DeviceController::announceIpConflictChanges(int listedRows) {
     if (m_flippedIps.isEmpty())
         return;
     QList<int> rows;
@@ -157,11 +157,11 @@ void DeviceController::_announceIpConflictChanges(int listedRows) {
     m_devices->announceIpConflictChanged(rows);
 }
 
-DeviceController::Counts DeviceController::_counts() const {
+DeviceController::Counts DeviceController::counts() const {
     return {foundCount(), m_zeroMacCount, m_conflictingIps};
 }
 
-void DeviceController::_announceCounts(const Counts &before) {
+void DeviceController::announceCounts(const Counts &before) {
     if (before.found != foundCount())
         Q_EMIT foundCountChanged(foundCount());
     if (before.zeroMac != m_zeroMacCount)
@@ -170,8 +170,8 @@ void DeviceController::_announceCounts(const Counts &before) {
         Q_EMIT ipConflictCountChanged(m_conflictingIps);
 }
 
-void DeviceController::_emptyDevices() {
-    const Counts before = _counts();
+void DeviceController::emptyDevices() {
+    const Counts before = counts();
     m_unmerged.clear();
     m_generation = m_merger->restart();
     m_rowsByIp.clear();
@@ -179,11 +179,11 @@ void DeviceController::_emptyDevices() {
     m_conflictingIps = 0;
     m_zeroMacCount = 0;
     m_devices->clear();
-    _setListFull(false);
-    _announceCounts(before);
+    setListFull(false);
+    announceCounts(before);
 }
 
-void DeviceController::_setScanning(bool scanning) {
+void DeviceController::setScanning(bool scanning) {
     if (m_isScanning == scanning)
         return;
     m_isScanning = scanning;
@@ -193,10 +193,10 @@ void DeviceController::_setScanning(bool scanning) {
 QCoro::Task<> DeviceController::startDiscovery() {
     if (m_isScanning)
         co_return;
-    _setScanning(true);
-    _setSearchProblem(SearchProblem::None);
-    _setSharedPortWarning({});
-    _emptyDevices();
+    setScanning(true);
+    setSearchProblem(SearchProblem::None);
+    setSharedPortWarning({});
+    emptyDevices();
 
     const QPointer<DeviceController> self(this);
     std::exception_ptr failure;
@@ -215,71 +215,71 @@ QCoro::Task<> DeviceController::startDiscovery() {
     if (!self)
         co_return;
     if (failure)
-        self->_explainFailure(failure);
+        self->explainFailure(failure);
     else
-        self->_lookForOtherReceivers();
-    self->_setScanning(false);
+        self->lookForOtherReceivers();
+    self->setScanning(false);
 }
 
 // Port reuse lets another socket on the port (or one bound to a card's own address) take
 // replies: the user is told which programs, and an empty search names them as its reason.
-void DeviceController::_lookForOtherReceivers() {
+void DeviceController::lookForOtherReceivers() {
     const QStringList others = m_repositoryAlive ? m_repository.otherReceivers() : QStringList();
     const bool nothingCame = foundCount() == 0 && !hasPendingReplies();
     if (others.isEmpty()) {
         if (nothingCame)
-            _setSearchProblem(SearchProblem::NoAnswer);
+            setSearchProblem(SearchProblem::NoAnswer);
         return;
     }
     const QString warning = SearchProblemText::sharedPort(others);
-    _setSharedPortWarning(warning);
+    setSharedPortWarning(warning);
     if (nothingCame)
-        _setSearchProblem(SearchProblem::SharedPort, warning);
+        setSearchProblem(SearchProblem::SharedPort, warning);
     else
         m_notifier.show(QStringLiteral("Aviso"), warning, false);
 }
 
-void DeviceController::_setSharedPortWarning(QString warning) {
+void DeviceController::setSharedPortWarning(QString warning) {
     if (warning == m_sharedPortWarning)
         return;
     m_sharedPortWarning = std::move(warning);
     Q_EMIT sharedPortWarningChanged();
 }
 
-void DeviceController::_explainFailure(std::exception_ptr failure) {
+void DeviceController::explainFailure(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const DiscoveryFailure &known) {
         using Kind = DiscoveryFailure::Kind;
         switch (known.kind()) {
         case Kind::PortInUse:
-            _setSearchProblem(SearchProblem::PortInUse, known.detail());
+            setSearchProblem(SearchProblem::PortInUse, known.detail());
             return;
         case Kind::BindFailed:
-            _setSearchProblem(SearchProblem::BindFailed, known.detail());
+            setSearchProblem(SearchProblem::BindFailed, known.detail());
             return;
         case Kind::NoBroadcastInterface:
-            _setSearchProblem(SearchProblem::NoBroadcastInterface);
+            setSearchProblem(SearchProblem::NoBroadcastInterface);
             return;
         case Kind::SendsFailed:
-            _setSearchProblem(SearchProblem::SendsFailed, known.detail());
+            setSearchProblem(SearchProblem::SendsFailed, known.detail());
             return;
         }
     } catch (const std::exception &other) {
-        _setSearchProblem(SearchProblem::BindFailed, QString::fromLocal8Bit(other.what()));
+        setSearchProblem(SearchProblem::BindFailed, QString::fromLocal8Bit(other.what()));
     } catch (...) {
-        _setSearchProblem(SearchProblem::BindFailed);
+        setSearchProblem(SearchProblem::BindFailed);
     }
 }
 
-void DeviceController::_setListFull(bool full) {
+void DeviceController::setListFull(bool full) {
     if (m_listFull == full)
         return;
     m_listFull = full;
     Q_EMIT listFullChanged(full);
 }
 
-void DeviceController::_setSearchProblem(SearchProblem problem, QString detail) {
+void DeviceController::setSearchProblem(SearchProblem problem, QString detail) {
     if (problem == m_searchProblem && detail == m_searchProblemDetail)
         return;
     m_searchProblem = problem;
@@ -296,9 +296,9 @@ QString DeviceController::searchProblemHint() const {
 }
 
 void DeviceController::clearDevices() {
-    _emptyDevices();
-    _setSearchProblem(SearchProblem::None);
-    _setSelectedCategories({});
+    emptyDevices();
+    setSearchProblem(SearchProblem::None);
+    setSelectedCategories({});
 }
 
 QStringList DeviceController::allCategories() const {
@@ -309,14 +309,14 @@ void DeviceController::toggleCategory(QString category) {
     QStringList categories = m_selectedCategories;
     if (!categories.removeOne(category))
         categories.append(category);
-    _setSelectedCategories(std::move(categories));
+    setSelectedCategories(std::move(categories));
 }
 
 void DeviceController::clearCategoryFilter() {
-    _setSelectedCategories({});
+    setSelectedCategories({});
 }
 
-void DeviceController::_setSelectedCategories(QStringList categories) {
+void DeviceController::setSelectedCategories(QStringList categories) {
     if (categories == m_selectedCategories)
         return;
     m_selectedCategories = std::move(categories);

@@ -123,7 +123,7 @@ QCoro::Task<QString> MyEquipmentsController::ensureGroupForNewEquipment() {
 }
 
 QCoro::Task<bool> MyEquipmentsController::addManualEquipment(QString customName, QString groupId,
-                                                             QString ip, QString porta) {
+                                                             QString ip, QString port) {
     const PreciseDateTime now = PreciseDateTime::now();
     SavedEquipment equipment({
         .id = m_store.newEquipmentId(),
@@ -131,10 +131,10 @@ QCoro::Task<bool> MyEquipmentsController::addManualEquipment(QString customName,
         .host = manualHost,
         .mac = absentText,
         .ip = ip,
-        .porta = porta,
-        .zelkOs = absentText,
+        .port = port,
+        .firmware = absentText,
         .hardware = absentText,
-        .modelo = absentText,
+        .model = absentText,
         .groupId = groupId,
         .protocol = webProtocol,
         .createdAt = now,
@@ -167,10 +167,10 @@ MyEquipmentsController::addEquipmentFromDiscovered(Device device, QString custom
         .host = device.host(),
         .mac = device.mac(),
         .ip = device.ip(),
-        .porta = device.porta(),
-        .zelkOs = device.zelkOs(),
+        .port = device.port(),
+        .firmware = device.firmware(),
         .hardware = device.hardware(),
-        .modelo = device.modelo(),
+        .model = device.model(),
         .groupId = targetGroupId,
         .protocol = webProtocol,
         .createdAt = now,
@@ -191,12 +191,12 @@ bool MyEquipmentsController::isDeviceAlreadySaved(const Device &device) const {
 }
 
 QCoro::Task<bool> MyEquipmentsController::editEquipment(QString equipmentId, QString customName,
-                                                        QString ip, QString porta) {
+                                                        QString ip, QString port) {
     const qsizetype index = m_equipments.rowOf(equipmentId);
     if (index < 0)
         co_return false;
     m_equipments.replace(index, m_equipments.peek().at(index).copyWith(
-                                    {.customName = customName, .ip = ip, .porta = porta}));
+                                    {.customName = customName, .ip = ip, .port = port}));
     co_await saveEquipments();
     if (const std::optional<SavedEquipment> edited = equipmentWithId(equipmentId))
         checkConnection(*edited);

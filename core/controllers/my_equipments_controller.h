@@ -89,14 +89,14 @@ public:
     QCoro::Task<QString> ensureGroupForNewEquipment();
 
     QCoro::Task<bool> addManualEquipment(QString customName, QString groupId, QString ip,
-                                         QString porta);
+                                         QString port);
     QCoro::Task<bool> addEquipmentFromDiscovered(Device device, QString customName,
                                                  std::optional<QString> groupId);
     bool isDeviceAlreadySaved(const Device &device) const;
     // Gives the equipment the name, address and port as they are passed, stores the list and
     // starts a check of the new address. False, with nothing stored, when the id is unknown.
     QCoro::Task<bool> editEquipment(QString equipmentId, QString customName, QString ip,
-                                    QString porta);
+                                    QString port);
     QCoro::Task<> removeEquipment(QString equipmentId);
     QCoro::Task<> updateEquipmentGroup(QString equipmentId, QString groupId);
 

@@ -35,8 +35,8 @@ QCoro::Task<bool> MyEquipmentsController::moveToDiscoveredAddress(QString equipm
         m_equipments.reachabilityOf(equipmentId).discoveredAddress;
     if (!address)
         co_return false;
-    m_equipments.replace(row, m_equipments.peek().at(row).copyWith(
-                                  {.ip = address->first, .porta = address->second}));
+    m_equipments.replace(
+        row, m_equipments.peek().at(row).copyWith({.ip = address->first, .port = address->second}));
     m_equipments.recordDiscovery(row, std::nullopt, std::nullopt);
     co_await saveEquipments();
     if (const std::optional<SavedEquipment> moved = equipmentWithId(equipmentId))
@@ -52,10 +52,10 @@ QCoro::Task<bool> MyEquipmentsController::updateFromDiscovered(QString equipment
     fields.host = device.host();
     fields.mac = device.mac();
     fields.ip = device.ip();
-    fields.porta = device.porta();
-    fields.zelkOs = device.zelkOs();
+    fields.port = device.port();
+    fields.firmware = device.firmware();
     fields.hardware = device.hardware();
-    fields.modelo = device.modelo();
+    fields.model = device.model();
     fields.updatedAt = PreciseDateTime::now();
     m_equipments.replace(row, SavedEquipment(fields));
     m_equipments.recordDiscovery(row, std::nullopt, true);

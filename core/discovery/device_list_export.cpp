@@ -50,11 +50,11 @@ std::array<QString, 9> DeviceListExport::fieldsOf(const Device &device) const {
     const ReceivingInterface &card = device.receivedOn();
     return {device.host(),
             m_catalogue.modelNameOf(device),
-            device.modelo(),
+            device.model(),
             device.mac(),
             device.ip(),
-            device.porta(),
-            device.zelkOs(),
+            device.port(),
+            device.firmware(),
             device.hardware(),
             card.isKnown() ? card.description() : QString()};
 }

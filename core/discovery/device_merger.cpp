@@ -58,7 +58,7 @@ quint64 DeviceMerger::restart() {
     return ++m_requestedGeneration;
 }
 
-void DeviceMerger::_catchUp() {
+void DeviceMerger::catchUp() {
     const quint64 requested = m_requestedGeneration;
     if (requested == m_generation)
         return;
@@ -70,16 +70,16 @@ void DeviceMerger::_catchUp() {
 
 // One lookup per reply: the row the MAC address holds, or, while the list has room, the next
 // row, taken at once for a new device (and always for a reply without a MAC address).
-DeviceMerger::Place DeviceMerger::_placeOf(const QString &mac) {
+DeviceMerger::Place DeviceMerger::placeOf(const QString &mac) {
     if (!identifiesDevice(mac))
         return m_rows < m_deviceLimit ? Place{m_rows++, true} : Place{};
     if (const std::optional<quint64> packed = packedMac(mac))
-        return _placeOf(m_rowByPackedMac, *packed);
-    return _placeOf(m_rowByMacText, mac);
+        return placeOf(m_rowByPackedMac, *packed);
+    return placeOf(m_rowByMacText, mac);
 }
 
 template <typename Key>
-DeviceMerger::Place DeviceMerger::_placeOf(QHash<Key, int> &rowByKey, const Key &key) {
+DeviceMerger::Place DeviceMerger::placeOf(QHash<Key, int> &rowByKey, const Key &key) {
     const qsizetype known = rowByKey.size();
     int &row = rowByKey[key];
     if (rowByKey.size() == known)
@@ -94,7 +94,7 @@ DeviceMerger::Place DeviceMerger::_placeOf(QHash<Key, int> &rowByKey, const Key 
 
 DeviceMerger::Result DeviceMerger::merge(std::vector<Device> replies) {
     const std::lock_guard guard(m_lock);
-    _catchUp();
+    catchUp();
     Result result;
     result.generation = m_generation;
     result.fresh.reserve(replies.size());
@@ -103,7 +103,7 @@ DeviceMerger::Result DeviceMerger::merge(std::vector<Device> replies) {
     // several times in one batch is replaced once, with its last answer.
     QHash<int, std::size_t> replacedAt;
     for (Device &reply : replies) {
-        const Place place = _placeOf(reply.mac());
+        const Place place = placeOf(reply.mac());
         if (place.row < 0) {
             result.refused = true;
         } else if (place.isNew) {

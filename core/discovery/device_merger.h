@@ -46,9 +46,9 @@ private:
         bool isNew = false;
     };
 
-    void _catchUp();
-    Place _placeOf(const QString &mac);
-    template <typename Key> Place _placeOf(QHash<Key, int> &rowByKey, const Key &key);
+    void catchUp();
+    Place placeOf(const QString &mac);
+    template <typename Key> Place placeOf(QHash<Key, int> &rowByKey, const Key &key);
 
     const int m_deviceLimit;
     const ProductCatalogue &m_catalogue;

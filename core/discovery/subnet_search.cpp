@@ -1,8 +1,8 @@
 #include "core/discovery/subnet_search.h"
 
+#include "core/discovery/search_problem.h"
 #include "core/domain/entities/discovery_failure.h"
 #include "core/domain/repositories/device_repository.h"
-#include "core/discovery/search_problem.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -47,7 +47,7 @@ QString SubnetSearch::start(const QString &cidr) {
     if (!parsed.range)
         return parsed.error;
     m_searched.append(*parsed.range);
-    _run(*parsed.range);
+    run(*parsed.range);
     return {};
 }
 
@@ -64,40 +64,40 @@ void SubnetSearch::cancel() {
         m_cancelled = true;
 }
 
-void SubnetSearch::_setRunning(bool running) {
+void SubnetSearch::setRunning(bool running) {
     if (m_running == running)
         return;
     m_running = running;
     Q_EMIT runningChanged(running);
 }
 
-QCoro::Task<> SubnetSearch::_run(SubnetRange range) {
+QCoro::Task<> SubnetSearch::run(SubnetRange range) {
     m_cancelled = false;
     m_problem.clear();
     m_sent = 0;
     m_total = range.size();
-    _setRunning(true);
+    setRunning(true);
     Q_EMIT progressChanged(m_sent, m_total);
     const QPointer<SubnetSearch> self(this);
     try {
         co_await m_repository.prepareUnicastProbes();
         if (!self)
             co_return;
-        const bool finished = co_await _sendPaced(range);
+        const bool finished = co_await sendPaced(range);
         if (!self)
             co_return;
         if (finished)
-            co_await _waitForReplies();
+            co_await waitForReplies();
     } catch (const std::exception &error) {
         if (self)
             m_problem = problemOf(error);
     }
     if (self)
-        _setRunning(false);
+        setRunning(false);
 }
 
 // At most m_probesPerSecond on average: each tick sends what has fallen due since the start.
-QCoro::Task<bool> SubnetSearch::_sendPaced(const SubnetRange &range) {
+QCoro::Task<bool> SubnetSearch::sendPaced(const SubnetRange &range) {
     const QPointer<SubnetSearch> self(this);
     QElapsedTimer clock;
     clock.start();
@@ -116,7 +116,7 @@ QCoro::Task<bool> SubnetSearch::_sendPaced(const SubnetRange &range) {
     co_return !m_cancelled;
 }
 
-QCoro::Task<> SubnetSearch::_waitForReplies() {
+QCoro::Task<> SubnetSearch::waitForReplies() {
     const QPointer<SubnetSearch> self(this);
     QElapsedTimer clock;
     clock.start();

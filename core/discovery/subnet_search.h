@@ -52,10 +52,10 @@ Q_SIGNALS:
     void progressChanged(int sent, int total);
 
 private:
-    QCoro::Task<> _run(SubnetRange range);
-    QCoro::Task<bool> _sendPaced(const SubnetRange &range);
-    QCoro::Task<> _waitForReplies();
-    void _setRunning(bool running);
+    QCoro::Task<> run(SubnetRange range);
+    QCoro::Task<bool> sendPaced(const SubnetRange &range);
+    QCoro::Task<> waitForReplies();
+    void setRunning(bool running);
 
     DeviceRepository &m_repository;
     const std::chrono::milliseconds m_replyWindow;

@@ -171,7 +171,7 @@ EquipmentBackups::merge(backup_files::Contents contents) {
     };
     const PreciseDateTime now = PreciseDateTime::now();
     for (const SavedEquipment &imported : contents.equipments) {
-        if (known.matches(imported.mac(), imported.ip(), imported.porta()))
+        if (known.matches(imported.mac(), imported.ip(), imported.port()))
             continue;
         SavedEquipment::Fields fields = imported.fields();
         fields.id = IdGenerator::importedId(mergedEquipments.size(), isEquipmentIdUsed);

@@ -20,11 +20,11 @@ SameDeviceIndex::SameDeviceIndex(const QList<SavedEquipment> &equipments) {
 void SameDeviceIndex::add(const SavedEquipment &equipment) {
     if (equipment.mac() != noMac)
         m_macs.insert(equipment.mac());
-    m_addresses.insert({equipment.ip(), equipment.porta()});
+    m_addresses.insert({equipment.ip(), equipment.port()});
 }
 
-bool SameDeviceIndex::matches(const QString &mac, const QString &ip, const QString &porta) const {
-    return m_macs.contains(mac) || m_addresses.contains({ip, porta});
+bool SameDeviceIndex::matches(const QString &mac, const QString &ip, const QString &port) const {
+    return m_macs.contains(mac) || m_addresses.contains({ip, port});
 }
 
 } // namespace zelk

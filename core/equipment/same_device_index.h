@@ -18,7 +18,7 @@ public:
     explicit SameDeviceIndex(const QList<SavedEquipment> &equipments);
 
     void add(const SavedEquipment &equipment);
-    bool matches(const QString &mac, const QString &ip, const QString &porta) const;
+    bool matches(const QString &mac, const QString &ip, const QString &port) const;
 
 private:
     QSet<QString> m_macs;

@@ -34,7 +34,7 @@ void SavedDeviceMatcher::forgetIndexesOnChange() {
             [forget](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
                 if (roles.isEmpty() || roles.contains(SavedEquipmentListModel::MacRole) ||
                     roles.contains(SavedEquipmentListModel::IpRole) ||
-                    roles.contains(SavedEquipmentListModel::PortaRole))
+                    roles.contains(SavedEquipmentListModel::PortRole))
                     forget();
             });
 }
@@ -58,7 +58,7 @@ const QHash<QString, QString> &SavedDeviceMatcher::macIndex() const {
 }
 
 bool SavedDeviceMatcher::isAlreadySaved(const Device &device) const {
-    return sameDeviceIndex().matches(device.mac(), device.ip(), device.porta());
+    return sameDeviceIndex().matches(device.mac(), device.ip(), device.port());
 }
 
 qsizetype SavedDeviceMatcher::rowWithMac(const QString &mac) const {
@@ -94,9 +94,9 @@ void SavedDeviceMatcher::noteDiscoveredDevice(const Device &device) {
     const SavedEquipment &saved = m_equipments.peek().at(row);
     m_seenBySearch.insert(saved.id());
     const bool moved =
-        device.ip() != saved.ip().trimmed() || device.porta() != saved.porta().trimmed();
+        device.ip() != saved.ip().trimmed() || device.port() != saved.port().trimmed();
     m_equipments.recordDiscovery(
-        row, moved ? std::optional(std::pair(device.ip(), device.porta())) : std::nullopt, true);
+        row, moved ? std::optional(std::pair(device.ip(), device.port())) : std::nullopt, true);
 }
 
 void SavedDeviceMatcher::noteSearchFinished() {

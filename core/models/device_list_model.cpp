@@ -60,9 +60,9 @@ QVariant DeviceListModel::rowData(const DeviceRow &row, int role) const {
     case IpConflictRole:
         return m_facts.hasIpConflict(device.ip());
     case PortRole:
-        return device.porta();
+        return device.port();
     case FirmwareRole:
-        return device.zelkOs();
+        return device.firmware();
     case HardwareRole:
         return device.hardware();
     case WebUrlRole:
@@ -106,9 +106,9 @@ QVariant DeviceListModel::cellText(const DeviceRow &row, int column) const {
     case IpColumn:
         return device.ip();
     case PortColumn:
-        return device.porta();
+        return device.port();
     case FirmwareColumn:
-        return device.zelkOs();
+        return device.firmware();
     case HardwareColumn:
         return device.hardware();
     case ActionsColumn:
@@ -213,7 +213,7 @@ void DeviceListModel::replaceDevices(const std::vector<std::pair<int, Device>> &
     for (const auto &[row, device] : replaced) {
         DeviceRow &entry = *m_rows[std::size_t(row)];
         // The model name is worked out again only when the model changed.
-        if (device.modelo() != entry.device.modelo())
+        if (device.model() != entry.device.model())
             entry.modelName = m_catalogue.modelNameOf(device);
         if (device.mac() != entry.device.mac())
             entry.zeroMac = device.hasZeroMac();

@@ -18,8 +18,8 @@ QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &afte
         roles << Qt::DisplayRole << Role::NameRole;
     if (before.ip() != after.ip())
         roles << Role::IpRole;
-    if (before.porta() != after.porta())
-        roles << Role::PortaRole;
+    if (before.port() != after.port())
+        roles << Role::PortRole;
     if (before.mac() != after.mac())
         roles << Role::MacRole;
     if (before.groupId() != after.groupId())
@@ -27,7 +27,7 @@ QList<int> changedRoles(const SavedEquipment &before, const SavedEquipment &afte
     if (before.isOnline() != after.isOnline())
         roles << Role::OnlineRole;
     // protocol://ip:porta, compared by its parts
-    if (roles.contains(Role::IpRole) || roles.contains(Role::PortaRole) ||
+    if (roles.contains(Role::IpRole) || roles.contains(Role::PortRole) ||
         before.protocol() != after.protocol())
         roles << Role::WebUrlRole;
     return roles;
@@ -52,7 +52,7 @@ QVariant reachabilityData(const EquipmentReachability &reachability, int role) {
     case Role::NewIpRole:
         return reachability.discoveredAddress ? QVariant(reachability.discoveredAddress->first)
                                               : QVariant();
-    case Role::NewPortaRole:
+    case Role::NewPortRole:
         return reachability.discoveredAddress ? QVariant(reachability.discoveredAddress->second)
                                               : QVariant();
     case Role::SeenBySearchRole:
@@ -82,8 +82,8 @@ QVariant SavedEquipmentListModel::data(const QModelIndex &index, int role) const
         return record.id();
     case IpRole:
         return record.ip();
-    case PortaRole:
-        return record.porta();
+    case PortRole:
+        return record.port();
     case MacRole:
         return record.mac();
     case GroupIdRole:
@@ -97,7 +97,7 @@ QVariant SavedEquipmentListModel::data(const QModelIndex &index, int role) const
     case LastAnswerRole:
     case CheckedRole:
     case NewIpRole:
-    case NewPortaRole:
+    case NewPortRole:
     case SeenBySearchRole:
         return reachabilityData(m_reachability.value(record.id()), role);
     default:
@@ -110,7 +110,7 @@ QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
             {IdRole, "id"},
             {NameRole, "customName"},
             {IpRole, "ip"},
-            {PortaRole, "porta"},
+            {PortRole, "porta"},
             {MacRole, "mac"},
             {GroupIdRole, "groupId"},
             {OnlineRole, "isOnline"},
@@ -120,7 +120,7 @@ QHash<int, QByteArray> SavedEquipmentListModel::roleNames() const {
             {LastAnswerRole, "lastAnswer"},
             {CheckedRole, "checked"},
             {NewIpRole, "newIp"},
-            {NewPortaRole, "newPorta"},
+            {NewPortRole, "newPorta"},
             {SeenBySearchRole, "seenBySearch"}};
 }
 
@@ -203,7 +203,7 @@ void SavedEquipmentListModel::recordDiscovery(
     EquipmentReachability &reachability = m_reachability[m_records.at(row).id()];
     QList<int> roles;
     if (reachability.discoveredAddress != discoveredAddress)
-        roles << NewIpRole << NewPortaRole;
+        roles << NewIpRole << NewPortRole;
     if (seenBySearch && reachability.seenBySearch != seenBySearch)
         roles << SeenBySearchRole;
     reachability.discoveredAddress = discoveredAddress;

@@ -24,7 +24,7 @@ public:
         IdRole = Qt::UserRole + 1,
         NameRole, // customName, also the display role
         IpRole,
-        PortaRole,
+        PortRole,
         MacRole,
         GroupIdRole, // no value when the record has no group id
         OnlineRole,
@@ -35,7 +35,7 @@ public:
         LastAnswerRole,   // QDateTime of the last check that connected, else no value
         CheckedRole,      // whether a check has ended since the program started
         NewIpRole,        // the address discovery saw the device answer from, when another
-        NewPortaRole,     // ... and its port
+        NewPortRole,      // ... and its port
         SeenBySearchRole, // whether the last search saw the device; no value before one ended
     };
 

@@ -4,9 +4,9 @@
 
 namespace zelk {
 
-qint64 ConnectionAttempt::portFromText(const QString &porta) {
+qint64 ConnectionAttempt::portFromText(const QString &text) {
     bool ok = false;
-    const qint64 port = porta.trimmed().toLongLong(&ok, 10);
+    const qint64 port = text.trimmed().toLongLong(&ok, 10);
     return ok ? port : fallbackPort;
 }
 

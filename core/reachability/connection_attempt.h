@@ -21,7 +21,7 @@ public:
 
     // The number written in porta, or 80 when porta is not a decimal integer. A number outside
     // the port range makes the attempt fail.
-    static qint64 portFromText(const QString &porta);
+    static qint64 portFromText(const QString &text);
 
     ConnectionAttempt(QString host, qint64 port, QObject *parent = nullptr);
 

@@ -1,9 +1,9 @@
 #include "core/reachability/reachability_monitor.h"
 
+#include "core/models/saved_equipment_list_model.h"
 #include "core/reachability/connection_attempt.h"
 #include "core/reachability/connection_checker.h"
 #include "core/reachability/pass_progress.h"
-#include "core/models/saved_equipment_list_model.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -109,7 +109,7 @@ void ReachabilityMonitor::noteResult(const QString &equipmentId, const PendingCh
     // address with the old one's state: it is dropped.
     const SavedEquipment &current = m_equipments.peek().at(row);
     if (current.ip().trimmed() != check.host ||
-        ConnectionAttempt::portFromText(current.porta()) != check.port)
+        ConnectionAttempt::portFromText(current.port()) != check.port)
         return;
     const bool checkedBefore = m_equipments.hasBeenChecked(equipmentId);
     const bool wasOnline = current.isOnline();
@@ -121,7 +121,7 @@ void ReachabilityMonitor::noteResult(const QString &equipmentId, const PendingCh
 QCoro::Task<> ReachabilityMonitor::checkConnection(SavedEquipment equipment) {
     const auto progress = std::make_unique<PassProgress>();
     check(equipment.id(), equipment.ip().trimmed(),
-          ConnectionAttempt::portFromText(equipment.porta()), progress.get());
+          ConnectionAttempt::portFromText(equipment.port()), progress.get());
     if (!progress->isDone())
         co_await qCoro(progress.get(), &PassProgress::done);
 }
@@ -193,7 +193,7 @@ QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
     for (const QString &id : std::as_const(ids)) {
         if (const qsizetype row = m_equipments.rowOf(id); row >= 0) {
             const SavedEquipment &equipment = m_equipments.peek().at(row);
-            check(id, equipment.ip().trimmed(), ConnectionAttempt::portFromText(equipment.porta()),
+            check(id, equipment.ip().trimmed(), ConnectionAttempt::portFromText(equipment.port()),
                   progress.get());
         }
         if (std::chrono::nanoseconds(slice.nsecsElapsed()) >= startSlice) {

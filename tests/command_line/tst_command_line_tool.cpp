@@ -34,14 +34,14 @@ Q_DECLARE_METATYPE(CommandLine::Format)
 namespace {
 
 // A saved equipment's JSON object as the program writes it.
-Json equipment(const char *id, const char *name, const std::string &ip, const std::string &porta,
+Json equipment(const char *id, const char *name, const std::string &ip, const std::string &port,
                Json groupId) {
     return {{"id", id},
             {"customName", name},
             {"host", "ZELK-1"},
             {"mac", "02:5A:00:00:00:01"},
             {"ip", ip},
-            {"porta", porta},
+            {"porta", port},
             {"zelkOs", "3.2.0"},
             {"hardware", "B"},
             {"modelo", "12"},
@@ -616,7 +616,7 @@ void TestCommandLineTool::refusesWithAClearMessage() {
     writeFile(m_folder->filePath(u"not-json.json"_s), "{\"groups\": [");
     writeFile(m_folder->filePath(u"object.json"_s), "{\"version\": \"1.0\"}");
     writeFile(m_folder->filePath(u"bad-record.json"_s),
-              R"({"groups": [], "equipments": [{"id": "e1", "porta": 80}]})");
+              R"({"groups": [], "equipments": [{"id": "e1", "port": 80}]})");
     QVERIFY(::mkfifo(QFile::encodeName(m_folder->filePath(u"fifo.json"_s)).constData(), 0600) == 0);
     const QString preferences = m_folder->filePath(u"config/Zelk/ZelkDeviceDiscovery.json"_s);
     const QByteArray tag = QTest::currentDataTag();

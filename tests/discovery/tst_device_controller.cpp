@@ -49,7 +49,7 @@ private Q_SLOTS:
 private:
     // The device with the given modelo, MAC and address, as a reply would give it.
     static Device device(const QString &host, const QString &mac, const QString &ip = u"10.0.0.1"_s,
-                         const QString &modelo = u"12"_s);
+                         const QString &model = u"12"_s);
     void receive(const QList<Device> &devices);
     QStringList hosts() const;
     QStringList shownHosts() const;
@@ -84,8 +84,8 @@ void TestDeviceController::cleanup() {
 }
 
 Device TestDeviceController::device(const QString &host, const QString &mac, const QString &ip,
-                                    const QString &modelo) {
-    return Device(host, mac, ip, modelo, u"80"_s, u"3.1"_s, u"B"_s);
+                                    const QString &model) {
+    return Device(host, mac, ip, model, u"80"_s, u"3.1"_s, u"B"_s);
 }
 
 // Delivers the replies and waits until the controller has merged them into its list.

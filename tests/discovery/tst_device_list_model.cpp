@@ -34,8 +34,8 @@ QString category(int index) {
 }
 
 Device device(const QString &host, const QString &mac, const QString &ip,
-              const QString &modelo = u"1"_s) {
-    return Device(host, mac, ip, modelo, u"80"_s, u"3.1"_s, u"B"_s);
+              const QString &model = u"1"_s) {
+    return Device(host, mac, ip, model, u"80"_s, u"3.1"_s, u"B"_s);
 }
 
 } // namespace

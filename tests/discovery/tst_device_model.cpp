@@ -188,8 +188,8 @@ void TestDeviceModel::parsesReply() {
     QFETCH(bool, valid);
 
     const auto fieldsOf = [](const DeviceModel &device) {
-        return QStringList{device.host(),  device.mac(),    device.ip(),      device.modelo(),
-                           device.porta(), device.zelkOs(), device.hardware()};
+        return QStringList{device.host(), device.mac(),      device.ip(),      device.model(),
+                           device.port(), device.firmware(), device.hardware()};
     };
     const DeviceModel device = DeviceModel::fromPayload(payload, sender);
     QCOMPARE(fieldsOf(device), expected);
@@ -227,14 +227,14 @@ void TestDeviceModel::readsRepliesInARowAsEachAlone() {
         QCOMPARE(*device, *DeviceModel::fromDatagram(reply, sender));
         read.append(*device);
     }
-    QCOMPARE(read[1].zelkOs().constData(), read[0].zelkOs().constData());
-    QCOMPARE(read[1].modelo().constData(), read[0].modelo().constData());
+    QCOMPARE(read[1].firmware().constData(), read[0].firmware().constData());
+    QCOMPARE(read[1].model().constData(), read[0].model().constData());
 }
 
 void TestDeviceModel::derivesModelValues_data() {
-    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("cleanModelId");
-    QTest::addColumn<QString>("nomeModelo");
+    QTest::addColumn<QString>("modelName");
 
     QTest::newRow("known number") << u"12"_s << u"12"_s << u"Zelk Fonte Nobreak 12V 10A"_s;
     QTest::newRow("digits among letters")
@@ -249,14 +249,14 @@ void TestDeviceModel::derivesModelValues_data() {
 }
 
 void TestDeviceModel::derivesModelValues() {
-    QFETCH(QString, modelo);
+    QFETCH(QString, model);
     QFETCH(QString, cleanModelId);
-    QFETCH(QString, nomeModelo);
+    QFETCH(QString, modelName);
 
-    const Device device(u"h"_s, u"m"_s, u"10.0.0.1"_s, modelo, u"80"_s, absent, absent);
+    const Device device(u"h"_s, u"m"_s, u"10.0.0.1"_s, model, u"80"_s, absent, absent);
 
     QCOMPARE(device.cleanModelId(), cleanModelId);
-    QCOMPARE(ProductCatalogue().modelNameOf(device), nomeModelo);
+    QCOMPARE(ProductCatalogue().modelNameOf(device), modelName);
     const QString expectedImage = cleanModelId.isEmpty()
                                       ? QString()
                                       : u"https://" ZELK_PICTURE_HOST

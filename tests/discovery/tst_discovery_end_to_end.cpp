@@ -124,7 +124,7 @@ void TestDiscoveryEndToEnd::findsExactlyTheAnsweringDevices() {
     QCOMPARE(found, (QStringList{u"Sala-01@10.77.0.11"_s, u"Sala-02@10.77.0.12"_s,
                                  u"Rack-03@10.77.0.13"_s, u"Sala-04@10.77.0.11"_s}));
     QVERIFY(side.controller.hasIpConflict(u"10.77.0.11"_s));
-    QCOMPARE(side.row(2).zelkOs(), u"3.2.0"_s);
+    QCOMPARE(side.row(2).firmware(), u"3.2.0"_s);
     QCOMPARE(side.controller.searchProblem(), SearchProblem::None);
 
     // Per round, out of the one card, which also holds the default route: its limited and its

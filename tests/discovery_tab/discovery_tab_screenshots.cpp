@@ -3,14 +3,14 @@
 // dialog with a refused subnet, selected rows with every kind of chip in both themes.
 // Usage: discovery-tab-screenshots OUTPUT_FOLDER
 
-#include "ui/theme/app_theme.h"
-#include "discovery_tab_fixture.h"
-#include "core/domain/entities/discovery_failure.h"
-#include "fake_device_repository.h"
 #include "core/controllers/device_controller.h"
-#include "ui/dialogs/subnet_search_dialog.h"
+#include "core/domain/entities/discovery_failure.h"
 #include "core/models/device_list_model.h"
+#include "discovery_tab_fixture.h"
+#include "fake_device_repository.h"
+#include "ui/dialogs/subnet_search_dialog.h"
 #include "ui/pages/main_screen.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/device_row_delegate.h"
 #include "ui/widgets/discovery/device_table_view.h"
 

@@ -45,8 +45,8 @@ const QString search = u"Procurar Dispositivos"_s;
 
 // No model number: the information dialog asks no web site for a picture.
 Device device(const QString &host, const QString &mac, const QString &ip,
-              const QString &modelo = u"---"_s, const QString &porta = u"80"_s) {
-    return Device(host, mac, ip, modelo, porta, u"3.2.7"_s, u"HW 2"_s);
+              const QString &model = u"---"_s, const QString &port = u"80"_s) {
+    return Device(host, mac, ip, model, port, u"3.2.7"_s, u"HW 2"_s);
 }
 
 const ReceivingInterface eth0(u"eth0"_s, u"10.0.0.1"_s, 24);
@@ -181,7 +181,7 @@ private Q_SLOTS:
     }
 
     void aRowClickOpensTheDevicePage_data() {
-        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("handedToBrowser");
         QTest::newRow("default port") << u"80"_s << true;
         QTest::newRow("other port") << u"8080"_s << true;
@@ -196,14 +196,14 @@ private Q_SLOTS:
     }
 
     void aRowClickOpensTheDevicePage() {
-        QFETCH(QString, porta);
+        QFETCH(QString, port);
         QFETCH(bool, handedToBrowser);
         tab->receive({device(u"first"_s, u"01"_s, u"10.0.0.4"_s),
-                      device(u"second"_s, u"02"_s, u"10.0.0.9"_s, u"---"_s, porta)});
+                      device(u"second"_s, u"02"_s, u"10.0.0.9"_s, u"---"_s, port)});
         QTRY_COMPARE(tab->tableHosts().size(), 2);
         tab->clickRow(1);
 
-        const QString address = u"http://10.0.0.9:"_s + porta;
+        const QString address = u"http://10.0.0.9:"_s + port;
         if (handedToBrowser) {
             QTRY_COMPARE(tab->env->urlOpener->opened, QList<QUrl>{QUrl(address)});
             QVERIFY(tab->env->notifier->shown.isEmpty());

@@ -1,12 +1,12 @@
+#include "core/models/device_list_model.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_file_dialog_service.h"
 #include "fake_url_opener.h"
-#include "core/models/device_list_model.h"
-#include "ui/pages/main_screen.h"
-#include "ui/widgets/discovery/device_table_view.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
+#include "ui/pages/main_screen.h"
+#include "ui/widgets/discovery/device_table_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,9 +27,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // No model number: nothing asks a web site for a picture.
-Device device(const QString &host, const QString &mac, const QString &ip, const QString &zelkOs,
-              const QString &modelo = u"---"_s) {
-    return Device(host, mac, ip, modelo, u"80"_s, zelkOs, u"B"_s);
+Device device(const QString &host, const QString &mac, const QString &ip, const QString &firmware,
+              const QString &model = u"---"_s) {
+    return Device(host, mac, ip, model, u"80"_s, firmware, u"B"_s);
 }
 
 const QList<Device> network{

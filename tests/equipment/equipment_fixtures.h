@@ -24,7 +24,7 @@ using namespace zelk;
 inline const PreciseDateTime createdAt = PreciseDateTime::fromMicrosecondsSinceEpoch(
     QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123)).toMSecsSinceEpoch() * 1000 + 456);
 
-inline SavedEquipment equipment(const QString &id, const QString &mac, const QString &porta,
+inline SavedEquipment equipment(const QString &id, const QString &mac, const QString &port,
                                 std::optional<QString> groupId = QStringLiteral("g1"),
                                 const QString &ip = QStringLiteral("127.0.0.1")) {
     return SavedEquipment({
@@ -33,10 +33,10 @@ inline SavedEquipment equipment(const QString &id, const QString &mac, const QSt
         .host = QStringLiteral("ZELK-") + id,
         .mac = mac,
         .ip = ip,
-        .porta = porta,
-        .zelkOs = QStringLiteral("3.1.0"),
+        .port = port,
+        .firmware = QStringLiteral("3.1.0"),
         .hardware = QStringLiteral("B"),
-        .modelo = QStringLiteral("0042"),
+        .model = QStringLiteral("0042"),
         .groupId = groupId,
         .protocol = QStringLiteral("http"),
         .createdAt = createdAt,
@@ -45,8 +45,8 @@ inline SavedEquipment equipment(const QString &id, const QString &mac, const QSt
 }
 
 // A device as discovery reports it.
-inline Device discovered(const QString &mac, const QString &ip, const QString &porta) {
-    return Device(QStringLiteral("ZELK-NEW"), mac, ip, QStringLiteral("0042"), porta,
+inline Device discovered(const QString &mac, const QString &ip, const QString &port) {
+    return Device(QStringLiteral("ZELK-NEW"), mac, ip, QStringLiteral("0042"), port,
                   QStringLiteral("3.2.0"), QStringLiteral("C"));
 }
 

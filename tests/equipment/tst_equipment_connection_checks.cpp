@@ -90,7 +90,7 @@ private Q_SLOTS:
     void cleanup() { env.reset(); }
 
     void portText_data() {
-        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("port");
         QTest::newRow("number") << "8080" << qint64(8080);
         QTest::newRow("not a number is tried on 80") << "http" << qint64(80);
@@ -101,15 +101,15 @@ private Q_SLOTS:
     }
 
     void portText() {
-        QFETCH(QString, porta);
+        QFETCH(QString, text);
         QFETCH(qint64, port);
-        QCOMPARE(ConnectionAttempt::portFromText(porta), port);
+        QCOMPARE(ConnectionAttempt::portFromText(text), port);
     }
 
     void checkSetsTheOnlineFlag_data() {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<bool>("listening");
-        QTest::addColumn<QString>("porta"); // empty: the listener's or the closed port
+        QTest::addColumn<QString>("port"); // empty: the listener's or the closed port
         QTest::addColumn<bool>("online");
         QTest::newRow("listening port is online") << "127.0.0.1" << true << "" << true;
         QTest::newRow("refused port is offline") << "127.0.0.1" << false << "" << false;
@@ -124,12 +124,12 @@ private Q_SLOTS:
     void checkSetsTheOnlineFlag() {
         QFETCH(QString, ip);
         QFETCH(bool, listening);
-        QFETCH(QString, porta);
+        QFETCH(QString, port);
         QFETCH(bool, online);
         CountingListener listener;
-        if (porta.isEmpty())
-            porta = listening ? listener.port() : QString::number(closedPort());
-        SavedEquipment::Fields fields = equipment("e1", "AA", porta).fields();
+        if (port.isEmpty())
+            port = listening ? listener.port() : QString::number(closedPort());
+        SavedEquipment::Fields fields = equipment("e1", "AA", port).fields();
         fields.ip = ip;
         store(*env->preferences, {{"g1", "Geral"}}, {SavedEquipment(fields)});
         const PreciseDateTime before = PreciseDateTime::now();

@@ -359,13 +359,13 @@ private Q_SLOTS:
                                                           .groupId = QStringLiteral("g2"),
                                                           .ip = QStringLiteral("10.0.0.9"),
                                                           .isOnline = true,
-                                                          .porta = QStringLiteral("8080")});
+                                                          .port = QStringLiteral("8080")});
         expected = original.fields();
         expected.customName = "Novo";
         expected.groupId = "g2";
         expected.ip = "10.0.0.9";
         expected.isOnline = true;
-        expected.porta = "8080";
+        expected.port = "8080";
         expected.updatedAt = changed.updatedAt();
         QCOMPARE(changed, SavedEquipment(expected));
         QCOMPARE(changed.createdAt(), original.createdAt());
@@ -373,7 +373,7 @@ private Q_SLOTS:
 
     void webUrlJoinsTheStoredTexts_data() {
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("url");
         QTest::newRow("address and port") << "192.168.1.20"
                                           << "8080"
@@ -385,9 +385,9 @@ private Q_SLOTS:
 
     void webUrlJoinsTheStoredTexts() {
         QFETCH(QString, ip);
-        QFETCH(QString, porta);
+        QFETCH(QString, port);
         QFETCH(QString, url);
-        SavedEquipment::Fields fields = equipment_fixtures::equipment("e1", "---", porta).fields();
+        SavedEquipment::Fields fields = equipment_fixtures::equipment("e1", "---", port).fields();
         fields.ip = ip;
         QCOMPARE(SavedEquipment(fields).webUrl(), url);
     }

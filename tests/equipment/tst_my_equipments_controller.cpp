@@ -20,9 +20,9 @@ namespace {
 // Nothing listens on port 1 of loopback: the checks that loading starts end at once.
 const QString closedPort = QStringLiteral("1");
 
-Device device(const QString &mac, const QString &ip, const QString &porta,
+Device device(const QString &mac, const QString &ip, const QString &port,
               const QString &host = QStringLiteral("ZELK-PSU")) {
-    return Device(host, mac, ip, QStringLiteral("0042"), porta, QStringLiteral("3.1"),
+    return Device(host, mac, ip, QStringLiteral("0042"), port, QStringLiteral("3.1"),
                   QStringLiteral("B"));
 }
 
@@ -261,8 +261,8 @@ private Q_SLOTS:
         const SavedEquipment saved = controller.equipments().last();
         QCOMPARE(saved.customName(), savedName);
         QCOMPARE(saved.groupId(), std::optional<QString>(savedGroup));
-        QCOMPARE((QStringList{saved.host(), saved.mac(), saved.ip(), saved.porta(), saved.zelkOs(),
-                              saved.hardware(), saved.modelo(), saved.protocol()}),
+        QCOMPARE((QStringList{saved.host(), saved.mac(), saved.ip(), saved.port(), saved.firmware(),
+                              saved.hardware(), saved.model(), saved.protocol()}),
                  (QStringList{"ZELK-PSU", "AA:01", "127.0.0.1", closedPort, "3.1", "B", "0042",
                               "http"}));
         QCOMPARE(saved.createdAt(), saved.updatedAt());
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(
             controller.addManualEquipment("Sensor", geral, "127.0.0.1", closedPort)));
         const SavedEquipment saved = controller.equipments().last();
-        QCOMPARE((QStringList{saved.host(), saved.mac(), saved.zelkOs(), saved.modelo()}),
+        QCOMPARE((QStringList{saved.host(), saved.mac(), saved.firmware(), saved.model()}),
                  (QStringList{"Manual", "---", "---", "---"}));
         QCOMPARE(saved.groupId(), std::optional<QString>(geral));
         QCOMPARE(storedEquipmentIds(preferences()), QStringList{saved.id()});
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
         QVERIFY(QCoro::waitFor(controller.editEquipment("e1", "Fonte", "127.0.0.2", "81")));
         const SavedEquipment edited = controller.equipments().first();
-        QCOMPARE((QStringList{edited.id(), edited.customName(), edited.ip(), edited.porta()}),
+        QCOMPARE((QStringList{edited.id(), edited.customName(), edited.ip(), edited.port()}),
                  (QStringList{"e1", "Fonte", "127.0.0.2", "81"}));
         QCOMPARE(edited.groupId(), std::optional<QString>("g1"));
         QCOMPARE(storedEquipmentIds(preferences()), (QStringList{"e1", "e2"}));

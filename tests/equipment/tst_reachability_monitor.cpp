@@ -1,8 +1,8 @@
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
 
-#include "core/reachability/reachability_monitor.h"
 #include "core/models/saved_equipment_list_model.h"
+#include "core/reachability/reachability_monitor.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -65,7 +65,7 @@ private Q_SLOTS:
         // address's refusal shown.
         equipments.replace(0, equipments.peek().at(0).copyWith({.isOnline = false}));
         QCoro::Task<> oldAddress = monitor.checkConnection(equipments.peek().at(0));
-        equipments.replace(0, equipments.peek().at(0).copyWith({.porta = QStringLiteral("1")}));
+        equipments.replace(0, equipments.peek().at(0).copyWith({.port = QStringLiteral("1")}));
         QCoro::waitFor(oldAddress);
         QCOMPARE(equipments.onlineCount(), 0);
         QCoro::waitFor(monitor.checkConnection(equipments.peek().at(0)));

@@ -39,7 +39,7 @@ private Q_SLOTS:
     void sameDeviceRule_data() {
         QTest::addColumn<QString>("mac");
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("saved");
         QTest::newRow("same MAC text, other address") << "A4:C1:38:AB:CD:EF"
                                                       << "10.9.9.9"
@@ -61,10 +61,10 @@ private Q_SLOTS:
     void sameDeviceRule() {
         QFETCH(QString, mac);
         QFETCH(QString, ip);
-        QFETCH(QString, porta);
+        QFETCH(QString, port);
         QFETCH(bool, saved);
         SavedDeviceMatcher matcher(equipments, groups);
-        QCOMPARE(matcher.isAlreadySaved(discovered(mac, ip, porta)), saved);
+        QCOMPARE(matcher.isAlreadySaved(discovered(mac, ip, port)), saved);
     }
 
     void knownByMacWhateverItsForm_data() {

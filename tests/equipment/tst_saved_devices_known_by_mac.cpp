@@ -125,7 +125,7 @@ private Q_SLOTS:
         controller.noteSearchFinished();
         QCOMPARE(roleOf(controller, 0, SavedEquipmentListModel::NewIpRole),
                  QVariant(QStringLiteral("127.0.0.1")));
-        QCOMPARE(roleOf(controller, 0, SavedEquipmentListModel::NewPortaRole), QVariant(newPort));
+        QCOMPARE(roleOf(controller, 0, SavedEquipmentListModel::NewPortRole), QVariant(newPort));
         QCOMPARE(roleOf(controller, 0, SavedEquipmentListModel::SeenBySearchRole), QVariant(true));
         QCOMPARE(roleOf(controller, 1, SavedEquipmentListModel::SeenBySearchRole), QVariant(false));
         QVERIFY(!roleOf(controller, 1, SavedEquipmentListModel::NewIpRole).isValid());
@@ -134,7 +134,7 @@ private Q_SLOTS:
         const QList<SavedEquipment> stored =
             QCoro::waitFor(EquipmentStorageDatasource(*env->preferences).getEquipments());
         QCOMPARE(stored.first().ip(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(stored.first().porta(), newPort);
+        QCOMPARE(stored.first().port(), newPort);
         QCOMPARE(stored.first().customName(), QStringLiteral("Equipamento e1"));
         for (const QStringList &keys : storedKeys(*env->preferences))
             QCOMPARE(keys, recordKeys);
@@ -164,9 +164,9 @@ private Q_SLOTS:
             "e1", discovered("a4:c1:38:ab:cd:ef", "127.0.0.9", "8080"))));
         const SavedEquipment updated = controller.equipments().first();
         QCOMPARE(updated.ip(), QStringLiteral("127.0.0.9"));
-        QCOMPARE(updated.porta(), QStringLiteral("8080"));
+        QCOMPARE(updated.port(), QStringLiteral("8080"));
         QCOMPARE(updated.host(), QStringLiteral("ZELK-NEW"));
-        QCOMPARE(updated.zelkOs(), QStringLiteral("3.2.0"));
+        QCOMPARE(updated.firmware(), QStringLiteral("3.2.0"));
         QCOMPARE(updated.customName(), QStringLiteral("Equipamento e1"));
         QCOMPARE(updated.groupId(), std::optional<QString>(QStringLiteral("g2")));
         QCOMPARE(updated.createdAt(), createdAt);

@@ -31,7 +31,7 @@ using namespace zelk;
 inline const QString closedPort = QStringLiteral("1");
 
 inline SavedEquipment record(const QString &id, const QString &name, const QString &groupId,
-                             const QString &porta = closedPort) {
+                             const QString &port = closedPort) {
     const PreciseDateTime created = PreciseDateTime::now();
     return SavedEquipment({
         .id = id,
@@ -39,10 +39,10 @@ inline SavedEquipment record(const QString &id, const QString &name, const QStri
         .host = QStringLiteral("ZELK-") + id,
         .mac = QStringLiteral("00:1E:C0:00:00:") + id.right(2).rightJustified(2, u'0'),
         .ip = QStringLiteral("127.0.0.1"),
-        .porta = porta,
-        .zelkOs = QStringLiteral("3.1.0"),
+        .port = port,
+        .firmware = QStringLiteral("3.1.0"),
         .hardware = QStringLiteral("B"),
-        .modelo = QStringLiteral("0042"),
+        .model = QStringLiteral("0042"),
         .groupId = groupId,
         .protocol = QStringLiteral("http"),
         .createdAt = created,

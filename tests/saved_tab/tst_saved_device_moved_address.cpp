@@ -96,7 +96,7 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     SavedEquipment::Fields fields = record(u"e1"_s, u"Quadro Norte"_s, u"g1"_s).fields();
     fields.mac = savedMac;
     fields.ip = oldAddress;
-    fields.porta = QString::number(webPort);
+    fields.port = QString::number(webPort);
     store->values.insert(EquipmentStorageDatasource::groupsKey,
                          storedText(QList<EquipmentGroup>{{u"g1"_s, u"Subestação"_s}}));
     store->values.insert(EquipmentStorageDatasource::equipmentsKey,
@@ -138,7 +138,7 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     const QList<SavedEquipment> stored =
         QCoro::waitFor(EquipmentStorageDatasource(*store).getEquipments());
     QCOMPARE(stored.first().ip(), newAddress);
-    QCOMPARE(stored.first().porta(), QString::number(webPort));
+    QCOMPARE(stored.first().port(), QString::number(webPort));
     auto &equipments = env.context().equipments();
     QTRY_VERIFY2_WITH_TIMEOUT(row.data(SavedEquipmentListModel::OnlineRole).toBool(),
                               qPrintable(u"model online %1, row %2, ip %3"_s

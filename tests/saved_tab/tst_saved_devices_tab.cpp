@@ -243,7 +243,7 @@ private Q_SLOTS:
         const SavedEquipment saved = controller->equipments().first();
         QCOMPARE(saved.customName(), storedName);
         QCOMPARE(saved.ip(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(saved.porta(), storedPort);
+        QCOMPARE(saved.port(), storedPort);
         QCOMPARE(saved.groupId(), std::optional<QString>("g1"));
         QTRY_COMPARE(rowNames("Geral"), QStringList{storedName});
         QVERIFY(shown().isEmpty());
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(edited.id(), QStringLiteral("e2"));
         QCOMPARE(edited.customName(), QStringLiteral("127.0.0.2"));
         QCOMPARE(edited.ip(), QStringLiteral("127.0.0.2"));
-        QCOMPARE(edited.porta(), closedPort);
+        QCOMPARE(edited.port(), closedPort);
         QCOMPARE(rowNames("Geral"), (QStringList{"Fonte", "127.0.0.2", "Sensor"}));
         QVERIFY(store->values.value(EquipmentStorageDatasource::equipmentsKey)
                     .toString()

@@ -178,7 +178,7 @@ private Q_SLOTS:
     // A saved device's address is built from texts that came from a reply or a backup file.
     void savedAddressThatIsNotAPlainWebAddressIsRefused_data() {
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("port");
         QTest::newRow("user information before another host") << "10.0.0.6"
                                                               << "80@evil.example";
         QTest::newRow("a path after the port") << "10.0.0.6"
@@ -193,11 +193,11 @@ private Q_SLOTS:
 
     void savedAddressThatIsNotAPlainWebAddressIsRefused() {
         QFETCH(QString, ip);
-        QFETCH(QString, porta);
+        QFETCH(QString, port);
         SavedEquipment::Fields fields;
         fields.id = QStringLiteral("e1");
         fields.ip = ip;
-        fields.porta = porta;
+        fields.port = port;
         fields.protocol = QStringLiteral("http");
         const SavedEquipment saved(fields);
         QCoro::waitFor(screen->webPages().open(screen.get(), saved.webUrl(), saved.ip()));

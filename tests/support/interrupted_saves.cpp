@@ -37,10 +37,10 @@ QByteArray equipmentList() {
                        .arg(i / 256, 2, 16, QLatin1Char('0'))
                        .arg(i % 256, 2, 16, QLatin1Char('0')),
             .ip = QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250 + 1),
-            .porta = QStringLiteral("80"),
-            .zelkOs = QStringLiteral("3.1.0"),
+            .port = QStringLiteral("80"),
+            .firmware = QStringLiteral("3.1.0"),
             .hardware = QStringLiteral("HW 2.1"),
-            .modelo = QStringLiteral("0042"),
+            .model = QStringLiteral("0042"),
             .groupId = QStringLiteral("1"),
             .protocol = QStringLiteral("http"),
             .createdAt = createdAt,

@@ -26,8 +26,7 @@ bool isHostName(const QString &host) {
 } // namespace
 
 EquipmentAddress::EquipmentAddress(const SavedEquipment &equipment)
-    : m_host(equipment.ip().trimmed()), m_port(ConnectionAttempt::portFromText(equipment.porta())) {
-}
+    : m_host(equipment.ip().trimmed()), m_port(ConnectionAttempt::portFromText(equipment.port())) {}
 
 QString EquipmentAddress::text() const {
     const QString host = m_host.contains(u':') ? QString(u'[' + m_host + u']') : m_host;

@@ -83,8 +83,8 @@ QString ScanReport::table() const {
                      QStringLiteral("Avisos")});
     for (const ScanRun::Entry &entry : m_entries) {
         const Device &device = entry.device;
-        table.addRow({device.host(), entry.modelName, device.mac(), device.ip(), device.porta(),
-                      device.zelkOs(), device.hardware(), device.receivedOn().name(),
+        table.addRow({device.host(), entry.modelName, device.mac(), device.ip(), device.port(),
+                      device.firmware(), device.hardware(), device.receivedOn().name(),
                       warnings(entry)});
     }
     return table.text() + summary();
@@ -95,12 +95,12 @@ QString ScanReport::json() const {
     for (const ScanRun::Entry &entry : m_entries) {
         const Device &device = entry.device;
         array.push_back({{"host", device.host().toStdString()},
-                         {"modelo", device.modelo().toStdString()},
+                         {"modelo", device.model().toStdString()},
                          {"nomeModelo", entry.modelName.toStdString()},
                          {"mac", device.mac().toStdString()},
                          {"ip", device.ip().toStdString()},
-                         {"porta", device.porta().toStdString()},
-                         {"zelkOs", device.zelkOs().toStdString()},
+                         {"porta", device.port().toStdString()},
+                         {"zelkOs", device.firmware().toStdString()},
                          {"hardware", device.hardware().toStdString()},
                          {"webUrl", device.webUrl().toStdString()},
                          {"macZerado", entry.zeroMac},
@@ -118,12 +118,12 @@ QString ScanReport::csv() const {
     for (const ScanRun::Entry &entry : m_entries) {
         const Device &device = entry.device;
         const QStringList fields{device.host(),
-                                 device.modelo(),
+                                 device.model(),
                                  entry.modelName,
                                  device.mac(),
                                  device.ip(),
-                                 device.porta(),
-                                 device.zelkOs(),
+                                 device.port(),
+                                 device.firmware(),
                                  device.hardware(),
                                  device.webUrl(),
                                  flag(entry.zeroMac),

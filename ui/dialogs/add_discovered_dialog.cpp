@@ -37,7 +37,7 @@ void offerUpdate(QWidget *context, const SavedEquipment &saved, const Device &de
     const QString question =
         QStringLiteral("Este dispositivo já está salvo como \"%1\" no grupo \"%2\". Atualizar o "
                        "registro salvo com os dados encontrados na busca (%3, porta %4)?")
-            .arg(saved.customName(), group, device.ip(), device.porta());
+            .arg(saved.customName(), group, device.ip(), device.port());
     ConfirmDialog::open(context, QStringLiteral("Dispositivo já salvo"), question,
                         QStringLiteral("Atualizar"),
                         [&equipments, &notifier, id = saved.id(), device] {

@@ -42,14 +42,14 @@ DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelNam
         new ProductPictureBox(QUrl(device.imageUrl()), ProductPictureLoader::shared()));
     layout->addSpacing(spaceBelowPicture);
     const QString model =
-        modelName + QStringLiteral("  (nº: ") + device.modelo() + QStringLiteral(") ");
+        modelName + QStringLiteral("  (nº: ") + device.model() + QStringLiteral(") ");
     QList<std::pair<QString, QString>> lines{
         {QStringLiteral("Host"), device.host()},
         {QStringLiteral("Modelo"), model},
         {QStringLiteral("Endereço MAC"), device.mac()},
         {QStringLiteral("Endereço IP"), device.ip()},
-        {QStringLiteral("Porta"), device.porta()},
-        {QStringLiteral("Zelk OS"), device.zelkOs()},
+        {QStringLiteral("Porta"), device.port()},
+        {QStringLiteral("Zelk OS"), device.firmware()},
         {QStringLiteral("Hardware"), device.hardware()},
     };
     if (const ReceivingInterface &card = device.receivedOn(); card.isKnown())

@@ -179,7 +179,7 @@ void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *con
     if (!equipment)
         return;
     auto *form = new EquipmentFormDialog(equipment->customName(), equipment->ip(),
-                                         equipment->porta(), nullptr);
+                                         equipment->port(), nullptr);
     const QString title =
         QStringLiteral("Editar \"") + equipment->customName() + QStringLiteral("\"");
     auto *card = new DialogCard(

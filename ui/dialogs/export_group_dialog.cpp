@@ -33,7 +33,7 @@ QStandardItem *pickOf(const SavedEquipment &record) {
     pick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     pick->setCheckState(Qt::Checked);
     pick->setData(record.id(), ExportGroupDialog::IdRole);
-    pick->setData(QString(record.ip() + QStringLiteral(" · ") + record.porta()),
+    pick->setData(QString(record.ip() + QStringLiteral(" · ") + record.port()),
                   ExportGroupDialog::AddressRole);
     pick->setToolTip(record.customName());
     return pick;

@@ -86,9 +86,9 @@ void SavedDevicesDialogs::confirmNewAddress(const QModelIndex &device) {
                        "de %4, porta %5?")
             .arg(device.data(EquipmentRole::NameRole).toString(),
                  device.data(EquipmentRole::NewIpRole).toString(),
-                 device.data(EquipmentRole::NewPortaRole).toString(),
+                 device.data(EquipmentRole::NewPortRole).toString(),
                  device.data(EquipmentRole::IpRole).toString(),
-                 device.data(EquipmentRole::PortaRole).toString());
+                 device.data(EquipmentRole::PortRole).toString());
     ConfirmDialog::open(m_context, QStringLiteral("Usar o novo endereço?"), question,
                         QStringLiteral("Usar Novo IP"),
                         [controller = m_controller, &notifier = m_notifier,

@@ -20,8 +20,8 @@ ProductCatalogue::ProductCatalogue() {
 QString ProductCatalogue::modelNameOf(const Device &device) const {
     if (const QString *name = modelName(device.cleanModelId()))
         return *name;
-    if (!device.modelo().isEmpty() && device.modelo() != Device::placeholder)
-        return u"Modelo " + device.modelo();
+    if (!device.model().isEmpty() && device.model() != Device::placeholder)
+        return u"Modelo " + device.model();
     return QStringLiteral("Modelo Desconhecido");
 }
 

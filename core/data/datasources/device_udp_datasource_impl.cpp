@@ -97,14 +97,14 @@ DeviceUdpDatasourceImpl::~DeviceUdpDatasourceImpl() {
 
 QCoro::Task<> DeviceUdpDatasourceImpl::initSocket() {
     if (m_fd < 0)
-        _bind();
+        bindSocket();
     co_return;
 }
 
-void DeviceUdpDatasourceImpl::_bind() {
+void DeviceUdpDatasourceImpl::bindSocket() {
     m_fd = bindDiscoverySocket(m_bindPort);
     m_reader = std::make_unique<DatagramReader>(
-        m_fd, [this](DatagramReader::Batch batch) { _deliver(std::move(batch)); });
+        m_fd, [this](DatagramReader::Batch batch) { deliver(std::move(batch)); });
 }
 
 bool DeviceUdpDatasourceImpl::takeBatches(BatchWork work) {
@@ -115,16 +115,16 @@ bool DeviceUdpDatasourceImpl::takeBatches(BatchWork work) {
 
 // On the reader's thread: does the listener's work on the batch there, or hands the batch to
 // this object's thread to be published datagram by datagram.
-void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
+void DeviceUdpDatasourceImpl::deliver(DatagramReader::Batch batch) {
     std::erase_if(batch,
-                  [this](const DatagramReader::Datagram &datagram) { return !_accepts(datagram); });
+                  [this](const DatagramReader::Datagram &datagram) { return !accepts(datagram); });
     // Held while the work runs, so that a listener that takes its work back (as it goes away)
     // waits until the work no longer runs.
     std::unique_lock guard(m_batchWorkLock);
     if (!m_batchWork) {
         guard.unlock();
         QMetaObject::invokeMethod(
-            this, [this, batch = std::move(batch)]() mutable { _publish(std::move(batch)); },
+            this, [this, batch = std::move(batch)]() mutable { publish(std::move(batch)); },
             Qt::QueuedConnection);
         return;
     }
@@ -138,14 +138,14 @@ void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
          batch = m_handedOver.get()] {
             // Taken before the work's result is applied, so that the reader works out the next
             // batch meanwhile; a batch repeated on the stream is taken once published.
-            const bool repeat = self && self->_isDatagramStreamWatched();
+            const bool repeat = self && self->isDatagramStreamWatched();
             if (self && !repeat)
                 self->m_reader->batchTaken();
             if (done)
                 done();
             if (self && repeat) {
                 self->m_repeating = true;
-                self->_publish(std::move(*batch)); // also takes the batch
+                self->publish(std::move(*batch)); // also takes the batch
                 if (self)
                     self->m_repeating = false;
             }
@@ -155,7 +155,7 @@ void DeviceUdpDatasourceImpl::_deliver(DatagramReader::Batch batch) {
 
 // Each datagram of the batch published in order; the reader reads on meanwhile and sends the
 // next batch once this one is taken.
-void DeviceUdpDatasourceImpl::_publish(std::vector<DatagramReader::Datagram> batch) {
+void DeviceUdpDatasourceImpl::publish(std::vector<DatagramReader::Datagram> batch) {
     const QPointer<DeviceUdpDatasourceImpl> self(this);
     for (const DatagramReader::Datagram &datagram : batch) {
         Q_EMIT datagramReceived(datagram.payload, datagram.sender, datagram.senderPort,
@@ -178,11 +178,11 @@ void DeviceUdpDatasourceImpl::restrictToInterface(const QString &name) {
     m_onlyInterfaceIndex = QNetworkInterface::interfaceIndexFromName(name);
 }
 
-bool DeviceUdpDatasourceImpl::_accepts(const DatagramReader::Datagram &datagram) const {
+bool DeviceUdpDatasourceImpl::accepts(const DatagramReader::Datagram &datagram) const {
     return m_onlyInterface.isEmpty() || int(datagram.interfaceIndex) == m_onlyInterfaceIndex;
 }
 
-QList<Ipv4Interface> DeviceUdpDatasourceImpl::_probingCards(bool everyCard) const {
+QList<Ipv4Interface> DeviceUdpDatasourceImpl::probingCards(bool everyCard) const {
     if (!everyCard)
         return {};
     QList<Ipv4Interface> cards = Ipv4InterfaceTable::scan().broadcastCapable();
@@ -192,7 +192,7 @@ QList<Ipv4Interface> DeviceUdpDatasourceImpl::_probingCards(bool everyCard) cons
 }
 
 // Handled datagrams go one by one on the stream only for listeners beside the batch taker.
-bool DeviceUdpDatasourceImpl::_isDatagramStreamWatched() const {
+bool DeviceUdpDatasourceImpl::isDatagramStreamWatched() const {
     return receivers(SIGNAL(datagramReceived(QByteArray, QHostAddress, quint16, uint))) > 1;
 }
 
@@ -204,16 +204,16 @@ QCoro::Task<> DeviceUdpDatasourceImpl::sendBroadcast(QString message, int port) 
     // one address.
     const bool everyCard =
         m_broadcastAddress == QHostAddress(QHostAddress::Broadcast) || !m_onlyInterface.isEmpty();
-    const QList<Ipv4Interface> cards = _probingCards(everyCard);
-    const ProbeRound sends = _probeRound(cards);
+    const QList<Ipv4Interface> cards = probingCards(everyCard);
+    const ProbeRound sends = probeRound(cards);
     RoundResult total;
     for (int i = 0; i < probeRepetitions; ++i) {
         // A failed send does not stop the others: the remaining probes still go out.
-        const RoundResult round = _sendRound(bytes, quint16(port), sends);
+        const RoundResult round = sendRound(bytes, quint16(port), sends);
         total.sent += round.sent;
         if (round.lastError)
             total.lastError = round.lastError;
-        co_await _pause();
+        co_await pauseBetweenProbes();
         if (!self)
             co_return;
     }
@@ -232,7 +232,7 @@ bool DeviceUdpDatasourceImpl::sendUnicast(const QByteArray &bytes, const QHostAd
 }
 
 // The probe to the broadcast address as the routing table sends it, unless one card was chosen.
-ProbeRound DeviceUdpDatasourceImpl::_probeRound(const QList<Ipv4Interface> &cards) const {
+ProbeRound DeviceUdpDatasourceImpl::probeRound(const QList<Ipv4Interface> &cards) const {
     if (!m_onlyInterface.isEmpty())
         return ProbeRound(QHostAddress(), 0, cards);
     const int routedCard = cards.isEmpty() ? 0
@@ -241,9 +241,8 @@ ProbeRound DeviceUdpDatasourceImpl::_probeRound(const QList<Ipv4Interface> &card
     return ProbeRound(m_broadcastAddress, routedCard, cards);
 }
 
-DeviceUdpDatasourceImpl::RoundResult DeviceUdpDatasourceImpl::_sendRound(const QByteArray &bytes,
-                                                                         quint16 port,
-                                                                         const ProbeRound &round) {
+DeviceUdpDatasourceImpl::RoundResult
+DeviceUdpDatasourceImpl::sendRound(const QByteArray &bytes, quint16 port, const ProbeRound &round) {
     const ProbeSender sender(m_fd);
     RoundResult result;
     for (const ProbeRound::Send &send : round.sends()) {
@@ -257,7 +256,7 @@ DeviceUdpDatasourceImpl::RoundResult DeviceUdpDatasourceImpl::_sendRound(const Q
     return result;
 }
 
-QCoro::Task<> DeviceUdpDatasourceImpl::_pause() {
+QCoro::Task<> DeviceUdpDatasourceImpl::pauseBetweenProbes() {
     QTimer timer;
     // A coarse timer may fire early; the probes must be at least the pause apart.
     timer.setTimerType(Qt::PreciseTimer);

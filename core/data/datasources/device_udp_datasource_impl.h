@@ -54,15 +54,15 @@ private:
         int lastError = 0;
     };
 
-    void _bind();
-    void _publish(std::vector<DatagramReader::Datagram> batch);
-    QList<Ipv4Interface> _probingCards(bool everyCard) const;
-    ProbeRound _probeRound(const QList<Ipv4Interface> &cards) const;
-    bool _accepts(const DatagramReader::Datagram &datagram) const;
-    void _deliver(DatagramReader::Batch batch);
-    bool _isDatagramStreamWatched() const;
-    RoundResult _sendRound(const QByteArray &bytes, quint16 port, const ProbeRound &round);
-    QCoro::Task<> _pause();
+    void bindSocket();
+    void publish(std::vector<DatagramReader::Datagram> batch);
+    QList<Ipv4Interface> probingCards(bool everyCard) const;
+    ProbeRound probeRound(const QList<Ipv4Interface> &cards) const;
+    bool accepts(const DatagramReader::Datagram &datagram) const;
+    void deliver(DatagramReader::Batch batch);
+    bool isDatagramStreamWatched() const;
+    RoundResult sendRound(const QByteArray &bytes, quint16 port, const ProbeRound &round);
+    QCoro::Task<> pauseBetweenProbes();
 
     const quint16 m_bindPort;
     const QHostAddress m_broadcastAddress;

@@ -18,10 +18,10 @@ void EquipmentJsonWriter::append(QByteArray &out, const SavedEquipment &equipmen
     appendMember(out, "host", f.host);
     appendMember(out, "mac", f.mac);
     appendMember(out, "ip", f.ip);
-    appendMember(out, "porta", f.porta);
-    appendMember(out, "zelkOs", f.zelkOs);
+    appendMember(out, "porta", f.port);
+    appendMember(out, "zelkOs", f.firmware);
     appendMember(out, "hardware", f.hardware);
-    appendMember(out, "modelo", f.modelo);
+    appendMember(out, "modelo", f.model);
     if (f.groupId) {
         appendMember(out, "groupId", *f.groupId);
     } else {

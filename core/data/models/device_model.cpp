@@ -102,9 +102,9 @@ DeviceModel fromLines(const QStringList &lines, const QString &senderAddress) {
         return number <= count ? lines.at(number - 1) : Device::placeholder;
     };
     // Trailing white space is dropped, so a port line, being last, is never empty.
-    const QString porta = count == replyLineCount ? lines.at(5) : Device::defaultPort;
-    return DeviceModel(lineOrAbsent(1), lineOrAbsent(2), ip, lineOrAbsent(4), porta,
-                       lineOrAbsent(5), lineOrAbsent(3));
+    const QString port = count == replyLineCount ? lines.at(5) : Device::defaultPort;
+    return DeviceModel(lineOrAbsent(1), lineOrAbsent(2), ip, lineOrAbsent(4), port, lineOrAbsent(5),
+                       lineOrAbsent(3));
 }
 
 } // namespace
@@ -142,7 +142,7 @@ bool DeviceModel::isValidDiscoveryResponse() const {
     if (hasProbeMarker(host()))
         return false;
     for (const QString *field :
-         {&host(), &mac(), &ip(), &modelo(), &porta(), &zelkOs(), &hardware()})
+         {&host(), &mac(), &ip(), &model(), &port(), &firmware(), &hardware()})
         if (*field != placeholder)
             return true;
     return false;

@@ -38,13 +38,13 @@ QString addressText(const QHostAddress &sender) {
 DeviceRepositoryImpl::DeviceRepositoryImpl(DeviceUdpDatasource &datasource, QObject *parent)
     : DeviceRepository(parent), m_datasource(datasource), m_datasourceAlive(&datasource) {
     m_readsInBatches = m_datasource.takeBatches(
-        [this](std::vector<ReceivedDatagram> &batch) { return _onBatch(batch); });
+        [this](std::vector<ReceivedDatagram> &batch) { return onBatch(batch); });
     // Also where batches come: a datagram can still be put on the stream directly.
     connect(&m_datasource, &DeviceUdpDatasource::datagramReceived, this,
             [this](const QByteArray &payload, const QHostAddress &sender, quint16,
                    uint interfaceIndex) {
                 if (!m_datasource.isRepeatingHandledBatch())
-                    _onDatagram(payload, sender, interfaceIndex);
+                    onDatagram(payload, sender, interfaceIndex);
             });
     // A failed bind is not handled here: the next sendDiscoveryBroadcast reports it.
     m_datasource.initSocket();
@@ -58,13 +58,13 @@ DeviceRepositoryImpl::~DeviceRepositoryImpl() {
 
 QCoro::Task<> DeviceRepositoryImpl::sendDiscoveryBroadcast() {
     co_await m_datasource.initSocket();
-    _rescanInterfaces();
+    rescanInterfaces();
     co_await m_datasource.sendBroadcast(probeText, probePort);
 }
 
 QCoro::Task<> DeviceRepositoryImpl::prepareUnicastProbes() {
     co_await m_datasource.initSocket();
-    _rescanInterfaces();
+    rescanInterfaces();
 }
 
 bool DeviceRepositoryImpl::sendProbeTo(quint32 ipv4Address) {
@@ -78,15 +78,15 @@ bool DeviceRepositoryImpl::takeReplyBatches(ReplyBatchWork work) {
     return m_readsInBatches;
 }
 
-void DeviceRepositoryImpl::_rescanInterfaces() {
+void DeviceRepositoryImpl::rescanInterfaces() {
     Ipv4InterfaceTable scanned = Ipv4InterfaceTable::scan();
     const std::lock_guard guard(m_interfacesLock);
     m_interfaces = std::move(scanned);
     m_unknownIndexes.clear();
 }
 
-ReceivingInterface DeviceRepositoryImpl::_receivingInterface(uint index,
-                                                             const QHostAddress &sender) {
+ReceivingInterface DeviceRepositoryImpl::receivingInterfaceOf(uint index,
+                                                              const QHostAddress &sender) {
     if (index == 0)
         return {};
     const std::lock_guard guard(m_interfacesLock);
@@ -100,34 +100,34 @@ ReceivingInterface DeviceRepositoryImpl::_receivingInterface(uint index,
 }
 
 // A valid reply as a device; nothing for a probe or a datagram that is no reply.
-std::optional<Device> DeviceRepositoryImpl::_parse(const QByteArray &payload,
-                                                   const QHostAddress &sender, uint interfaceIndex,
-                                                   ReplyLineCache &lines) {
+std::optional<Device> DeviceRepositoryImpl::parse(const QByteArray &payload,
+                                                  const QHostAddress &sender, uint interfaceIndex,
+                                                  ReplyLineCache &lines) {
     std::optional<DeviceModel> reply =
         DeviceModel::fromDatagram(payload, addressText(sender), lines);
     if (!reply || !reply->isValidDiscoveryResponse())
         return std::nullopt;
-    return std::move(*reply).withReceivingInterface(_receivingInterface(interfaceIndex, sender));
+    return std::move(*reply).withReceivingInterface(receivingInterfaceOf(interfaceIndex, sender));
 }
 
-void DeviceRepositoryImpl::_onDatagram(const QByteArray &payload, const QHostAddress &sender,
-                                       uint interfaceIndex) {
+void DeviceRepositoryImpl::onDatagram(const QByteArray &payload, const QHostAddress &sender,
+                                      uint interfaceIndex) {
     ReplyLineCache lines;
-    if (std::optional<Device> device = _parse(payload, sender, interfaceIndex, lines))
-        _publish(std::move(*device));
+    if (std::optional<Device> device = parse(payload, sender, interfaceIndex, lines))
+        publish(std::move(*device));
 }
 
 // On the transport's reader thread: parses the batch there and hands the devices to the
 // listener's batch work, or to the device stream when there is none.
-std::function<void()> DeviceRepositoryImpl::_onBatch(std::vector<ReceivedDatagram> &batch) {
+std::function<void()> DeviceRepositoryImpl::onBatch(std::vector<ReceivedDatagram> &batch) {
     std::vector<Device> devices;
     devices.reserve(batch.size());
     ReplyLineCache lines;
     for (const ReceivedDatagram &datagram : batch)
         if (std::optional<Device> device =
-                _parse(datagram.payload, datagram.sender, datagram.interfaceIndex, lines))
+                parse(datagram.payload, datagram.sender, datagram.interfaceIndex, lines))
             devices.push_back(std::move(*device));
-    if (const ReplyBatchWork work = _batchWorkNow())
+    if (const ReplyBatchWork work = batchWorkNow())
         return work(std::move(devices));
     return [self = QPointer<DeviceRepositoryImpl>(this),
             devices = std::make_shared<std::vector<Device>>(std::move(devices))] {
@@ -141,7 +141,7 @@ std::function<void()> DeviceRepositoryImpl::_onBatch(std::vector<ReceivedDatagra
 
 // Devices published in one turn go out together in the next: one queued call, not one each;
 // to the listener's batch work when there is one.
-void DeviceRepositoryImpl::_publish(Device device) {
+void DeviceRepositoryImpl::publish(Device device) {
     m_unpublished.push_back(std::move(device));
     if (m_unpublished.size() > 1)
         return;
@@ -149,7 +149,7 @@ void DeviceRepositoryImpl::_publish(Device device) {
         this,
         [this] {
             std::vector<Device> devices = std::exchange(m_unpublished, {});
-            if (const ReplyBatchWork work = _batchWorkNow()) {
+            if (const ReplyBatchWork work = batchWorkNow()) {
                 if (const std::function<void()> done = work(std::move(devices)))
                     done();
                 return;
@@ -160,7 +160,7 @@ void DeviceRepositoryImpl::_publish(Device device) {
         Qt::QueuedConnection);
 }
 
-DeviceRepository::ReplyBatchWork DeviceRepositoryImpl::_batchWorkNow() {
+DeviceRepository::ReplyBatchWork DeviceRepositoryImpl::batchWorkNow() {
     const std::lock_guard guard(m_batchWorkLock);
     return m_batchWork;
 }

@@ -44,14 +44,14 @@ public:
     bool takesBatches() const { return m_readsInBatches; }
 
 private:
-    void _onDatagram(const QByteArray &payload, const QHostAddress &sender, uint interfaceIndex);
-    std::optional<Device> _parse(const QByteArray &payload, const QHostAddress &sender,
-                                 uint interfaceIndex, ReplyLineCache &lines);
-    std::function<void()> _onBatch(std::vector<ReceivedDatagram> &batch);
-    ReceivingInterface _receivingInterface(uint index, const QHostAddress &sender);
-    void _rescanInterfaces();
-    void _publish(Device device);
-    ReplyBatchWork _batchWorkNow();
+    void onDatagram(const QByteArray &payload, const QHostAddress &sender, uint interfaceIndex);
+    std::optional<Device> parse(const QByteArray &payload, const QHostAddress &sender,
+                                uint interfaceIndex, ReplyLineCache &lines);
+    std::function<void()> onBatch(std::vector<ReceivedDatagram> &batch);
+    ReceivingInterface receivingInterfaceOf(uint index, const QHostAddress &sender);
+    void rescanInterfaces();
+    void publish(Device device);
+    ReplyBatchWork batchWorkNow();
 
     DeviceUdpDatasource &m_datasource;
     const QPointer<DeviceUdpDatasource> m_datasourceAlive;

@@ -39,10 +39,10 @@ Device::Device()
     : Device(placeholder, placeholder, QString(), placeholder, defaultPort, placeholder,
              placeholder) {}
 
-Device::Device(QString host, QString mac, QString ip, QString modelo, QString porta, QString zelkOs,
+Device::Device(QString host, QString mac, QString ip, QString model, QString port, QString firmware,
                QString hardware)
     : m_host(std::move(host)), m_mac(std::move(mac)), m_ip(std::move(ip)),
-      m_modelo(std::move(modelo)), m_porta(std::move(porta)), m_zelkOs(std::move(zelkOs)),
+      m_model(std::move(model)), m_port(std::move(port)), m_firmware(std::move(firmware)),
       m_hardware(std::move(hardware)) {}
 
 Device Device::withReceivingInterface(ReceivingInterface receivedOn) const & {
@@ -60,8 +60,8 @@ bool Device::isOutsideReceivingSubnet() const {
 
 QString Device::cleanModelId() const {
     QString digits;
-    digits.reserve(m_modelo.size());
-    for (const QChar c : m_modelo)
+    digits.reserve(m_model.size());
+    for (const QChar c : m_model)
         if (isAsciiDigit(c))
             digits.append(c);
     return digits;
@@ -81,7 +81,7 @@ bool Device::hasZeroMac() const {
 }
 
 QString Device::webUrl() const {
-    return u"http://" + m_ip + u':' + m_porta;
+    return u"http://" + m_ip + u':' + m_port;
 }
 
 QString Device::imageUrl() const {

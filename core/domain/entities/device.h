@@ -15,15 +15,15 @@ public:
     static inline const QString defaultPort = QStringLiteral("80");
 
     Device();
-    Device(QString host, QString mac, QString ip, QString modelo, QString porta, QString zelkOs,
+    Device(QString host, QString mac, QString ip, QString model, QString port, QString firmware,
            QString hardware);
 
     const QString &host() const { return m_host; }
     const QString &mac() const { return m_mac; }
     const QString &ip() const { return m_ip; }
-    const QString &modelo() const { return m_modelo; }
-    const QString &porta() const { return m_porta; }
-    const QString &zelkOs() const { return m_zelkOs; }
+    const QString &model() const { return m_model; }
+    const QString &port() const { return m_port; }
+    const QString &firmware() const { return m_firmware; }
     const QString &hardware() const { return m_hardware; }
 
     // The ASCII digits of `modelo`, leading zeros kept; empty when it has none.
@@ -48,9 +48,9 @@ private:
     QString m_host;
     QString m_mac;
     QString m_ip;
-    QString m_modelo;
-    QString m_porta;
-    QString m_zelkOs;
+    QString m_model;
+    QString m_port;
+    QString m_firmware;
     QString m_hardware;
     ReceivingInterface m_receivedOn;
 };

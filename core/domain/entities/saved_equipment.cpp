@@ -30,15 +30,15 @@ SavedEquipment SavedEquipment::copyWith(Changes changes) const {
         copy.ip = std::move(*changes.ip);
     if (changes.isOnline)
         copy.isOnline = *changes.isOnline;
-    if (changes.porta)
-        copy.porta = std::move(*changes.porta);
+    if (changes.port)
+        copy.port = std::move(*changes.port);
     copy.updatedAt = PreciseDateTime::now();
     return SavedEquipment(std::move(copy));
 }
 
 QString SavedEquipment::webUrl() const {
     return m_fields.protocol % QStringLiteral("://") % m_fields.ip % QLatin1Char(':') %
-           m_fields.porta;
+           m_fields.port;
 }
 
 nlohmann::ordered_json SavedEquipment::toJson() const {
@@ -50,10 +50,10 @@ nlohmann::ordered_json SavedEquipment::toJson() const {
     append(object, "host", utf8(f.host));
     append(object, "mac", utf8(f.mac));
     append(object, "ip", utf8(f.ip));
-    append(object, "porta", utf8(f.porta));
-    append(object, "zelkOs", utf8(f.zelkOs));
+    append(object, "porta", utf8(f.port));
+    append(object, "zelkOs", utf8(f.firmware));
     append(object, "hardware", utf8(f.hardware));
-    append(object, "modelo", utf8(f.modelo));
+    append(object, "modelo", utf8(f.model));
     append(object, "groupId", f.groupId ? Json(utf8(*f.groupId)) : Json(nullptr));
     append(object, "protocol", utf8(f.protocol));
     append(object, "createdAt", utf8(f.createdAt.toLocalIsoString()));
@@ -78,10 +78,10 @@ SavedEquipment SavedEquipment::fromJsonMembers(const JsonMembers &members) {
         .host = stringOr(members[slot("host")], "host", absentText),
         .mac = stringOr(members[slot("mac")], "mac", absentText),
         .ip = requiredString(members[slot("ip")], "ip"),
-        .porta = sharedStringOr(members[slot("porta")], "porta", defaultPort),
-        .zelkOs = sharedStringOr(members[slot("zelkOs")], "zelkOs", absentText),
+        .port = sharedStringOr(members[slot("porta")], "porta", defaultPort),
+        .firmware = sharedStringOr(members[slot("zelkOs")], "zelkOs", absentText),
         .hardware = sharedStringOr(members[slot("hardware")], "hardware", absentText),
-        .modelo = sharedStringOr(members[slot("modelo")], "modelo", absentText),
+        .model = sharedStringOr(members[slot("modelo")], "modelo", absentText),
         .groupId = optionalSharedString(members[slot("groupId")], "groupId"),
         .protocol = sharedStringOr(members[slot("protocol")], "protocol", defaultProtocol),
         .createdAt = requiredDateTime(members[slot("createdAt")], "createdAt"),
@@ -94,9 +94,10 @@ bool SavedEquipment::operator==(const SavedEquipment &other) const {
     const Fields &a = m_fields;
     const Fields &b = other.m_fields;
     return a.id == b.id && a.customName == b.customName && a.host == b.host && a.mac == b.mac &&
-           a.ip == b.ip && a.porta == b.porta && a.zelkOs == b.zelkOs && a.hardware == b.hardware &&
-           a.modelo == b.modelo && a.groupId == b.groupId && a.protocol == b.protocol &&
-           a.createdAt == b.createdAt && a.updatedAt == b.updatedAt && a.isOnline == b.isOnline;
+           a.ip == b.ip && a.port == b.port && a.firmware == b.firmware &&
+           a.hardware == b.hardware && a.model == b.model && a.groupId == b.groupId &&
+           a.protocol == b.protocol && a.createdAt == b.createdAt && a.updatedAt == b.updatedAt &&
+           a.isOnline == b.isOnline;
 }
 
 } // namespace zelk

@@ -22,10 +22,10 @@ public:
         QString host;
         QString mac;
         QString ip;
-        QString porta;
-        QString zelkOs;
+        QString port;
+        QString firmware;
         QString hardware;
-        QString modelo;
+        QString model;
         std::optional<QString> groupId;
         QString protocol;
         PreciseDateTime createdAt;
@@ -39,7 +39,7 @@ public:
         std::optional<QString> groupId = std::nullopt;
         std::optional<QString> ip = std::nullopt;
         std::optional<bool> isOnline = std::nullopt;
-        std::optional<QString> porta = std::nullopt;
+        std::optional<QString> port = std::nullopt;
     };
 
     explicit SavedEquipment(Fields fields) : m_fields(std::move(fields)) {}
@@ -49,10 +49,10 @@ public:
     const QString &host() const { return m_fields.host; }
     const QString &mac() const { return m_fields.mac; }
     const QString &ip() const { return m_fields.ip; }
-    const QString &porta() const { return m_fields.porta; }
-    const QString &zelkOs() const { return m_fields.zelkOs; }
+    const QString &port() const { return m_fields.port; }
+    const QString &firmware() const { return m_fields.firmware; }
     const QString &hardware() const { return m_fields.hardware; }
-    const QString &modelo() const { return m_fields.modelo; }
+    const QString &model() const { return m_fields.model; }
     const std::optional<QString> &groupId() const { return m_fields.groupId; }
     const QString &protocol() const { return m_fields.protocol; }
     PreciseDateTime createdAt() const { return m_fields.createdAt; }

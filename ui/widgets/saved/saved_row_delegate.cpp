@@ -1,12 +1,12 @@
 #include "ui/widgets/saved/saved_row_delegate.h"
 
-#include "ui/theme/app_theme.h"
 #include "core/models/equipment_group_list_model.h"
 #include "core/models/saved_equipment_list_model.h"
 #include "ui/kit/elided_text.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/saved/saved_devices_view.h"
 #include "ui/widgets/saved/saved_row_texts.h"
 
@@ -266,7 +266,7 @@ void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem
                            addressMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      SavedRowTexts::addressLine(index.data(EquipmentRole::IpRole).toString(),
-                                                index.data(EquipmentRole::PortaRole).toString()),
+                                                index.data(EquipmentRole::PortRole).toString()),
                      m_addressFont, theme.secondaryText);
     paintCheck(painter, checkRect(line), index);
     paintNewAddress(painter, option, index);

@@ -20,8 +20,8 @@ QString seenText(const QVariant &seen) {
 
 } // namespace
 
-QString SavedRowTexts::addressLine(const QString &ip, const QString &porta) {
-    return ip + QStringLiteral(" · Porta ") + porta;
+QString SavedRowTexts::addressLine(const QString &ip, const QString &port) {
+    return ip + QStringLiteral(" · Porta ") + port;
 }
 
 QString SavedRowTexts::stateWord(bool online) {
@@ -65,16 +65,16 @@ QString SavedRowTexts::newAddressText(const QModelIndex &device) {
     if (!newIp.isValid())
         return {};
     QString text = QStringLiteral("Novo IP: ") + newIp.toString();
-    const QString porta = device.data(Role::NewPortaRole).toString();
-    if (porta != device.data(Role::PortaRole).toString().trimmed())
-        text += QStringLiteral(" · Porta ") + porta;
+    const QString port = device.data(Role::NewPortRole).toString();
+    if (port != device.data(Role::PortRole).toString().trimmed())
+        text += QStringLiteral(" · Porta ") + port;
     return text;
 }
 
 QString SavedRowTexts::spokenName(const QModelIndex &device) {
     QString spoken =
         device.data(Role::NameRole).toString() + QStringLiteral(", ") +
-        addressLine(device.data(Role::IpRole).toString(), device.data(Role::PortaRole).toString()) +
+        addressLine(device.data(Role::IpRole).toString(), device.data(Role::PortRole).toString()) +
         QStringLiteral(", ") + stateWord(device.data(Role::OnlineRole).toBool());
     for (const QString &part : {checkText(device), detailsText(device)})
         if (!part.isEmpty() && part != QStringLiteral("online"))

@@ -10,7 +10,7 @@ namespace zelk {
 class SavedRowTexts {
 public:
     // "ip · Porta porta".
-    static QString addressLine(const QString &ip, const QString &porta);
+    static QString addressLine(const QString &ip, const QString &port);
     // "Online" or "Offline", the status dot's tooltip.
     static QString stateWord(bool online);
     // "3 dispositivo(s)".
