@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/system/open_file_limit.h"
 #include "core/system/toolkit_translation.h"
 #include "platform/desktop/window_manager.h"
@@ -28,7 +30,7 @@ void installRoot(QWidget *host, QWidget *root) {
     QLayout *layout = host->layout();
     if (!layout) {
         layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layouts::borderless(layout);
     }
     layout->addWidget(root);
 }

@@ -1,5 +1,7 @@
 #include "ui/application/my_app.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/context/app_context.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
@@ -22,8 +24,7 @@ MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
     : QWidget(parent), m_notifications(new SnackbarQueue(this)),
       m_context(std::make_unique<AppContext>(std::move(services), *m_notifications)) {
     setObjectName(QStringLiteral("myApp"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
 
     ThemeController &theme = m_context->theme();
     connect(&theme, &ThemeController::isDarkModeChanged, this, &MyApp::applyTheme);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/add_discovered_dialog.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "core/notifications/notifier.h"
 #include "ui/dialogs/confirm_dialog.h"
@@ -80,8 +82,7 @@ AddDiscoveredDialog::AddDiscoveredDialog(const Device &device, const QString &de
       m_name(FormInputs::lineEdit(QStringLiteral("Nome"), device.host())),
       m_group(new GroupPicker(QStringLiteral("Grupo"), equipments.groupModel(), defaultGroupId)) {
     setObjectName(QStringLiteral("addDiscovered"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
     layout->addWidget(FormInputs::labelled(QStringLiteral("Nome"), m_name));
     layout->addSpacing(spaceBetweenFields);

@@ -1,6 +1,9 @@
 #include "ui/dialogs/confirm_dialog.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
+#include "ui/kit/layouts.h"
+
 #include "ui/dialogs/plain_dialog_title.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
@@ -8,6 +11,7 @@
 #include "ui/kit/labels.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QLabel>
@@ -35,15 +39,12 @@ ConfirmDialog::ConfirmDialog(const QString &question) {
     auto *text = new QLabel(question);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    QFont font = text->font();
-    font.setPixelSize(14);
-    text->setFont(font);
+    fonts::resize(text, 14);
     followTheme(text, [text] {
         text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                 .arg(Labels::css(AppTheme::current().text)));
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(text);
 }
 

@@ -1,6 +1,9 @@
 #include "ui/dialogs/delete_group_dialog.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "ui/dialogs/plain_dialog_title.h"
 #include "ui/kit/buttons.h"
@@ -9,6 +12,7 @@
 #include "ui/kit/labels.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QLabel>
@@ -37,15 +41,12 @@ DeleteGroupDialog::DeleteGroupDialog() {
                                               "removidos!"));
     warning->setTextFormat(Qt::PlainText);
     warning->setWordWrap(true);
-    QFont font = warning->font();
-    font.setPixelSize(14);
-    warning->setFont(font);
+    fonts::resize(warning, 14);
     followTheme(warning, [warning] {
         warning->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                    .arg(Labels::css(AppTheme::current().text)));
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(warning);
 }
 

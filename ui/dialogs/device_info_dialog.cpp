@@ -1,5 +1,7 @@
 #include "ui/dialogs/device_info_dialog.h"
 
+#include "ui/kit/layouts.h"
+
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/modal_layer.h"
@@ -35,8 +37,7 @@ ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device,
 DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelName, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("deviceInfo"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
     layout->addWidget(
         new ProductPictureBox(QUrl(device.imageUrl()), ProductPictureLoader::shared()));

@@ -1,5 +1,9 @@
 #include "ui/dialogs/equipment_form_dialog.h"
 
+#include "ui/kit/fonts.h"
+
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "core/notifications/notifier.h"
 #include "ui/dialogs/group_picker.h"
@@ -38,9 +42,7 @@ QLabel *errorLabel() {
     auto *label = new QLabel(addressMissing);
     label->setObjectName(QStringLiteral("fieldError"));
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(12);
-    label->setFont(font);
+    fonts::resize(label, 12);
     followTheme(label, [label] {
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                  .arg(Labels::css(AppTheme::current().errorText())));
@@ -106,12 +108,10 @@ EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &add
       m_picker(picker) {
     setObjectName(QStringLiteral("equipmentForm"));
     auto *form = new QWidget;
-    auto *fields = new QVBoxLayout(form);
-    fields->setContentsMargins(0, 0, 0, 0);
+    auto *fields = layouts::borderless(new QVBoxLayout(form));
     fields->setSpacing(16);
     auto *addressBox = new QWidget;
-    auto *addressLayout = new QVBoxLayout(addressBox);
-    addressLayout->setContentsMargins(0, 0, 0, 0);
+    auto *addressLayout = layouts::borderless(new QVBoxLayout(addressBox));
     addressLayout->setSpacing(4);
     addressLayout->addWidget(FormInputs::labelled(m_address->accessibleName(), m_address));
     addressLayout->addWidget(m_addressError);
@@ -121,8 +121,7 @@ EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &add
     if (m_picker)
         fields->addWidget(m_picker);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(scrolling(form));
 }
 

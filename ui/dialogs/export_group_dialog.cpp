@@ -1,5 +1,9 @@
 #include "ui/dialogs/export_group_dialog.h"
 
+#include "ui/kit/fonts.h"
+
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "core/notifications/notifier.h"
 #include "ui/dialogs/export_pick_delegate.h"
@@ -43,9 +47,7 @@ QLabel *hint() {
     auto *label = new QLabel(hintText);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(12);
-    label->setFont(font);
+    fonts::resize(label, 12);
     followTheme(label, [label] {
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                  .arg(Labels::css(AppTheme::current().secondaryText)));
@@ -103,8 +105,7 @@ ExportGroupDialog::ExportGroupDialog(const QList<SavedEquipment> &records)
     bulk->addWidget(selectNone);
 
     setFixedHeight(exportHeight);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(8);
     layout->addWidget(hintLabel);
     layout->addLayout(bulk);

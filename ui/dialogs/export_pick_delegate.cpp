@@ -1,8 +1,10 @@
 #include "ui/dialogs/export_pick_delegate.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/dialogs/export_group_dialog.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,17 +23,11 @@ constexpr int addressPixelSize = 12;
 constexpr qreal focusRingWidth = 2;
 
 QFont nameFont() {
-    QFont font;
-    font.setPixelSize(namePixelSize);
-    font.setBold(true);
-    return font;
+    return fonts::sized(namePixelSize, QFont::Bold);
 }
 
 QFont addressFont() {
-    QFont font(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(addressPixelSize);
-    return font;
+    return fonts::monospace(addressPixelSize);
 }
 
 bool isTicked(const QModelIndex &index) {

@@ -1,5 +1,7 @@
 #include "ui/dialogs/group_name_dialog.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
@@ -36,8 +38,7 @@ QCoro::Task<> renameGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsContr
 GroupNameDialog::GroupNameDialog(const QString &name)
     : m_field(FormInputs::lineEdit(QStringLiteral("Nome do Grupo"), name)) {
     setObjectName(QStringLiteral("groupNameForm"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(FormInputs::labelled(m_field->accessibleName(), m_field));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/group_picker.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/models/equipment_group_list_model.h"
 #include "ui/kit/form_inputs.h"
 
@@ -30,8 +32,7 @@ GroupPicker::GroupPicker(const QString &label, QAbstractItemModel *groups,
     connect(groups, &QAbstractItemModel::rowsInserted, this, &GroupPicker::showPendingGroup);
     connect(groups, &QAbstractItemModel::rowsRemoved, this, &GroupPicker::showPendingGroup);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(
         FormInputs::labelled(label, FormInputs::comboBoxField(m_comboBox), m_comboBox));
 }

@@ -1,5 +1,7 @@
 #include "ui/dialogs/move_equipment_dialog.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "core/notifications/notifier.h"
 #include "ui/dialogs/group_picker.h"
@@ -33,8 +35,7 @@ QCoro::Task<> moveEquipment(QPointer<ModalLayer> layer, QPointer<MyEquipmentsCon
 
 MoveEquipmentDialog::MoveEquipmentDialog(GroupPicker *picker) : m_picker(picker) {
     setObjectName(QStringLiteral("moveEquipmentForm"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(picker);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/subnet_search_dialog.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/layouts.h"
+
 #include "core/discovery/subnet_search.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
 #include "ui/kit/themed_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -49,8 +51,7 @@ SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startB
                                                 "(até /20, no máximo 2.000 por segundo)."),
                                  12, QFont::Normal, &ThemedLabel::secondaryTextColour);
     hint->setWordWrap(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(hint);
     layout->addSpacing(12);
     layout->addWidget(FormInputs::labelled(m_field->accessibleName(), m_field));

@@ -1,8 +1,10 @@
 #include "ui/kit/counter_card.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
+#include "ui/theme/app_theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -23,16 +25,11 @@ constexpr int valuePixelSize = 16;
 constexpr int cardHeight = 54;
 
 QFont captionFont() {
-    QFont font;
-    font.setPixelSize(captionPixelSize);
-    return font;
+    return fonts::sized(captionPixelSize);
 }
 
 QFont valueFont() {
-    QFont font;
-    font.setPixelSize(valuePixelSize);
-    font.setBold(true);
-    return font;
+    return fonts::sized(valuePixelSize, QFont::Bold);
 }
 
 QAccessibleInterface *accessibleCounter(const QString &, QObject *object) {

@@ -1,8 +1,10 @@
 #include "ui/kit/dialog_card.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/accessibility_factory.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QHBoxLayout>
@@ -46,10 +48,7 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
     auto *titleLabel = new QLabel(title);
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    QFont font = titleLabel->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    titleLabel->setFont(font);
+    fonts::resize(titleLabel, 18, QFont::Bold);
     followTheme(titleLabel, [titleLabel] {
         titleLabel->setStyleSheet(
             QStringLiteral("color: %1;").arg(AppTheme::current().text.name()));

@@ -1,8 +1,10 @@
 #include "ui/kit/form_inputs.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/layouts.h"
+
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QComboBox>
@@ -51,8 +53,7 @@ QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
                                       AppTheme::current().secondaryText);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *field = new QWidget;
-    auto *layout = new QGridLayout(field);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QGridLayout(field));
     layout->addWidget(comboBox, 0, 0);
     layout->addWidget(arrow, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     arrow->setContentsMargins(0, 0, 8, 0);
@@ -64,8 +65,7 @@ QWidget *FormInputs::labelled(const QString &label, QWidget *input, QWidget *bud
     if (!buddy)
         buddy = input;
     auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(box));
     layout->setSpacing(6);
     QLabel *text = Labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText);
     text->setBuddy(buddy);

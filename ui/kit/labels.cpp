@@ -1,5 +1,7 @@
 #include "ui/kit/labels.h"
 
+#include "ui/kit/fonts.h"
+
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
@@ -9,10 +11,7 @@ QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, c
                      QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText); // texts may come from the network
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    fonts::resize(label, pixelSize, weight);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
     return label;
 }

@@ -1,9 +1,11 @@
 #include "ui/kit/modal_dialogs.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/buttons.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/theme/app_theme.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,10 +27,8 @@ ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *
 }
 
 QString ModalDialogs::elidedTitle(const QString &title, int width) {
-    QFont font = QApplication::font();
-    font.setPixelSize(titlePixelSize);
-    font.setBold(true);
-    return QFontMetrics(font).elidedText(title, Qt::ElideRight, width);
+    return QFontMetrics(fonts::sized(titlePixelSize, QFont::Bold))
+        .elidedText(title, Qt::ElideRight, width);
 }
 
 } // namespace zelk

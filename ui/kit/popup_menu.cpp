@@ -1,7 +1,9 @@
 #include "ui/kit/popup_menu.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,10 +45,8 @@ QColor toneColour(PopupMenu::Tone tone) {
 }
 
 QFont entryFont(PopupMenu::Tone tone) {
-    QFont font;
-    font.setPixelSize(textPixelSize);
-    font.setWeight(tone == PopupMenu::Tone::Selected ? QFont::Bold : QFont::Normal);
-    return font;
+    return fonts::sized(textPixelSize,
+                        tone == PopupMenu::Tone::Selected ? QFont::Bold : QFont::Normal);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/kit/themed_label.h"
 
+#include "ui/kit/fonts.h"
+
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
@@ -10,10 +12,7 @@ ThemedLabel::ThemedLabel(const QString &text, int pixelSize, QFont::Weight weigh
                          ColourRole colour, QWidget *parent)
     : QLabel(text, parent), m_colour(std::move(colour)) {
     setTextFormat(Qt::PlainText); // texts may come from the network
-    QFont font = this->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    setFont(font);
+    fonts::resize(this, pixelSize, weight);
 }
 
 QColor ThemedLabel::colour() const {

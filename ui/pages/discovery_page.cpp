@@ -1,5 +1,7 @@
 #include "ui/pages/discovery_page.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/context/app_context.h"
 #include "core/controllers/device_controller.h"
 #include "ui/dialogs/add_discovered_dialog.h"
@@ -24,8 +26,7 @@ DiscoveryPage::DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidg
     : QWidget(parent), m_controlBar(new DiscoveryControlBar(context.devices())),
       m_tablePanel(new DeviceTablePanel(context.devices(), context.deviceListExporter())) {
     setObjectName(QStringLiteral("discoveryTab"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
     layout->addWidget(m_controlBar);
     layout->addSpacing(spaceBelowControlBar);

@@ -1,5 +1,7 @@
 #include "ui/pages/main_screen.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/context/app_context.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
@@ -29,8 +31,7 @@ MainScreen::MainScreen(AppContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_webPages(context.urlOpener(), context.notifier()),
       m_appBar(new AppBar(context.theme())), m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("mainScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
     layout->addWidget(m_appBar);
     auto *body = new QVBoxLayout;

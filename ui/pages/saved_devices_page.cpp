@@ -1,5 +1,7 @@
 #include "ui/pages/saved_devices_page.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/context/app_context.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/models/equipment_group_list_model.h"
@@ -35,8 +37,7 @@ SavedDevicesPage::SavedDevicesPage(AppContext &context, WebPageOpener &webPages,
     header->addStretch(1);
     header->addWidget(m_actions);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(gapAboveList);
     layout->addLayout(header);
     layout->addWidget(m_view, 1);

@@ -1,9 +1,11 @@
 #include "ui/widgets/discovery/category_filter_button.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/labels.h"
 #include "ui/kit/themed_icon.h"
 #include "ui/kit/themed_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 
@@ -40,10 +42,7 @@ CategoryFilterButton::CategoryFilterButton(QWidget *parent)
     m_badge->setObjectName(QStringLiteral("filterCount"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QFont badgeFont = m_badge->font();
-    badgeFont.setPixelSize(10);
-    badgeFont.setBold(true);
-    m_badge->setFont(badgeFont);
+    fonts::resize(m_badge, 10, QFont::Bold);
     m_badge->setStyleSheet(
         QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 6px;")
             .arg(Labels::css(AppTheme::accentGreen())));

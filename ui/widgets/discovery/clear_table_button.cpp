@@ -1,8 +1,10 @@
 #include "ui/widgets/discovery/clear_table_button.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -24,9 +26,7 @@ ClearTableButton::ClearTableButton(QWidget *parent) : QPushButton(label, parent)
     setFlat(true);
     setAutoDefault(true); // Enter presses it like Space
     setAttribute(Qt::WA_Hover);
-    QFont font = this->font();
-    font.setPixelSize(12);
-    setFont(font);
+    fonts::resize(this, 12);
 }
 
 QSize ClearTableButton::sizeHint() const {

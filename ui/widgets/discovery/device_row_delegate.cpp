@@ -1,14 +1,15 @@
 #include "ui/widgets/discovery/device_row_delegate.h"
 
+#include "ui/kit/fonts.h"
+
 #include "ui/widgets/discovery/saved_chip.h"
 
+#include "ui/kit/elided_text.h"
+#include "ui/kit/material_icon.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/device_table_columns.h"
 #include "ui/widgets/discovery/device_table_view.h"
-#include "ui/kit/elided_text.h"
-#include "ui/kit/material_icon.h"
 
-#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,16 +39,6 @@ constexpr double selectionTint = 0.14;
 constexpr double badgeTint = 0.12;
 constexpr double warningChipTint = 0.15;
 
-QFont sized(QFont font, int pixelSize, QFont::Weight weight) {
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-QFont monospace(int pixelSize, QFont::Weight weight) {
-    return sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pixelSize, weight);
-}
-
 // The width a text needs, rounded up, so that a box made that wide never elides it.
 int textWidth(const QFont &font, const QString &text) {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
@@ -75,14 +66,13 @@ DeviceRowDelegate::Shades DeviceRowDelegate::shades(const AppTheme &theme, bool 
 }
 
 DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {
-    const QFont base;
-    m_hostFont = sized(base, 13, QFont::DemiBold);
-    m_modelFont = sized(base, 11, QFont::Normal);
-    m_macFont = monospace(12, QFont::Normal);
-    m_chipFont = monospace(11, QFont::Bold);
-    m_ipFont = monospace(defaultTextSize, QFont::Bold);
-    m_plainFont = sized(base, defaultTextSize, QFont::Normal);
-    m_badgeFont = sized(base, 11, QFont::DemiBold);
+    m_hostFont = fonts::sized(13, QFont::DemiBold);
+    m_modelFont = fonts::sized(11);
+    m_macFont = fonts::monospace(12);
+    m_chipFont = fonts::monospace(11, QFont::Bold);
+    m_ipFont = fonts::monospace(defaultTextSize, QFont::Bold);
+    m_plainFont = fonts::sized(defaultTextSize);
+    m_badgeFont = fonts::sized(11, QFont::DemiBold);
     // The accents are the same in both themes.
     m_zeroMacIcon =
         MaterialIcon::pixmap(QStringLiteral("error_outline"), chipIconSize, AppTheme::accentRed());

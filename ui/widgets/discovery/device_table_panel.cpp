@@ -1,5 +1,7 @@
 #include "ui/widgets/discovery/device_table_panel.h"
 
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/device_controller.h"
 #include "core/discovery/device_list_exporter.h"
 #include "core/models/device_filter_proxy_model.h"
@@ -52,12 +54,11 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExpor
     m_table->setModel(controller.shownDevices());
     m_pages->addWidget(m_table);
     m_pages->addWidget(m_emptyState);
-    auto *cardLayout = new QVBoxLayout(m_card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto *cardLayout = layouts::borderless(new QVBoxLayout(m_card));
     cardLayout->addLayout(m_pages);
 
     auto *clearLine = new QHBoxLayout;
-    clearLine->setContentsMargins(0, 0, 0, 0);
+    layouts::borderless(clearLine);
     m_search->setObjectName(QStringLiteral("deviceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar por host, MAC, IP ou modelo"));
     m_search->setClearButtonEnabled(true);
@@ -71,8 +72,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExpor
     clearLine->addWidget(m_export);
     clearLine->addWidget(m_clear);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
     layout->addWidget(m_card, 1);
     layout->addSpacing(spaceAroundClearLine);

@@ -1,11 +1,13 @@
 #include "ui/widgets/discovery/product_picture_box.h"
 
-#include "ui/theme/app_theme.h"
-#include "ui/widgets/discovery/product_picture_loader.h"
+#include "ui/kit/layouts.h"
+
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
 #include "ui/kit/progress_spinner.h"
 #include "ui/kit/rounded_box.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/discovery/product_picture_loader.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -21,8 +23,7 @@ constexpr int spinnerDiameter = 32;
 
 QWidget *buildFallback(const QColor &secondaryText) {
     auto *fallback = new QWidget;
-    auto *layout = new QVBoxLayout(fallback);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QVBoxLayout(fallback));
     layout->setSpacing(8);
     layout->addStretch(1);
     layout->addWidget(MaterialIcon::label(QStringLiteral("hardware"), 48,

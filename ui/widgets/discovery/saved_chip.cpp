@@ -1,7 +1,9 @@
 #include "ui/widgets/discovery/saved_chip.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "core/models/device_list_model.h"
+#include "ui/theme/app_theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,10 +20,7 @@ constexpr int gap = 6;
 constexpr double fillOpacity = 0.15;
 
 QFont chipFont() {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
+    return fonts::sized(pixelSize, QFont::Bold);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/widgets/saved/saved_actions.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/layouts.h"
+
 #include "ui/kit/buttons.h"
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QHBoxLayout>
@@ -58,8 +60,7 @@ SavedActions::SavedActions(QWidget *parent)
     connect(m_newGroup, &QPushButton::clicked, this, &SavedActions::newGroupRequested);
     connect(m_add, &QPushButton::clicked, this, &SavedActions::addRequested);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QHBoxLayout(this));
     layout->setSpacing(8);
     layout->addWidget(m_test);
     layout->addWidget(m_export);

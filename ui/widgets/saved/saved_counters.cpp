@@ -1,8 +1,10 @@
 #include "ui/widgets/saved/saved_counters.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/my_equipments_controller.h"
 #include "ui/kit/counter_card.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 
@@ -21,8 +23,7 @@ SavedCounters::SavedCounters(MyEquipmentsController *controller, QWidget *parent
       m_offline(new CounterCard(QStringLiteral("wifi_off"), AppTheme::neutralGrey(),
                                 QStringLiteral("Dispositivos Offline"))) {
     setObjectName(QStringLiteral("savedCounters"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QHBoxLayout(this));
     layout->setSpacing(8);
     layout->addWidget(m_online);
     layout->addWidget(m_offline);

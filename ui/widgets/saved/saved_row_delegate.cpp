@@ -1,5 +1,7 @@
 #include "ui/widgets/saved/saved_row_delegate.h"
 
+#include "ui/kit/fonts.h"
+
 #include "core/models/equipment_group_list_model.h"
 #include "core/models/saved_equipment_list_model.h"
 #include "ui/kit/elided_text.h"
@@ -49,20 +51,6 @@ constexpr int buttonPaddingX = 12;
 using EquipmentRole = SavedEquipmentListModel::Role;
 using GroupRole = EquipmentGroupListModel::Role;
 
-QFont sized(int pixelSize, bool bold) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QFont monospace(int pixelSize) {
-    QFont font(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 const SavedDevicesView *viewOf(const QStyleOptionViewItem &option) {
     return qobject_cast<const SavedDevicesView *>(option.widget);
 }
@@ -74,9 +62,10 @@ bool isExpanded(const QModelIndex &group) {
 } // namespace
 
 SavedRowDelegate::SavedRowDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), m_groupNameFont(sized(15, true)), m_countFont(sized(12, false)),
-      m_emptyFont(sized(13, false)), m_nameFont(sized(14, true)), m_addressFont(monospace(12)),
-      m_checkFont(sized(12, false)), m_buttonFont(sized(13, true)) {}
+    : QStyledItemDelegate(parent), m_groupNameFont(fonts::sized(15, QFont::Bold)),
+      m_countFont(fonts::sized(12)), m_emptyFont(fonts::sized(13)),
+      m_nameFont(fonts::sized(14, QFont::Bold)), m_addressFont(fonts::monospace(12)),
+      m_checkFont(fonts::sized(12)), m_buttonFont(fonts::sized(13, QFont::Bold)) {}
 
 int SavedRowDelegate::headerHeight() const {
     const int titles =

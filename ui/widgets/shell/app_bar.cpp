@@ -1,9 +1,11 @@
 #include "ui/widgets/shell/app_bar.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/layouts.h"
+
 #include "core/controllers/theme_controller.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/labels.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/shell/tab_switcher.h"
 
@@ -38,8 +40,7 @@ AppBar::AppBar(ThemeController &themeController, QWidget *parent)
 
 QWidget *AppBar::buildBrand() {
     auto *brand = new QWidget;
-    auto *layout = new QHBoxLayout(brand);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = layouts::borderless(new QHBoxLayout(brand));
     layout->setSpacing(12);
 
     auto *logo = new QLabel;

@@ -1,7 +1,9 @@
 #include "ui/widgets/shell/snackbar_widget.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/kit/fonts.h"
+
 #include "ui/kit/accessibility_factory.h"
+#include "ui/theme/app_theme.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -30,10 +32,7 @@ constexpr int swipeDistance = 12;
 QLabel *makeLabel(const QString &text, int pixelSize, bool bold, const QColor &color) {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText); // messages may quote addresses from the network
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    fonts::resize(label, pixelSize, bold ? QFont::Bold : QFont::Normal);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);

@@ -1,5 +1,7 @@
 #include "ui/widgets/shell/tab_switcher.h"
 
+#include "ui/kit/fonts.h"
+
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
@@ -15,10 +17,7 @@ constexpr int tabPaddingX = 16;
 constexpr int textPixelSize = 12;
 
 QFont tabFont() {
-    QFont font;
-    font.setPixelSize(textPixelSize);
-    font.setBold(true);
-    return font;
+    return fonts::sized(textPixelSize, QFont::Bold);
 }
 
 void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QColor &colour) {
