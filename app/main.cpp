@@ -22,8 +22,8 @@ namespace {
 void initialiseToolkit() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    ToolkitTranslation::install();
-    MaterialIcon::loadFont();
+    toolkit_translation::install();
+    material_icon::loadFont();
 }
 
 void installRoot(QWidget *host, QWidget *root) {
@@ -37,7 +37,7 @@ void installRoot(QWidget *host, QWidget *root) {
 
 QCoro::Task<> prepareWindow(platform::DesktopServices services) {
     try {
-        co_await WindowPreparation::run(*services.windowManager, *services.screenInfo);
+        co_await window_preparation::run(*services.windowManager, *services.screenInfo);
     } catch (const std::exception &error) {
         qWarning("Window preparation failed: %s", error.what());
     }

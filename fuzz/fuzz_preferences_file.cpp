@@ -28,8 +28,8 @@ QByteArray encoded(const PreferencesFile::Values &values) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fuzz_checks::startApplication();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<PreferencesFile::Values> fast = PreferencesFileFastReader::decode(bytes);
-    if (fast && fast != PreferencesFileLibraryReader::decode(bytes))
+    const std::optional<PreferencesFile::Values> fast = preferences_file_fast_reader::decode(bytes);
+    if (fast && fast != preferences_file_library_reader::decode(bytes))
         fuzz_checks::fail("the file reads otherwise with the JSON library", bytes);
     const std::optional<PreferencesFile::Values> values = PreferencesFile::decode(bytes);
     if (!values)

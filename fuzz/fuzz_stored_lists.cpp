@@ -53,8 +53,9 @@ QByteArray outcome(const std::function<QList<SavedEquipment>()> &read) {
 }
 
 void checkSameAsReference(QByteArrayView text) {
-    const QByteArray read = outcome([text] { return RecordListText::decodeEquipments(text); });
-    if (read != outcome([text] { return RecordListText::decodeEquipmentsElementByElement(text); }))
+    const QByteArray read = outcome([text] { return record_list_text::decodeEquipments(text); });
+    if (read !=
+        outcome([text] { return record_list_text::decodeEquipmentsElementByElement(text); }))
         fuzz_checks::fail("the list reads otherwise element by element", read);
 }
 
@@ -63,8 +64,8 @@ void checkWrittenAsJsonValues(QByteArrayView text) {
     QList<SavedEquipment> equipments;
     QByteArray written;
     try {
-        equipments = RecordListText::decodeEquipments(text);
-        written = RecordListText::encodeEquipments(equipments);
+        equipments = record_list_text::decodeEquipments(text);
+        written = record_list_text::encodeEquipments(equipments);
     } catch (const RecordFormatError &) {
         return; // the round trip below tells a list that reads but does not write
     }
@@ -87,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArrayView text(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     checkSameAsReference(text);
     checkWrittenAsJsonValues(text);
-    checkRoundTrip<SavedEquipment>(text, &RecordListText::decodeEquipments,
-                                   &RecordListText::encodeEquipments, &fuzz_checks::sameRecords);
+    checkRoundTrip<SavedEquipment>(text, &record_list_text::decodeEquipments,
+                                   &record_list_text::encodeEquipments, &fuzz_checks::sameRecords);
     checkRoundTrip<EquipmentGroup>(
-        text, &RecordListText::decodeGroups, &RecordListText::encodeGroups,
+        text, &record_list_text::decodeGroups, &record_list_text::encodeGroups,
         [](const QList<EquipmentGroup> &a, const QList<EquipmentGroup> &b) { return a == b; });
     return 0;
 }

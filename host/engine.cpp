@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-bool Engine::run(QWidget *view, const zelk::platform::DesktopServices &services) {
+bool engine::run(QWidget *view, const zelk::platform::DesktopServices &services) {
     using EntryPoint = void (*)(QWidget *, const zelk::platform::DesktopServices *);
     const QDir programFolder(QCoreApplication::applicationDirPath());
     const QStringList folders{programFolder.path(),

@@ -6,7 +6,8 @@ class QWidget;
 
 // Loads the App library and runs its entry point in view. App lies beside the program in the
 // build folder, and in the program's private library folder once installed.
-class Engine {
-public:
-    static bool run(QWidget *view, const zelk::platform::DesktopServices &services);
-};
+namespace engine {
+
+bool run(QWidget *view, const zelk::platform::DesktopServices &services);
+
+} // namespace engine

@@ -30,5 +30,5 @@ bool MainWindow::startApplication() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     setGeometry(frame);
-    return Engine::run(view, desktopServicesFor(this));
+    return engine::run(view, desktopServicesFor(this));
 }

@@ -22,7 +22,8 @@ QString systemReason() {
 
 } // namespace
 
-void AtomicFile::write(const QString &path, const std::function<void(QIODevice &)> &writeContents) {
+void atomic_file::write(const QString &path,
+                        const std::function<void(QIODevice &)> &writeContents) {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))

@@ -36,7 +36,7 @@ bool isContinuationByte(char byte) {
 void writeEscapedPiece(QIODevice &device, QByteArrayView utf8, QByteArray &escaped) {
     escaped.resize(0); // keeps its room for the next piece
     if (simdjson::validate_utf8(utf8.data(), std::size_t(utf8.size()))) {
-        PreferencesFileString::appendEscaped(escaped, utf8);
+        preferences_file_string::appendEscaped(escaped, utf8);
         device.write(escaped);
         return;
     }
@@ -157,9 +157,9 @@ PreferencesFile::Values PreferencesFile::save(const Values &current, const QStri
 std::optional<PreferencesFile::Values> PreferencesFile::decode(const QByteArray &bytes) {
     if (QByteArrayView(bytes).trimmed().isEmpty())
         return Values{};
-    if (std::optional<Values> values = PreferencesFileFastReader::decode(bytes))
+    if (std::optional<Values> values = preferences_file_fast_reader::decode(bytes))
         return values;
-    return PreferencesFileLibraryReader::decode(bytes);
+    return preferences_file_library_reader::decode(bytes);
 }
 
 void PreferencesFile::encode(const Values &values, QIODevice &device) {
@@ -194,7 +194,7 @@ void PreferencesFile::keepAside(const QByteArray &bytes) {
     for (int attempt = 2; QFileInfo::exists(copyPath); ++attempt)
         copyPath = base + QLatin1Char('-') + QString::number(attempt);
     try {
-        AtomicFile::write(copyPath, [&bytes](QIODevice &copy) { copy.write(bytes); });
+        atomic_file::write(copyPath, [&bytes](QIODevice &copy) { copy.write(bytes); });
         m_keptAsideCopy = copyPath;
     } catch (const std::runtime_error &error) {
         m_refusal = QStringLiteral("o arquivo existente não pôde ser lido nem copiado: %1")
@@ -225,7 +225,7 @@ void PreferencesFile::makeFolder() const {
 
 void PreferencesFile::writeAtomically(const Values &values) const {
     try {
-        AtomicFile::write(m_path, [&values](QIODevice &file) { encode(values, file); });
+        atomic_file::write(m_path, [&values](QIODevice &file) { encode(values, file); });
     } catch (const std::runtime_error &error) {
         throw writeError(QString::fromStdString(error.what()));
     }

@@ -11,10 +11,10 @@ namespace {
 // the library; a value that does not decode is kept as its JSON text.
 PreferencesFile::Value memberValue(QByteArrayView json) {
     if (json.startsWith('"')) {
-        if (std::optional<QByteArray> text = PreferencesFileString::decode(json))
+        if (std::optional<QByteArray> text = preferences_file_string::decode(json))
             return std::move(*text);
     }
-    return PreferencesFileLibraryReader::valueOrVerbatim(json);
+    return preferences_file_library_reader::valueOrVerbatim(json);
 }
 
 } // namespace
@@ -22,8 +22,8 @@ PreferencesFile::Value memberValue(QByteArrayView json) {
 // Where the members can be told apart by their syntax, the library reads the file as the sum
 // of its members: it either reads the whole object, whose members then read one by one as they
 // do here, or it falls back on reading them one by one itself.
-std::optional<PreferencesFile::Values> PreferencesFileFastReader::decode(QByteArrayView bytes) {
-    return PreferencesFileLibraryReader::decodeMembers(bytes, &memberValue);
+std::optional<PreferencesFile::Values> preferences_file_fast_reader::decode(QByteArrayView bytes) {
+    return preferences_file_library_reader::decodeMembers(bytes, &memberValue);
 }
 
 } // namespace zelk::platform

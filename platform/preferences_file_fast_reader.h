@@ -9,11 +9,12 @@ namespace zelk::platform {
 // are decoded straight into their bytes, and every other value, and every key, goes to the
 // JSON library (PreferencesFileLibraryReader). Declines, rather than answers differently, when
 // the file is not laid out as the program writes it: the library reader then decides.
-class PreferencesFileFastReader {
-public:
-    // The values in bytes, exactly those PreferencesFileLibraryReader::decode gives; empty when
-    // this reader leaves the answer to that one (bytes that are not an object among them).
-    static std::optional<PreferencesFile::Values> decode(QByteArrayView bytes);
-};
+namespace preferences_file_fast_reader {
+
+// The values in bytes, exactly those preferences_file_library_reader::decode gives; empty when
+// this reader leaves the answer to that one (bytes that are not an object among them).
+std::optional<PreferencesFile::Values> decode(QByteArrayView bytes);
+
+} // namespace preferences_file_fast_reader
 
 } // namespace zelk::platform

@@ -167,7 +167,7 @@ std::optional<PreferencesFile::Values> readMembers(const QByteArray &bytes) {
 } // namespace
 
 std::optional<PreferencesFile::Values>
-PreferencesFileLibraryReader::decode(const QByteArray &bytes) {
+preferences_file_library_reader::decode(const QByteArray &bytes) {
     if (std::optional<PreferencesFile::Values> values = readMembers(bytes))
         return values;
     // A file that the library refuses as a whole may still be an object whose only faults are
@@ -176,7 +176,7 @@ PreferencesFileLibraryReader::decode(const QByteArray &bytes) {
 }
 
 std::optional<PreferencesFile::Value>
-PreferencesFileLibraryReader::decodeValue(QByteArrayView json) {
+preferences_file_library_reader::decodeValue(QByteArrayView json) {
     const std::optional<PreferencesFile::Values> single =
         readMembers(QByteArrayLiteral("{\"\":") + json + '}');
     if (!single || single->isEmpty())
@@ -184,7 +184,7 @@ PreferencesFileLibraryReader::decodeValue(QByteArrayView json) {
     return single->first();
 }
 
-std::optional<QString> PreferencesFileLibraryReader::decodeKey(QByteArrayView json) {
+std::optional<QString> preferences_file_library_reader::decodeKey(QByteArrayView json) {
     try {
         return QString::fromStdString(Json::parse(json.begin(), json.end()).get<std::string>());
     } catch (const nlohmann::json::exception &) {
@@ -192,15 +192,14 @@ std::optional<QString> PreferencesFileLibraryReader::decodeKey(QByteArrayView js
     }
 }
 
-PreferencesFile::Value PreferencesFileLibraryReader::valueOrVerbatim(QByteArrayView json) {
+PreferencesFile::Value preferences_file_library_reader::valueOrVerbatim(QByteArrayView json) {
     if (std::optional<PreferencesFile::Value> value = decodeValue(json))
         return std::move(*value);
     return PreferencesFile::Verbatim{json.toByteArray()};
 }
 
-std::optional<PreferencesFile::Values>
-PreferencesFileLibraryReader::decodeMembers(QByteArrayView bytes,
-                                            PreferencesFile::Value (*readValue)(QByteArrayView)) {
+std::optional<PreferencesFile::Values> preferences_file_library_reader::decodeMembers(
+    QByteArrayView bytes, PreferencesFile::Value (*readValue)(QByteArrayView)) {
     const auto members = object_members::split(bytes, PreferencesFile::maxNesting);
     if (!members)
         return std::nullopt;

@@ -169,7 +169,7 @@ private:
 
 } // namespace
 
-char *PreferencesFileString::writeEscaped(char *out, QByteArrayView utf8) {
+char *preferences_file_string::writeEscaped(char *out, QByteArrayView utf8) {
     static constexpr char hex[] = "0123456789abcdef";
     const char *in = utf8.data();
     const char *const end = in + utf8.size();
@@ -190,14 +190,14 @@ char *PreferencesFileString::writeEscaped(char *out, QByteArrayView utf8) {
     return out;
 }
 
-void PreferencesFileString::appendEscaped(QByteArray &out, QByteArrayView utf8) {
+void preferences_file_string::appendEscaped(QByteArray &out, QByteArrayView utf8) {
     const qsizetype start = out.size();
     out.resize(start + maxEscapedSize(utf8.size()));
     const char *end = writeEscaped(out.data() + start, utf8);
     out.truncate(end - out.constData());
 }
 
-std::optional<QByteArray> PreferencesFileString::decode(QByteArrayView json) {
+std::optional<QByteArray> preferences_file_string::decode(QByteArrayView json) {
     if (json.size() < 2 || json.front() != '"' || json.back() != '"')
         return std::nullopt;
     const QByteArrayView body = json.sliced(1, json.size() - 2);

@@ -148,11 +148,11 @@ void largeList() {
     {
         platform::QtPreferencesStore store(path);
         QCoro::waitFor(EquipmentStorageDatasource(store).saveEquipments(
-            largeList(RecordLimits::maxEquipments)));
+            largeList(record_limits::maxEquipments)));
     }
     std::printf("preferences file with %lld equipment, %.1f MB (targets: each step under 1 s, "
                 "peak memory under 300 MB):\n",
-                qlonglong(RecordLimits::maxEquipments), QFileInfo(path).size() / 1e6);
+                qlonglong(record_limits::maxEquipments), QFileInfo(path).size() / 1e6);
     runChild(loadFlag, path);
     runChild(storeFlag, path);
 }

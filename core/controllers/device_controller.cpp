@@ -231,7 +231,7 @@ void DeviceController::lookForOtherReceivers() {
             setSearchProblem(SearchProblem::NoAnswer);
         return;
     }
-    const QString warning = SearchProblemText::sharedPort(others);
+    const QString warning = search_problem_text::sharedPort(others);
     setSharedPortWarning(warning);
     if (nothingCame)
         setSearchProblem(SearchProblem::SharedPort, warning);
@@ -288,11 +288,11 @@ void DeviceController::setSearchProblem(SearchProblem problem, QString detail) {
 }
 
 QString DeviceController::searchProblemText() const {
-    return SearchProblemText::message(m_searchProblem, m_searchProblemDetail);
+    return search_problem_text::message(m_searchProblem, m_searchProblemDetail);
 }
 
 QString DeviceController::searchProblemHint() const {
-    return SearchProblemText::hint(m_searchProblem);
+    return search_problem_text::hint(m_searchProblem);
 }
 
 void DeviceController::clearDevices() {

@@ -34,7 +34,7 @@ QCoro::Task<> DeviceListExporter::exportDevices(QList<Device> devices, Format fo
             co_return;
         const QByteArray bytes =
             format == Format::Csv ? m_export.csv(devices) : m_export.json(devices);
-        platform::AtomicFile::write(*path, [&bytes](QIODevice &file) { file.write(bytes); });
+        platform::atomic_file::write(*path, [&bytes](QIODevice &file) { file.write(bytes); });
         m_notifier.show(
             QStringLiteral("Sucesso"),
             QStringLiteral("Lista exportada com %1 dispositivo(s).").arg(devices.size()), false);

@@ -13,7 +13,7 @@ QString withDetail(const QString &text, const QString &detail) {
 
 } // namespace
 
-QString SearchProblemText::sharedPort(const QStringList &receivers) {
+QString search_problem_text::sharedPort(const QStringList &receivers) {
     QStringList shown;
     for (const QString &receiver : receivers)
         shown.append(one_line_text::visible(receiver));
@@ -22,7 +22,7 @@ QString SearchProblemText::sharedPort(const QStringList &receivers) {
         .arg(shown.join(QStringLiteral(", ")));
 }
 
-QString SearchProblemText::message(SearchProblem problem, const QString &detail) {
+QString search_problem_text::message(SearchProblem problem, const QString &detail) {
     switch (problem) {
     case SearchProblem::None:
         return {};
@@ -44,7 +44,7 @@ QString SearchProblemText::message(SearchProblem problem, const QString &detail)
     return {};
 }
 
-QString SearchProblemText::hint(SearchProblem problem) {
+QString search_problem_text::hint(SearchProblem problem) {
     switch (problem) {
     case SearchProblem::None:
         return {};

@@ -21,13 +21,14 @@ enum class SearchProblem {
 Q_ENUM_NS(SearchProblem)
 
 // The Portuguese explanation of a problem: what happened, and what to check.
-class SearchProblemText {
-public:
-    // The warning that other programs (named in `receivers`) also receive on the port.
-    static QString sharedPort(const QStringList &receivers);
-    // `detail`: the program that holds the port, or the system's error text; may be empty.
-    static QString message(SearchProblem problem, const QString &detail);
-    static QString hint(SearchProblem problem);
-};
+namespace search_problem_text {
+
+// The warning that other programs (named in `receivers`) also receive on the port.
+QString sharedPort(const QStringList &receivers);
+// `detail`: the program that holds the port, or the system's error text; may be empty.
+QString message(SearchProblem problem, const QString &detail);
+QString hint(SearchProblem problem);
+
+} // namespace search_problem_text
 
 } // namespace zelk

@@ -27,10 +27,10 @@ QCoro::Task<> sleep(std::chrono::milliseconds duration) {
 QString problemOf(const std::exception &error) {
     if (const auto *failure = dynamic_cast<const DiscoveryFailure *>(&error))
         return failure->kind() == DiscoveryFailure::Kind::PortInUse
-                   ? SearchProblemText::message(SearchProblem::PortInUse, failure->detail())
-                   : SearchProblemText::message(SearchProblem::BindFailed, failure->detail());
-    return SearchProblemText::message(SearchProblem::BindFailed,
-                                      QString::fromLocal8Bit(error.what()));
+                   ? search_problem_text::message(SearchProblem::PortInUse, failure->detail())
+                   : search_problem_text::message(SearchProblem::BindFailed, failure->detail());
+    return search_problem_text::message(SearchProblem::BindFailed,
+                                        QString::fromLocal8Bit(error.what()));
 }
 
 } // namespace

@@ -88,8 +88,8 @@ QString groupExportName(const QString &groupName, QDate date) {
 
 QString encode(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
                PreciseDateTime exportDate, bool isPartialExport) {
-    RecordLimits::requireGroupCount(groups.size());
-    RecordLimits::requireEquipmentCount(equipments.size());
+    record_limits::requireGroupCount(groups.size());
+    record_limits::requireEquipmentCount(equipments.size());
     Json backup;
     backup["version"] = "1.0";
     backup["exportDate"] = exportDate.toLocalIsoString().toStdString();
@@ -116,8 +116,8 @@ std::optional<Contents> decode(const QByteArray &utf8Text) {
         return std::nullopt;
     const Json &groups = requireArray(backup, "groups");
     const Json &equipments = requireArray(backup, "equipments");
-    RecordLimits::requireGroupCount(qsizetype(groups.size()));
-    RecordLimits::requireEquipmentCount(qsizetype(equipments.size()));
+    record_limits::requireGroupCount(qsizetype(groups.size()));
+    record_limits::requireEquipmentCount(qsizetype(equipments.size()));
     Contents contents;
     contents.groups = recordsOf<EquipmentGroup>(groups, QStringLiteral("grupo"));
     contents.equipments = recordsOf<SavedEquipment>(equipments, QStringLiteral("dispositivo"));
@@ -130,7 +130,7 @@ QByteArray readFile(const QString &path) {
 
 void writeFileAtomically(const QString &path, const QString &text) {
     const QByteArray bytes = text.toUtf8();
-    platform::AtomicFile::write(path, [&bytes](QIODevice &file) { file.write(bytes); });
+    platform::atomic_file::write(path, [&bytes](QIODevice &file) { file.write(bytes); });
 }
 
 } // namespace zelk::backup_files

@@ -36,10 +36,10 @@ void requireWithinLimits(qsizetype groupCount, qsizetype equipmentCount) {
         throw ImportOverLimit{
             {.kind = Kind::BackupOverLimit, .ofGroup = ofGroups, .count = count, .limit = limit}};
     };
-    if (equipmentCount > RecordLimits::maxEquipments)
-        refuse(equipmentCount, RecordLimits::maxEquipments, false);
-    if (groupCount > RecordLimits::maxGroups)
-        refuse(groupCount, RecordLimits::maxGroups, true);
+    if (equipmentCount > record_limits::maxEquipments)
+        refuse(equipmentCount, record_limits::maxEquipments, false);
+    if (groupCount > record_limits::maxGroups)
+        refuse(groupCount, record_limits::maxGroups, true);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ const QHash<QString, QString> &SavedDeviceMatcher::macIndex() const {
         // From the end, so that the first equipment with a MAC is the one found.
         const QList<SavedEquipment> &equipments = m_equipments.peek();
         for (auto it = equipments.crbegin(); it != equipments.crend(); ++it)
-            if (const std::optional<QString> key = MacAddressKey::from(it->mac()))
+            if (const std::optional<QString> key = mac_address_key::from(it->mac()))
                 m_macIndex->insert(*key, it->id());
     }
     return *m_macIndex;
@@ -62,7 +62,7 @@ bool SavedDeviceMatcher::isAlreadySaved(const Device &device) const {
 }
 
 qsizetype SavedDeviceMatcher::rowWithMac(const QString &mac) const {
-    const std::optional<QString> key = MacAddressKey::from(mac);
+    const std::optional<QString> key = mac_address_key::from(mac);
     if (!key)
         return -1;
     const auto it = macIndex().constFind(*key);

@@ -52,23 +52,23 @@ bool DeviceFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex
     };
     switch (left.column()) {
     case DeviceListModel::IpColumn:
-        return DeviceSortKeys::addressLess(text(left, DeviceListModel::IpRole),
-                                           text(right, DeviceListModel::IpRole));
+        return device_sort_keys::addressLess(text(left, DeviceListModel::IpRole),
+                                             text(right, DeviceListModel::IpRole));
     case DeviceListModel::PortColumn:
-        return DeviceSortKeys::numberLess(text(left, DeviceListModel::PortRole),
-                                          text(right, DeviceListModel::PortRole));
+        return device_sort_keys::numberLess(text(left, DeviceListModel::PortRole),
+                                            text(right, DeviceListModel::PortRole));
     case DeviceListModel::FirmwareColumn:
-        return DeviceSortKeys::versionLess(text(left, DeviceListModel::FirmwareRole),
-                                           text(right, DeviceListModel::FirmwareRole));
+        return device_sort_keys::versionLess(text(left, DeviceListModel::FirmwareRole),
+                                             text(right, DeviceListModel::FirmwareRole));
     case DeviceListModel::HardwareColumn:
-        return DeviceSortKeys::versionLess(text(left, DeviceListModel::HardwareRole),
-                                           text(right, DeviceListModel::HardwareRole));
+        return device_sort_keys::versionLess(text(left, DeviceListModel::HardwareRole),
+                                             text(right, DeviceListModel::HardwareRole));
     case DeviceListModel::MacColumn:
-        return DeviceSortKeys::textLess(text(left, DeviceListModel::MacRole),
-                                        text(right, DeviceListModel::MacRole));
+        return device_sort_keys::textLess(text(left, DeviceListModel::MacRole),
+                                          text(right, DeviceListModel::MacRole));
     default:
-        return DeviceSortKeys::textLess(text(left, DeviceListModel::HostRole),
-                                        text(right, DeviceListModel::HostRole));
+        return device_sort_keys::textLess(text(left, DeviceListModel::HostRole),
+                                          text(right, DeviceListModel::HostRole));
     }
 }
 

@@ -35,11 +35,11 @@ QList<qulonglong> versionParts(const QString &text) {
 
 } // namespace
 
-bool DeviceSortKeys::addressLess(const QString &left, const QString &right) {
+bool device_sort_keys::addressLess(const QString &left, const QString &right) {
     return keyedLess(ipv4Of(left), ipv4Of(right));
 }
 
-bool DeviceSortKeys::numberLess(const QString &left, const QString &right) {
+bool device_sort_keys::numberLess(const QString &left, const QString &right) {
     bool leftOk = false;
     bool rightOk = false;
     const qulonglong l = left.toULongLong(&leftOk);
@@ -48,7 +48,7 @@ bool DeviceSortKeys::numberLess(const QString &left, const QString &right) {
                      rightOk ? std::optional(r) : std::nullopt);
 }
 
-bool DeviceSortKeys::versionLess(const QString &left, const QString &right) {
+bool device_sort_keys::versionLess(const QString &left, const QString &right) {
     const QList<qulonglong> l = versionParts(left);
     const QList<qulonglong> r = versionParts(right);
     if (l.isEmpty() != r.isEmpty())
@@ -58,7 +58,7 @@ bool DeviceSortKeys::versionLess(const QString &left, const QString &right) {
     return textLess(left, right);
 }
 
-bool DeviceSortKeys::textLess(const QString &left, const QString &right) {
+bool device_sort_keys::textLess(const QString &left, const QString &right) {
     return QString::compare(left, right, Qt::CaseInsensitive) < 0;
 }
 

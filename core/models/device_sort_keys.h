@@ -8,12 +8,13 @@ namespace zelk {
 // addresses and ports as numbers, versions part by part (3.10 after 3.9), other texts without
 // regard to case. Texts that are not what a column expects ("---", a name for a port) go
 // after the ones that are.
-class DeviceSortKeys {
-public:
-    static bool addressLess(const QString &left, const QString &right);
-    static bool numberLess(const QString &left, const QString &right);
-    static bool versionLess(const QString &left, const QString &right);
-    static bool textLess(const QString &left, const QString &right);
-};
+namespace device_sort_keys {
+
+bool addressLess(const QString &left, const QString &right);
+bool numberLess(const QString &left, const QString &right);
+bool versionLess(const QString &left, const QString &right);
+bool textLess(const QString &left, const QString &right);
+
+} // namespace device_sort_keys
 
 } // namespace zelk

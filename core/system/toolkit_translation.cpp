@@ -7,11 +7,11 @@
 
 namespace zelk {
 
-QString ToolkitTranslation::fileName() {
+QString toolkit_translation::fileName() {
     return QStringLiteral("qtbase_pt_BR.qm");
 }
 
-QTranslator *ToolkitTranslation::install(const QString &folder) {
+QTranslator *toolkit_translation::install(const QString &folder) {
     auto *translator = new QTranslator(QCoreApplication::instance());
     const QString path = QDir(folder).filePath(fileName());
     if (!translator->load(path)) {

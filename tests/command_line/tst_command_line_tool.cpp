@@ -256,7 +256,7 @@ void TestCommandLineTool::showsOutsideTextOnOneLine() {
     TextTable table({u"Nome"_s});
     table.addRow({text});
     QCOMPARE(table.text(), u"Nome\n"_s + shown + u'\n');
-    QCOMPARE(zelk::SearchProblemText::message(zelk::SearchProblem::PortInUse, text),
+    QCOMPARE(zelk::search_problem_text::message(zelk::SearchProblem::PortInUse, text),
              u"A porta UDP 30303 está em uso por "_s + shown);
 }
 

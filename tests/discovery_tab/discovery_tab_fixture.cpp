@@ -37,7 +37,7 @@ DiscoveryTabFixture::DiscoveryTabFixture()
     // As the program does: what the saved lists' operations come to is worded.
     QObject::connect(&env->context(), &AppContext::equipmentsMade,
                      [notifier = env->notifier](MyEquipmentsController &equipments) {
-                         EquipmentOutcomeText::showEveryOutcomeOf(equipments, *notifier);
+                         equipment_outcome_text::showEveryOutcomeOf(equipments, *notifier);
                      });
     m_screen = std::make_unique<MainScreen>(env->context());
     m_screen->resize(1000, 600);

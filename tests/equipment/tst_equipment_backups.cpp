@@ -326,7 +326,7 @@ private Q_SLOTS:
             << QByteArray("{\"groups\": [], \"equipments\": [], \"size\": 1e400}") << "Erro"
             << readError + "o JSON tem um número fora do intervalo aceito";
         QByteArray manyGroups = "{\"equipments\": [], \"groups\": [" + goodGroup;
-        for (int i = 0; i < RecordLimits::maxGroups; ++i)
+        for (int i = 0; i < record_limits::maxGroups; ++i)
             manyGroups += "," + goodGroup;
         manyGroups += "]}";
         QTest::newRow("more groups than a list holds")
@@ -379,14 +379,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("newEquipments");
         QTest::addColumn<QString>("message");
         QTest::newRow("one group past the limit")
-            << int(RecordLimits::maxGroups - 1) << 0 << 2 << 0
+            << int(record_limits::maxGroups - 1) << 0 << 2 << 0
             << "Com este backup, Meus Dispositivos teria 20001 grupos, acima do limite de 20000. "
                "Nada foi importado.";
         QTest::newRow("groups up to the limit")
-            << int(RecordLimits::maxGroups - 2) << 0 << 2 << 0
+            << int(record_limits::maxGroups - 2) << 0 << 2 << 0
             << "2 grupo(s) e 0 dispositivo(s) novos adicionados!";
         QTest::newRow("one equipment past the limit")
-            << 1 << int(RecordLimits::maxEquipments - 1) << 0 << 2
+            << 1 << int(record_limits::maxEquipments - 1) << 0 << 2
             << "Com este backup, Meus Dispositivos teria 200001 dispositivos, acima do limite de "
                "200000. Nada foi importado.";
     }
@@ -408,7 +408,7 @@ private Q_SLOTS:
         // Seeded through the store; a port of 0 shows offline without a connection attempt.
         store(*env->preferences, groups, equipments);
         MyEquipmentsController controller(*env->preferences, *env->fileDialogs);
-        EquipmentOutcomeText::showEveryOutcomeOf(controller, *env->notifier);
+        equipment_outcome_text::showEveryOutcomeOf(controller, *env->notifier);
         QTRY_COMPARE(controller.equipments().size(), qsizetype(localEquipments));
 
         Json file = {{"groups", Json::array()}, {"equipments", Json::array()}};

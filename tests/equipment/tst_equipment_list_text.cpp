@@ -187,13 +187,13 @@ private Q_SLOTS:
         const std::string_view view(text.constData(), std::size_t(text.size()));
         bool declined = false;
         const QString fast = outcome([&] {
-            std::optional<QList<SavedEquipment>> read = EquipmentListReader::read(view);
+            std::optional<QList<SavedEquipment>> read = equipment_list_reader::read(view);
             declined = !read;
             return read.value_or(QList<SavedEquipment>{});
         });
         const QString reference =
-            outcome([&text] { return RecordListText::decodeEquipmentsElementByElement(text); });
-        QCOMPARE(outcome([&text] { return RecordListText::decodeEquipments(text); }), reference);
+            outcome([&text] { return record_list_text::decodeEquipmentsElementByElement(text); });
+        QCOMPARE(outcome([&text] { return record_list_text::decodeEquipments(text); }), reference);
         if (answered) {
             QVERIFY(!declined);
             QCOMPARE(fast, reference);
@@ -213,12 +213,12 @@ private Q_SLOTS:
     void longListsStopAtTheLimit() {
         QFETCH(QByteArray, after);
         QByteArray text = "[";
-        for (qsizetype i = 0; i < RecordLimits::maxEquipments; ++i)
+        for (qsizetype i = 0; i < record_limits::maxEquipments; ++i)
             text += (i > 0 ? "," : "") + withMember("id", '"' + QByteArray::number(i) + '"');
         text += after;
-        QCOMPARE(outcome([&text] { return RecordListText::decodeEquipments(text); }),
+        QCOMPARE(outcome([&text] { return record_list_text::decodeEquipments(text); }),
                  QStringLiteral("error: a lista tem mais de %1 dispositivos")
-                     .arg(RecordLimits::maxEquipments));
+                     .arg(record_limits::maxEquipments));
     }
 
     void writingGivesTheBytesOfTheJsonValue_data() {

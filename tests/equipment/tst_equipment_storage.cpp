@@ -83,7 +83,7 @@ private Q_SLOTS:
     // What is written reads back: the same limits hold both ways.
     void listsAreHeldToTheRecordLimits() {
         QList<EquipmentGroup> groups;
-        for (int i = 0; i < RecordLimits::maxGroups; ++i)
+        for (int i = 0; i < record_limits::maxGroups; ++i)
             groups.append(EquipmentGroup(QString::number(i), QStringLiteral("Grupo %1").arg(i)));
         QCoro::waitFor(storage().saveGroups(groups));
         QCOMPARE(QCoro::waitFor(storage().getGroups()), groups);
@@ -95,7 +95,7 @@ private Q_SLOTS:
         stored(EquipmentStorageDatasource::groupsKey) = storedText(groups);
         QVERIFY(failsWhenAwaited(storage().getGroups()));
 
-        const QList<SavedEquipment> equipments(RecordLimits::maxEquipments + 1,
+        const QList<SavedEquipment> equipments(record_limits::maxEquipments + 1,
                                                equipment("e1", "AA", "80"));
         QVERIFY(failsWhenAwaited(storage().saveEquipments(equipments)));
         QVERIFY(env->preferences->writtenKeys.isEmpty());

@@ -89,8 +89,8 @@ private Q_SLOTS:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(bool, same);
-        QCOMPARE(MacAddressKey::sameDevice(a, b), same);
-        QCOMPARE(MacAddressKey::sameDevice(b, a), same);
+        QCOMPARE(mac_address_key::sameDevice(a, b), same);
+        QCOMPARE(mac_address_key::sameDevice(b, a), same);
     }
 
     // The saved record is found by its MAC whatever the form discovery reports it in; the

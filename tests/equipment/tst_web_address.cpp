@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QString, host);
         QFETCH(bool, opens);
-        QCOMPARE(WebAddress::isOpenable(address, host), opens);
+        QCOMPARE(web_address::isOpenable(address, host), opens);
     }
 };
 

@@ -12,7 +12,7 @@ inline MyEquipmentsController &
 startWordedController(TestEnvironment &env,
                       std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
     MyEquipmentsController &controller = env.equipments(checkPeriod);
-    EquipmentOutcomeText::showEveryOutcomeOf(controller, *env.notifier);
+    equipment_outcome_text::showEveryOutcomeOf(controller, *env.notifier);
     return controller;
 }
 

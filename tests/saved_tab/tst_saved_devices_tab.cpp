@@ -56,7 +56,7 @@ class TestSavedDevicesTab : public QObject {
         // As the program does: what the controller's operations come to is worded.
         QObject::connect(&env->context(), &AppContext::equipmentsMade,
                          [notifier = env->notifier](MyEquipmentsController &equipments) {
-                             EquipmentOutcomeText::showEveryOutcomeOf(equipments, *notifier);
+                             equipment_outcome_text::showEveryOutcomeOf(equipments, *notifier);
                          });
         screen = std::make_unique<MainScreen>(env->context());
         if (controllerFirst)
@@ -173,9 +173,9 @@ private Q_SLOTS:
                                     .cameBackCount = cameBack.size(),
                                     .wentOffline = wentOffline,
                                     .cameBack = cameBack};
-        QCOMPARE(ReachabilityNewsText::title(news), title);
-        QCOMPARE(ReachabilityNewsText::message(news), message);
-        QCOMPARE(ReachabilityNewsText::isError(news), !wentOffline.isEmpty());
+        QCOMPARE(reachability_news_text::title(news), title);
+        QCOMPARE(reachability_news_text::message(news), message);
+        QCOMPARE(reachability_news_text::isError(news), !wentOffline.isEmpty());
     }
 
     void cardsListRecordsByTrimmedGroupIdAndClickOpensTheWebPage() {

@@ -45,7 +45,7 @@ struct Scene {
         auto *card = new DialogCard(QStringLiteral("edit"), title, content, 300);
         save = new QPushButton(QStringLiteral("Salvar"));
         QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
-        layer = ModalDialogs::open(opener, card, save);
+        layer = modal_dialogs::open(opener, card, save);
     }
 };
 

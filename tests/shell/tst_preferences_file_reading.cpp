@@ -122,10 +122,10 @@ private Q_SLOTS:
     void readingAgreesWithTheLibrary() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, answered);
-        const QString library = described(PreferencesFileLibraryReader::decode(bytes));
+        const QString library = described(preferences_file_library_reader::decode(bytes));
         QCOMPARE(described(PreferencesFile::decode(bytes)), library);
         const std::optional<PreferencesFile::Values> fast =
-            PreferencesFileFastReader::decode(bytes);
+            preferences_file_fast_reader::decode(bytes);
         QCOMPARE(fast.has_value(), answered);
         if (fast)
             QCOMPARE(described(fast), library);
@@ -159,7 +159,7 @@ private Q_SLOTS:
                 library = QByteArray::fromStdString(value.get<std::string>());
         } catch (const nlohmann::json::exception &) {
         }
-        QCOMPARE(PreferencesFileString::decode(json), library);
+        QCOMPARE(preferences_file_string::decode(json), library);
     }
 
     void textsAreWrittenAsTheLibraryWritesThem_data() {
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void textsAreWrittenAsTheLibraryWritesThem() {
         QFETCH(QByteArray, text);
         QByteArray escaped;
-        PreferencesFileString::appendEscaped(escaped, text);
+        preferences_file_string::appendEscaped(escaped, text);
         const std::string library = Json(text.toStdString()).dump();
         QCOMPARE(escaped, QByteArray::fromStdString(library.substr(1, library.size() - 2)));
         const PreferencesFile::Values values{{u"k"_s, text}};

@@ -95,7 +95,7 @@ private Q_SLOTS:
     void qtTextsReadInPortuguese() {
         QFETCH(Surface, surface);
         QFETCH(QStringList, expected);
-        const std::unique_ptr<QTranslator> translation(ToolkitTranslation::install());
+        const std::unique_ptr<QTranslator> translation(toolkit_translation::install());
         QVERIFY2(translation,
                  "Qt's Brazilian Portuguese texts are missing (qt6-translations-l10n)");
         const QStringList texts = textsOf(surface, m_folder.path());
@@ -110,7 +110,7 @@ private Q_SLOTS:
             QStringLiteral("^Qt's own texts stay in English: could not load .*qtbase_pt_BR\\.qm$"));
         QTest::ignoreMessage(QtWarningMsg, report);
         QTest::failOnWarning(report);
-        QCOMPARE(ToolkitTranslation::install(empty.path()), nullptr);
+        QCOMPARE(toolkit_translation::install(empty.path()), nullptr);
         const QStringList texts = textsOf(Surface::TextFieldMenu, m_folder.path());
         QVERIFY2(texts.contains(QStringLiteral("Copy")),
                  qPrintable(texts.join(QStringLiteral(" | "))));

@@ -22,7 +22,7 @@ private Q_SLOTS:
         RecordingWindowManager window;
         FakeScreenInfo screens = twoScreens();
         screens.cursor = QPoint(100, 100);
-        QCoro::waitFor(WindowPreparation::run(window, screens));
+        QCoro::waitFor(window_preparation::run(window, screens));
         const QStringList expected{QStringLiteral("waitUntilReadyToShow"),
                                    QStringLiteral("setTitleBarStyle(normal,1)"),
                                    QStringLiteral("setSize(1000x600)"),
@@ -55,7 +55,7 @@ private Q_SLOTS:
         window.maximized = maximized;
         window.minimized = minimized;
         FakeScreenInfo screens = twoScreens();
-        QCoro::waitFor(WindowPreparation::run(window, screens));
+        QCoro::waitFor(window_preparation::run(window, screens));
         QVERIFY(!window.fullScreen && !window.maximized && !window.minimized);
         QCOMPARE(window.size, QSize(1000, 600));
         QCOMPARE(window.minimumSize, QSize(1000, 600));
@@ -81,7 +81,7 @@ private Q_SLOTS:
         RecordingWindowManager window;
         FakeScreenInfo screens = twoScreens();
         screens.cursor = cursor;
-        QCoro::waitFor(WindowPreparation::run(window, screens));
+        QCoro::waitFor(window_preparation::run(window, screens));
         QCOMPARE(window.position, topLeft);
     }
 };

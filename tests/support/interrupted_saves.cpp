@@ -46,7 +46,7 @@ QByteArray equipmentList() {
             .createdAt = createdAt,
             .updatedAt = createdAt,
         }));
-    return RecordListText::encodeEquipments(equipments);
+    return record_list_text::encodeEquipments(equipments);
 }
 
 // Empty when the file holds the theme and a whole list of the saver.
@@ -64,7 +64,8 @@ QString problemWith(const QString &path) {
     if (!std::holds_alternative<QByteArray>(list))
         return QStringLiteral("the equipment list is gone");
     try {
-        const qsizetype count = RecordListText::decodeEquipments(std::get<QByteArray>(list)).size();
+        const qsizetype count =
+            record_list_text::decodeEquipments(std::get<QByteArray>(list)).size();
         if (count != InterruptedSaves::equipmentCount)
             return QStringLiteral("%1 equipment instead of %2")
                 .arg(count)

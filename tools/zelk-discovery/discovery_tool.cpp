@@ -33,7 +33,7 @@ SavedLists savedLists(const CommandLine &line) {
 
 } // namespace
 
-int DiscoveryTool::run(const QStringList &arguments) {
+int discovery_tool::run(const QStringList &arguments) {
     try {
         return runCommand(CommandLine::parse(arguments));
     } catch (const ToolError &error) {
@@ -46,10 +46,10 @@ int DiscoveryTool::run(const QStringList &arguments) {
     return Failure;
 }
 
-int DiscoveryTool::runCommand(const CommandLine &line) {
+int discovery_tool::runCommand(const CommandLine &line) {
     switch (line.command) {
     case CommandLine::Command::Help:
-        print(HelpText::usage());
+        print(help_text::usage());
         return Success;
     case CommandLine::Command::Version:
         print(QStringLiteral("zelk-discovery ") + QCoreApplication::applicationVersion() + u'\n');
@@ -64,7 +64,7 @@ int DiscoveryTool::runCommand(const CommandLine &line) {
     return Failure;
 }
 
-int DiscoveryTool::scan(const CommandLine &line) {
+int discovery_tool::scan(const CommandLine &line) {
     const ScanRun::Result result =
         ScanRun::run({line.scanTimeout, line.interfaceName, line.subnet});
     for (const QString &warning : result.warnings)
@@ -84,7 +84,7 @@ int DiscoveryTool::scan(const CommandLine &line) {
     return entries.isEmpty() ? NothingFound : Success;
 }
 
-int DiscoveryTool::check(const CommandLine &line) {
+int discovery_tool::check(const CommandLine &line) {
     const SavedLists lists = savedLists(line);
     const QList<ReachabilityCheck::Result> results =
         ReachabilityCheck::run(lists.equipments, line.checkTimeout);
@@ -104,7 +104,7 @@ int DiscoveryTool::check(const CommandLine &line) {
     return allOnline ? Success : NothingFound;
 }
 
-int DiscoveryTool::targets(const CommandLine &line) {
+int discovery_tool::targets(const CommandLine &line) {
     const ServiceDiscoveryTargets targets(savedLists(line));
     for (const QString &warning : targets.warnings())
         printWarning(warning);
@@ -114,14 +114,14 @@ int DiscoveryTool::targets(const CommandLine &line) {
 
 // A file given with --output is replaced whole, never written in place: a reader (node
 // exporter, Prometheus) sees the old contents or the new ones, never a part or an empty file.
-void DiscoveryTool::writeResult(const CommandLine &line, const QString &text) {
+void discovery_tool::writeResult(const CommandLine &line, const QString &text) {
     if (line.outputFile.isEmpty()) {
         print(text);
         return;
     }
     const QByteArray bytes = text.toUtf8();
     try {
-        platform::AtomicFile::write(line.outputFile,
+        platform::atomic_file::write(line.outputFile,
                                     [&bytes](QIODevice &file) { file.write(bytes); });
     } catch (const std::runtime_error &error) {
         throw ToolError(QStringLiteral("não foi possível escrever %1: %2")
@@ -129,24 +129,24 @@ void DiscoveryTool::writeResult(const CommandLine &line, const QString &text) {
     }
 }
 
-void DiscoveryTool::print(const QString &text) {
+void discovery_tool::print(const QString &text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw ToolError(QStringLiteral("não foi possível escrever a saída"));
 }
 
-void DiscoveryTool::printError(const QString &message) {
+void discovery_tool::printError(const QString &message) {
     printMessage(QStringLiteral("erro: ") + message);
 }
 
-void DiscoveryTool::printWarning(const QString &message) {
+void discovery_tool::printWarning(const QString &message) {
     printMessage(QStringLiteral("aviso: ") + message);
 }
 
 // Messages quote outside text (arguments, paths, names): shown on one line, with nothing that
 // the terminal would act on.
-void DiscoveryTool::printMessage(const QString &message) {
+void discovery_tool::printMessage(const QString &message) {
     const QByteArray line =
         (QStringLiteral("zelk-discovery: ") + one_line_text::visible(message) + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);

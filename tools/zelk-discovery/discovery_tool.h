@@ -10,21 +10,21 @@ namespace zelk::cli {
 // zelk-discovery: runs one command and tells how it went by its exit status (ExitStatus).
 // Results go to the standard output, messages to the error output; nothing escapes as an
 // exception.
-class DiscoveryTool {
-public:
-    // The arguments without the program name.
-    static int run(const QStringList &arguments);
+namespace discovery_tool {
 
-private:
-    static int runCommand(const CommandLine &line);
-    static int scan(const CommandLine &line);
-    static int check(const CommandLine &line);
-    static int targets(const CommandLine &line);
-    static void writeResult(const CommandLine &line, const QString &text);
-    static void print(const QString &text);
-    static void printError(const QString &message);
-    static void printWarning(const QString &message);
-    static void printMessage(const QString &message);
-};
+// The arguments without the program name.
+int run(const QStringList &arguments);
+
+int runCommand(const CommandLine &line);
+int scan(const CommandLine &line);
+int check(const CommandLine &line);
+int targets(const CommandLine &line);
+void writeResult(const CommandLine &line, const QString &text);
+void print(const QString &text);
+void printError(const QString &message);
+void printWarning(const QString &message);
+void printMessage(const QString &message);
+
+} // namespace discovery_tool
 
 } // namespace zelk::cli

@@ -2,11 +2,11 @@
 
 namespace zelk::cli {
 
-QString HelpText::summary() {
+QString help_text::summary() {
     return QStringLiteral("encontra dispositivos Zelk na rede e verifica os dispositivos salvos");
 }
 
-QString HelpText::usage() {
+QString help_text::usage() {
     return QStringLiteral(
         "Uso: zelk-discovery <comando> [opções]\n"
         "\n"

@@ -5,10 +5,11 @@
 namespace zelk::cli {
 
 // The Portuguese help of zelk-discovery; the manual page is made from it at build time.
-class HelpText {
-public:
-    static QString summary();
-    static QString usage();
-};
+namespace help_text {
+
+QString summary();
+QString usage();
+
+} // namespace help_text
 
 } // namespace zelk::cli

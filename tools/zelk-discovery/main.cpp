@@ -8,5 +8,5 @@ int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelk-discovery"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELK_VERSION));
-    return zelk::cli::DiscoveryTool::run(QCoreApplication::arguments().mid(1));
+    return zelk::cli::discovery_tool::run(QCoreApplication::arguments().mid(1));
 }

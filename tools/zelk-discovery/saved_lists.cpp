@@ -5,8 +5,8 @@
 #include "core/data/datasources/equipment_storage_datasource.h"
 #include "core/data/datasources/record_list_text.h"
 #include "core/domain/entities/record_format_error.h"
-#include "platform/preferences_file.h"
 #include "core/equipment/backup_files.h"
+#include "platform/preferences_file.h"
 
 #include <stdexcept>
 
@@ -54,9 +54,10 @@ SavedLists SavedLists::fromPreferencesFile(const QString &path) {
     }
     SavedLists lists;
     lists.groups = storedRecords<EquipmentGroup>(values, EquipmentStorageDatasource::groupsKey,
-                                                 path, &RecordListText::decodeGroups);
-    lists.equipments = storedRecords<SavedEquipment>(
-        values, EquipmentStorageDatasource::equipmentsKey, path, &RecordListText::decodeEquipments);
+                                                 path, &record_list_text::decodeGroups);
+    lists.equipments =
+        storedRecords<SavedEquipment>(values, EquipmentStorageDatasource::equipmentsKey, path,
+                                      &record_list_text::decodeEquipments);
     lists.indexGroups();
     return lists;
 }

@@ -34,7 +34,7 @@ MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
     // loading on, whichever tab makes the controller.
     connect(m_context.get(), &AppContext::equipmentsMade, this,
             [this](MyEquipmentsController &equipments) {
-                EquipmentOutcomeText::showEveryOutcomeOf(equipments, *m_notifications);
+                equipment_outcome_text::showEveryOutcomeOf(equipments, *m_notifications);
             });
     layout->addWidget(m_screen = new MainScreen(*m_context));
     // Once the root sits in the window, so the notification shows over it.

@@ -7,7 +7,7 @@ namespace zelk {
 
 using namespace platform;
 
-QCoro::Task<> WindowPreparation::run(WindowManager &windowManager, ScreenInfoService &screenInfo) {
+QCoro::Task<> window_preparation::run(WindowManager &windowManager, ScreenInfoService &screenInfo) {
     co_await windowManager.waitUntilReadyToShow();
     co_await windowManager.setTitleBarStyle(QStringLiteral("normal"), true);
     if (co_await windowManager.isFullScreen())
@@ -28,8 +28,8 @@ QCoro::Task<> WindowPreparation::run(WindowManager &windowManager, ScreenInfoSer
     co_await windowManager.focus();
 }
 
-QCoro::Task<> WindowPreparation::centre(WindowManager &windowManager,
-                                        ScreenInfoService &screenInfo) {
+QCoro::Task<> window_preparation::centre(WindowManager &windowManager,
+                                         ScreenInfoService &screenInfo) {
     const QList<DisplayInfo> displays = co_await screenInfo.displays();
     if (displays.isEmpty())
         co_return;

@@ -13,16 +13,15 @@ namespace zelk {
 // Brings the window into its start-up shape: normal title bar, out of full screen, maximised
 // or minimised states, 1000 x 600 centred on the screen under the mouse pointer, not smaller
 // than that, transparent background, in the task bar, titled, then shown and focused.
-class WindowPreparation {
-public:
-    static inline const QSize windowSize{1000, 600};
+namespace window_preparation {
 
-    static QCoro::Task<> run(platform::WindowManager &windowManager,
-                             platform::ScreenInfoService &screenInfo);
+inline const QSize windowSize{1000, 600};
 
-private:
-    static QCoro::Task<> centre(platform::WindowManager &windowManager,
-                                platform::ScreenInfoService &screenInfo);
-};
+QCoro::Task<> run(platform::WindowManager &windowManager, platform::ScreenInfoService &screenInfo);
+
+QCoro::Task<> centre(platform::WindowManager &windowManager,
+                     platform::ScreenInfoService &screenInfo);
+
+} // namespace window_preparation
 
 } // namespace zelk

@@ -69,8 +69,8 @@ QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device
         new DialogCard(QStringLiteral("add_business"),
                        QStringLiteral("Adicionar a Meus Dispositivos"), dialog, contentWidth);
     card->showBareIcon();
-    auto *save = Buttons::filled(QStringLiteral("Salvar"));
-    dialog->m_layer = ModalDialogs::open(context, card, save);
+    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    dialog->m_layer = modal_dialogs::open(context, card, save);
     connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->save(); });
     dialog->m_name->setFocus();
 }
@@ -79,12 +79,12 @@ AddDiscoveredDialog::AddDiscoveredDialog(const Device &device, const QString &de
                                          MyEquipmentsController &equipments, Notifier &notifier,
                                          QWidget *parent)
     : QWidget(parent), m_device(device), m_equipments(equipments), m_notifier(notifier),
-      m_name(FormInputs::lineEdit(QStringLiteral("Nome"), device.host())),
+      m_name(form_inputs::lineEdit(QStringLiteral("Nome"), device.host())),
       m_group(new GroupPicker(QStringLiteral("Grupo"), equipments.groupModel(), defaultGroupId)) {
     setObjectName(QStringLiteral("addDiscovered"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
-    layout->addWidget(FormInputs::labelled(QStringLiteral("Nome"), m_name));
+    layout->addWidget(form_inputs::labelled(QStringLiteral("Nome"), m_name));
     layout->addSpacing(spaceBetweenFields);
     layout->addWidget(m_group);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { save(); });

@@ -42,7 +42,7 @@ ConfirmDialog::ConfirmDialog(const QString &question) {
     fonts::resize(text, 14);
     followTheme(text, [text] {
         text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                .arg(Labels::css(AppTheme::current().text)));
+                                .arg(labels::css(AppTheme::current().text)));
     });
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(text);
@@ -50,12 +50,12 @@ ConfirmDialog::ConfirmDialog(const QString &question) {
 
 void ConfirmDialog::open(QWidget *context, const QString &title, const QString &question,
                          const QString &confirmText, Operation operation) {
-    auto *card = new DialogCard({}, ModalDialogs::elidedTitle(title, contentWidth),
+    auto *card = new DialogCard({}, modal_dialogs::elidedTitle(title, contentWidth),
                                 new ConfirmDialog(question), contentWidth);
     showTitleAsPlainText(card);
-    auto *confirm = Buttons::filled(confirmText);
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, confirm);
-    ExclusiveClick::attach(confirm, [layer, operation] { return runThenClose(layer, operation); });
+    auto *confirm = buttons::filled(confirmText);
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, confirm);
+    exclusive_click::attach(confirm, [layer, operation] { return runThenClose(layer, operation); });
 }
 
 } // namespace zelk

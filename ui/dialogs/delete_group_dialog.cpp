@@ -44,7 +44,7 @@ DeleteGroupDialog::DeleteGroupDialog() {
     fonts::resize(warning, 14);
     followTheme(warning, [warning] {
         warning->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                   .arg(Labels::css(AppTheme::current().text)));
+                                   .arg(labels::css(AppTheme::current().text)));
     });
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(warning);
@@ -53,15 +53,15 @@ DeleteGroupDialog::DeleteGroupDialog() {
 void DeleteGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
                              const QString &groupId, const QString &groupName) {
     const QString title = QStringLiteral("Excluir \"") + groupName + QStringLiteral("\"?");
-    auto *card = new DialogCard({}, ModalDialogs::elidedTitle(title, groupDialogWidth),
+    auto *card = new DialogCard({}, modal_dialogs::elidedTitle(title, groupDialogWidth),
                                 new DeleteGroupDialog, groupDialogWidth);
     showTitleAsPlainText(card);
     auto *confirm =
-        Buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, confirm);
+        buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, confirm);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(confirm,
-                           [layer, owner, groupId] { return deleteGroup(layer, owner, groupId); });
+    exclusive_click::attach(confirm,
+                            [layer, owner, groupId] { return deleteGroup(layer, owner, groupId); });
     // A destructive confirmation starts on the harmless choice.
     for (auto *button : card->findChildren<QPushButton *>())
         if (button->accessibleName() == QStringLiteral("Cancelar"))

@@ -27,7 +27,7 @@ ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device,
     auto *card =
         new DialogCard(QStringLiteral("info_outline"), QStringLiteral("Informações do dispositivo"),
                        new DeviceInfoDialog(device, modelName), contentWidth);
-    auto *close = Buttons::flat(QStringLiteral("Fechar"), Buttons::Ink::Accent, true);
+    auto *close = buttons::flat(QStringLiteral("Fechar"), buttons::Ink::Accent, true);
     card->addAction(close);
     ModalLayer *layer = ModalLayer::open(context, card);
     QObject::connect(close, &QPushButton::clicked, layer, &ModalLayer::close);

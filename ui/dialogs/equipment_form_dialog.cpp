@@ -45,7 +45,7 @@ QLabel *errorLabel() {
     fonts::resize(label, 12);
     followTheme(label, [label] {
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(Labels::css(AppTheme::current().errorText())));
+                                 .arg(labels::css(AppTheme::current().errorText())));
     });
     label->hide();
     return label;
@@ -102,9 +102,9 @@ QCoro::Task<> saveEditedEquipment(QPointer<ModalLayer> layer,
 
 EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &address,
                                          const QString &port, GroupPicker *picker)
-    : m_name(FormInputs::lineEdit(QStringLiteral("Nome do Dispositivo"), name)),
-      m_address(FormInputs::lineEdit(QStringLiteral("Endereço IP ou URL"), address)),
-      m_addressError(errorLabel()), m_port(FormInputs::lineEdit(QStringLiteral("Porta"), port)),
+    : m_name(form_inputs::lineEdit(QStringLiteral("Nome do Dispositivo"), name)),
+      m_address(form_inputs::lineEdit(QStringLiteral("Endereço IP ou URL"), address)),
+      m_addressError(errorLabel()), m_port(form_inputs::lineEdit(QStringLiteral("Porta"), port)),
       m_picker(picker) {
     setObjectName(QStringLiteral("equipmentForm"));
     auto *form = new QWidget;
@@ -113,11 +113,11 @@ EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &add
     auto *addressBox = new QWidget;
     auto *addressLayout = layouts::borderless(new QVBoxLayout(addressBox));
     addressLayout->setSpacing(4);
-    addressLayout->addWidget(FormInputs::labelled(m_address->accessibleName(), m_address));
+    addressLayout->addWidget(form_inputs::labelled(m_address->accessibleName(), m_address));
     addressLayout->addWidget(m_addressError);
-    fields->addWidget(FormInputs::labelled(m_name->accessibleName(), m_name));
+    fields->addWidget(form_inputs::labelled(m_name->accessibleName(), m_name));
     fields->addWidget(addressBox);
-    fields->addWidget(FormInputs::labelled(m_port->accessibleName(), m_port));
+    fields->addWidget(form_inputs::labelled(m_port->accessibleName(), m_port));
     if (m_picker)
         fields->addWidget(m_picker);
 
@@ -161,10 +161,10 @@ QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
     auto *picker = new GroupPicker(QStringLiteral("Grupo"), controller->groupModel(), groupId);
     auto *form = new EquipmentFormDialog({}, {}, defaultPort, picker);
     auto *card = new DialogCard({}, QStringLiteral("Adicionar Dispositivo"), form, formWidth);
-    auto *save = Buttons::filled(QStringLiteral("Salvar"));
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
+    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, save);
     const QPointer<EquipmentFormDialog> guardedForm = form;
-    ExclusiveClick::attach(save, [layer, guardedForm, controller, &notifier, picker, groupId] {
+    exclusive_click::attach(save, [layer, guardedForm, controller, &notifier, picker, groupId] {
         return saveManualEquipment(layer, guardedForm, controller, notifier, guardedForm->name(),
                                    guardedForm->address(), guardedForm->port(),
                                    picker->shownGroupId().value_or(groupId));
@@ -183,13 +183,13 @@ void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *con
         QStringLiteral("Editar \"") + equipment->customName() + QStringLiteral("\"");
     auto *card = new DialogCard(
         QStringLiteral("edit"),
-        ModalDialogs::elidedTitle(title, formWidth - ModalDialogs::titleWidthBesideIcon), form,
+        modal_dialogs::elidedTitle(title, formWidth - modal_dialogs::titleWidthBesideIcon), form,
         formWidth);
     showTitleAsPlainText(card);
-    auto *save = Buttons::filled(QStringLiteral("Salvar"));
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
+    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, save);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(save, [layer, owner, &notifier, equipmentId, form] {
+    exclusive_click::attach(save, [layer, owner, &notifier, equipmentId, form] {
         return saveEditedEquipment(layer, owner, notifier, equipmentId, form->name(),
                                    form->address(), form->port());
     });

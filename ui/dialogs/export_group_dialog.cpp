@@ -50,7 +50,7 @@ QLabel *hint() {
     fonts::resize(label, 12);
     followTheme(label, [label] {
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(Labels::css(AppTheme::current().secondaryText)));
+                                 .arg(labels::css(AppTheme::current().secondaryText)));
     });
     return label;
 }
@@ -95,8 +95,8 @@ ExportGroupDialog::ExportGroupDialog(const QList<SavedEquipment> &records)
 
     auto *hintLabel = hint();
     hintLabel->setBuddy(m_list);
-    auto *selectAll = Buttons::flat(QStringLiteral("Selecionar Todos"), Buttons::Ink::Accent);
-    auto *selectNone = Buttons::flat(QStringLiteral("Desmarcar Todos"), Buttons::Ink::Error);
+    auto *selectAll = buttons::flat(QStringLiteral("Selecionar Todos"), buttons::Ink::Accent);
+    auto *selectNone = buttons::flat(QStringLiteral("Desmarcar Todos"), buttons::Ink::Error);
     connect(selectAll, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(selectNone, &QPushButton::clicked, this, [this] { tickAll(false); });
     auto *bulk = new QHBoxLayout;
@@ -144,13 +144,13 @@ void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controlle
     const QString title = QStringLiteral("Exportar Grupo \"") + groupName + QStringLiteral("\"");
     auto *card = new DialogCard(
         QStringLiteral("download"),
-        ModalDialogs::elidedTitle(title, exportWidth - ModalDialogs::titleWidthBesideIcon), content,
-        exportWidth);
+        modal_dialogs::elidedTitle(title, exportWidth - modal_dialogs::titleWidthBesideIcon),
+        content, exportWidth);
     showTitleAsPlainText(card);
-    auto *exportButton = Buttons::filled(QStringLiteral("Exportar Selecionados"));
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, exportButton);
+    auto *exportButton = buttons::filled(QStringLiteral("Exportar Selecionados"));
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, exportButton);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(exportButton, [layer, owner, &notifier, groupId, content] {
+    exclusive_click::attach(exportButton, [layer, owner, &notifier, groupId, content] {
         return exportSelection(layer, owner, notifier, groupId, content->selectedIds());
     });
     content->m_list->setFocus();

@@ -48,7 +48,7 @@ void ExportPickDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool ticked = isTicked(index);
     const QFontMetrics nameMetrics(nameFont());
     const QRect tick(area.left() + paddingX, area.top() + paddingY, tickSize, tickSize);
-    painter->setFont(MaterialIcon::font(tickSize));
+    painter->setFont(material_icon::font(tickSize));
     painter->setPen(ticked ? theme.accentText() : theme.secondaryText);
     painter->drawText(tick, Qt::AlignCenter,
                       ticked ? QStringLiteral("check_box")

@@ -36,10 +36,10 @@ QCoro::Task<> renameGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsContr
 } // namespace
 
 GroupNameDialog::GroupNameDialog(const QString &name)
-    : m_field(FormInputs::lineEdit(QStringLiteral("Nome do Grupo"), name)) {
+    : m_field(form_inputs::lineEdit(QStringLiteral("Nome do Grupo"), name)) {
     setObjectName(QStringLiteral("groupNameForm"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
-    layout->addWidget(FormInputs::labelled(m_field->accessibleName(), m_field));
+    layout->addWidget(form_inputs::labelled(m_field->accessibleName(), m_field));
 }
 
 QString GroupNameDialog::name() const {
@@ -49,10 +49,10 @@ QString GroupNameDialog::name() const {
 void GroupNameDialog::openNew(QWidget *context, MyEquipmentsController *controller) {
     auto *form = new GroupNameDialog({});
     auto *card = new DialogCard({}, QStringLiteral("Novo Grupo"), form, groupDialogWidth);
-    auto *create = Buttons::filled(QStringLiteral("Criar"));
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, create);
+    auto *create = buttons::filled(QStringLiteral("Criar"));
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, create);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(
+    exclusive_click::attach(
         create, [layer, owner, form] { return createGroup(layer, owner, form->name()); });
     form->m_field->setFocus();
 }
@@ -61,10 +61,10 @@ void GroupNameDialog::openRename(QWidget *context, MyEquipmentsController *contr
                                  const QString &groupId, const QString &groupName) {
     auto *form = new GroupNameDialog(groupName);
     auto *card = new DialogCard({}, QStringLiteral("Editar Nome do Grupo"), form, groupDialogWidth);
-    auto *save = Buttons::filled(QStringLiteral("Salvar"));
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, save);
+    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, save);
     const QPointer<MyEquipmentsController> owner = controller;
-    ExclusiveClick::attach(save, [layer, owner, groupId, form] {
+    exclusive_click::attach(save, [layer, owner, groupId, form] {
         return renameGroup(layer, owner, groupId, form->name());
     });
     form->m_field->setFocus();

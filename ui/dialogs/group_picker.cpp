@@ -34,7 +34,7 @@ GroupPicker::GroupPicker(const QString &label, QAbstractItemModel *groups,
 
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(
-        FormInputs::labelled(label, FormInputs::comboBoxField(m_comboBox), m_comboBox));
+        form_inputs::labelled(label, form_inputs::comboBoxField(m_comboBox), m_comboBox));
 }
 
 int GroupPicker::rowOf(const QString &groupId) const {

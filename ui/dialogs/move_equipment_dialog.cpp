@@ -51,16 +51,16 @@ void MoveEquipmentDialog::open(QWidget *context, MyEquipmentsController *control
         QStringLiteral("Mover \"") + equipment->customName() + QStringLiteral("\"");
     auto *card = new DialogCard(
         QStringLiteral("drive_file_move"),
-        ModalDialogs::elidedTitle(title, moveWidth - ModalDialogs::titleWidthBesideIcon), content,
+        modal_dialogs::elidedTitle(title, moveWidth - modal_dialogs::titleWidthBesideIcon), content,
         moveWidth);
     showTitleAsPlainText(card);
-    auto *move = Buttons::filled(QStringLiteral("Mover"));
-    const QPointer<ModalLayer> layer = ModalDialogs::open(context, card, move);
+    auto *move = buttons::filled(QStringLiteral("Mover"));
+    const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, move);
     const QPointer<MyEquipmentsController> owner = controller;
     const QString currentGroupId = equipment->groupId().value_or(QString());
     // Without a pick the device goes to the group the drop-down shows, which is the first group
     // when its own group id names none: it can never end up in no card at all.
-    ExclusiveClick::attach(move, [layer, owner, &notifier, equipmentId, picker, currentGroupId] {
+    exclusive_click::attach(move, [layer, owner, &notifier, equipmentId, picker, currentGroupId] {
         return moveEquipment(layer, owner, notifier, equipmentId,
                              picker->shownGroupId().value_or(currentGroupId));
     });

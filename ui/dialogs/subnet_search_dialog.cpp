@@ -34,7 +34,7 @@ QString number(int value) {
 
 SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startButton)
     : m_search(search), m_start(startButton),
-      m_field(FormInputs::lineEdit(QStringLiteral("Rede (CIDR)"), QString())),
+      m_field(form_inputs::lineEdit(QStringLiteral("Rede (CIDR)"), QString())),
       m_error(new ThemedLabel(QString(), 12, QFont::Medium, &errorColour)),
       m_progress(new ThemedLabel(QString(), 12, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
     setObjectName(QStringLiteral("subnetSearchForm"));
@@ -54,7 +54,7 @@ SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startB
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(hint);
     layout->addSpacing(12);
-    layout->addWidget(FormInputs::labelled(m_field->accessibleName(), m_field));
+    layout->addWidget(form_inputs::labelled(m_field->accessibleName(), m_field));
     layout->addWidget(m_error);
     layout->addSpacing(8);
     layout->addWidget(m_progress);
@@ -66,10 +66,10 @@ SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startB
 }
 
 void SubnetSearchDialog::open(QWidget *context, SubnetSearch &search) {
-    auto *start = Buttons::filled(QStringLiteral("Procurar"));
+    auto *start = buttons::filled(QStringLiteral("Procurar"));
     auto *form = new SubnetSearchDialog(search, start);
     auto *card = new DialogCard(QStringLiteral("travel_explore"), title, form, dialogWidth);
-    ModalLayer *layer = ModalDialogs::open(context, card, start);
+    ModalLayer *layer = modal_dialogs::open(context, card, start);
     connect(start, &QPushButton::clicked, form, &SubnetSearchDialog::start);
     connect(layer, &ModalLayer::closed, &search, &SubnetSearch::cancel);
     form->m_field->setFocus();

@@ -1,7 +1,7 @@
 #include "ui/kit/buttons.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <functional>
@@ -37,9 +37,9 @@ const char *const iconNameProperty = "zelkIconName";
 const char *const iconColourProperty = "zelkIconColour";
 
 void paintIcon(QPushButton *button) {
-    button->setIcon(MaterialIcon::icon(button->property(iconNameProperty).toString(),
-                                       button->iconSize().width(),
-                                       button->property(iconColourProperty).value<QColor>()));
+    button->setIcon(material_icon::icon(button->property(iconNameProperty).toString(),
+                                        button->iconSize().width(),
+                                        button->property(iconColourProperty).value<QColor>()));
 }
 
 void styleIcon(QPushButton *button, const QColor &color) {
@@ -64,7 +64,7 @@ QPushButton *newIconButton(const QString &iconName, int pixelSize, const QString
 
 } // namespace
 
-QColor Buttons::colourOf(Ink ink) {
+QColor buttons::colourOf(Ink ink) {
     const AppTheme &theme = AppTheme::current();
     switch (ink) {
     case Ink::SecondaryText:
@@ -79,12 +79,12 @@ QColor Buttons::colourOf(Ink ink) {
     return theme.text;
 }
 
-QPushButton *Buttons::filled(const QString &text, const QString &iconName,
+QPushButton *buttons::filled(const QString &text, const QString &iconName,
                              const QColor &background) {
     QPushButton *button = newButton(text, text);
     followTheme(button, [button, iconName, background] {
         if (!iconName.isEmpty())
-            button->setIcon(MaterialIcon::icon(iconName, 20, Qt::white));
+            button->setIcon(material_icon::icon(iconName, 20, Qt::white));
         const QColor fill = background.isValid() ? background : AppTheme::accentFill();
         // The outline sits on the card around the button, in the text colour, which stands out
         // from both the card and the green.
@@ -102,35 +102,35 @@ QPushButton *Buttons::filled(const QString &text, const QString &iconName,
     return button;
 }
 
-QPushButton *Buttons::flat(const QString &text, Ink ink, bool bold) {
+QPushButton *buttons::flat(const QString &text, Ink ink, bool bold) {
     QPushButton *button = newButton(text, text);
     button->setFlat(true);
     followTheme(button, [button, ink, bold] { styleFlat(button, colourOf(ink), bold); });
     return button;
 }
 
-QPushButton *Buttons::flat(const QString &text, const QColor &color, bool bold) {
+QPushButton *buttons::flat(const QString &text, const QColor &color, bool bold) {
     QPushButton *button = newButton(text, text);
     button->setFlat(true);
     followTheme(button, [button, color, bold] { styleFlat(button, color, bold); });
     return button;
 }
 
-QPushButton *Buttons::icon(const QString &iconName, int pixelSize, Ink ink,
+QPushButton *buttons::icon(const QString &iconName, int pixelSize, Ink ink,
                            const QString &tooltip) {
     QPushButton *button = newIconButton(iconName, pixelSize, tooltip);
     followTheme(button, [button, ink] { styleIcon(button, colourOf(ink)); });
     return button;
 }
 
-QPushButton *Buttons::icon(const QString &iconName, int pixelSize, const QColor &color,
+QPushButton *buttons::icon(const QString &iconName, int pixelSize, const QColor &color,
                            const QString &tooltip) {
     QPushButton *button = newIconButton(iconName, pixelSize, tooltip);
     followTheme(button, [button, color] { styleIcon(button, color); });
     return button;
 }
 
-void Buttons::setIconName(QPushButton *button, const QString &iconName) {
+void buttons::setIconName(QPushButton *button, const QString &iconName) {
     button->setProperty(iconNameProperty, iconName);
     paintIcon(button);
 }

@@ -8,28 +8,28 @@ namespace zelk {
 
 // The application's button styles. Each shows a focus outline in the theme's focus colour and
 // restyles itself when the theme changes.
-class Buttons {
-public:
-    // The theme role of a flat or icon button's colour.
-    enum class Ink { Text, SecondaryText, Accent, Error };
+namespace buttons {
 
-    // Accent-green background (or the given colour), white bold label, corners rounded by 10.
-    static QPushButton *filled(const QString &text, const QString &iconName = {},
-                               const QColor &background = {});
-    // No background; label in the colour of ink.
-    static QPushButton *flat(const QString &text, Ink ink, bool bold = false);
-    // No background; label in a fixed colour (prefer the Ink form, which follows the theme).
-    static QPushButton *flat(const QString &text, const QColor &color, bool bold = false);
-    // An icon alone, with its tooltip as accessible name.
-    static QPushButton *icon(const QString &iconName, int pixelSize, Ink ink,
-                             const QString &tooltip);
-    static QPushButton *icon(const QString &iconName, int pixelSize, const QColor &color,
-                             const QString &tooltip);
+// The theme role of a flat or icon button's colour.
+enum class Ink { Text, SecondaryText, Accent, Error };
 
-    // Shows another icon on a button made by icon(), in its colour.
-    static void setIconName(QPushButton *button, const QString &iconName);
+// Accent-green background (or the given colour), white bold label, corners rounded by 10.
+QPushButton *filled(const QString &text, const QString &iconName = {},
+                    const QColor &background = {});
+// No background; label in the colour of ink.
+QPushButton *flat(const QString &text, Ink ink, bool bold = false);
+// No background; label in a fixed colour (prefer the Ink form, which follows the theme).
+QPushButton *flat(const QString &text, const QColor &color, bool bold = false);
+// An icon alone, with its tooltip as accessible name.
+QPushButton *icon(const QString &iconName, int pixelSize, Ink ink, const QString &tooltip);
+QPushButton *icon(const QString &iconName, int pixelSize, const QColor &color,
+                  const QString &tooltip);
 
-    static QColor colourOf(Ink ink);
-};
+// Shows another icon on a button made by icon(), in its colour.
+void setIconName(QPushButton *button, const QString &iconName);
+
+QColor colourOf(Ink ink);
+
+} // namespace buttons
 
 } // namespace zelk

@@ -78,14 +78,14 @@ QSize CounterCard::sizeHint() const {
 void CounterCard::paintEvent(QPaintEvent *) {
     const AppTheme &theme = AppTheme::current();
     QPainter painter(this);
-    RoundedBox::paint(painter, rect(), cornerRadius, theme.card, theme.divider);
+    rounded_box::paint(painter, rect(), cornerRadius, theme.card, theme.divider);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF iconBox(paddingX, (height() - iconBoxSize) / 2.0, iconBoxSize, iconBoxSize);
     QPainterPath box;
     box.addRoundedRect(iconBox, 6, 6);
     painter.fillPath(box, AppTheme::withOpacity(m_accent, 0.12));
-    painter.setFont(MaterialIcon::font(iconSize));
+    painter.setFont(material_icon::font(iconSize));
     painter.setPen(m_accent);
     painter.drawText(iconBox, Qt::AlignCenter, m_iconName);
 

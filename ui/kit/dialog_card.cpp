@@ -35,7 +35,7 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
         m_iconBox = iconBox;
         followTheme(iconBox, [iconBox, iconName] {
             iconBox->setPixmap(
-                MaterialIcon::pixmap(iconName, 24, AppTheme::current().accentText()));
+                material_icon::pixmap(iconName, 24, AppTheme::current().accentText()));
         });
         iconBox->setFixedSize(40, 40);
         iconBox->setAlignment(Qt::AlignCenter);

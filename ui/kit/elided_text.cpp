@@ -5,8 +5,8 @@
 
 namespace zelk {
 
-void ElidedText::draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment,
-                      const QString &text, const QFont &font, const QColor &colour) {
+void elided_text::draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment,
+                       const QString &text, const QFont &font, const QColor &colour) {
     painter->setFont(font);
     painter->setPen(colour);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());

@@ -12,10 +12,11 @@ namespace zelk {
 
 // One line of text painted in a rectangle, cut with an ellipsis at the right when it does not
 // fit: how delegates paint the texts of their rows.
-class ElidedText {
-public:
-    static void draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment,
-                     const QString &text, const QFont &font, const QColor &colour);
-};
+namespace elided_text {
+
+void draw(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text,
+          const QFont &font, const QColor &colour);
+
+} // namespace elided_text
 
 } // namespace zelk

@@ -2,12 +2,12 @@
 
 namespace zelk {
 
-void ExclusiveClick::attach(QPushButton *button, Operation operation) {
+void exclusive_click::attach(QPushButton *button, Operation operation) {
     QObject::connect(button, &QPushButton::clicked, button,
                      [button, operation] { run(button, operation); });
 }
 
-QCoro::Task<> ExclusiveClick::run(QPointer<QPushButton> button, Operation operation) {
+QCoro::Task<> exclusive_click::run(QPointer<QPushButton> button, Operation operation) {
     if (!button->isEnabled())
         co_return;
     button->setEnabled(false);

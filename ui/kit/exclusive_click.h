@@ -10,16 +10,16 @@ namespace zelk {
 
 // Runs an asynchronous operation when a button is clicked and ignores further clicks until it
 // has finished, so a double click on "Salvar" saves once.
-class ExclusiveClick {
-public:
-    // operation must not be a coroutine lambda with captures: its captures would be gone before
-    // it resumes. Let it call a coroutine that takes its inputs by value.
-    using Operation = std::function<QCoro::Task<>()>;
+namespace exclusive_click {
 
-    static void attach(QPushButton *button, Operation operation);
+// operation must not be a coroutine lambda with captures: its captures would be gone before
+// it resumes. Let it call a coroutine that takes its inputs by value.
+using Operation = std::function<QCoro::Task<>()>;
 
-private:
-    static QCoro::Task<> run(QPointer<QPushButton> button, Operation operation);
-};
+void attach(QPushButton *button, Operation operation);
+
+QCoro::Task<> run(QPointer<QPushButton> button, Operation operation);
+
+} // namespace exclusive_click
 
 } // namespace zelk

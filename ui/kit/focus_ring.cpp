@@ -7,12 +7,12 @@
 
 namespace zelk {
 
-void FocusRing::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius) {
+void focus_ring::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius) {
     paint(painter, rect, cornerRadius, AppTheme::current().focusRing());
 }
 
-void FocusRing::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius,
-                      const QColor &colour) {
+void focus_ring::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius,
+                       const QColor &colour) {
     const qreal inset = width / 2;
     QPainterPath shape;
     shape.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);

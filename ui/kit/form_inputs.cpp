@@ -26,31 +26,31 @@ QString inputStyle(const QString &type) {
                // Two units wide, so that the focus shows at a glance; the padding keeps the
                // text in place.
                "%1:focus { border: 2px solid %5; padding: 7px 9px; }")
-        .arg(type, Labels::css(theme.background), Labels::css(theme.text),
-             Labels::css(theme.divider), Labels::css(theme.focusRing()));
+        .arg(type, labels::css(theme.background), labels::css(theme.text),
+             labels::css(theme.divider), labels::css(theme.focusRing()));
 }
 
 } // namespace
 
-QLineEdit *FormInputs::lineEdit(const QString &label, const QString &text) {
+QLineEdit *form_inputs::lineEdit(const QString &label, const QString &text) {
     auto *edit = new QLineEdit(text);
     edit->setAccessibleName(label);
     edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit")));
     return edit;
 }
 
-QLineEdit *FormInputs::themedLineEdit(const QString &label, const QString &text) {
+QLineEdit *form_inputs::themedLineEdit(const QString &label, const QString &text) {
     QLineEdit *edit = lineEdit(label, text);
     followTheme(edit, [edit] { edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit"))); });
     return edit;
 }
 
-QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
+QWidget *form_inputs::comboBoxField(QComboBox *comboBox) {
     comboBox->setStyleSheet(inputStyle(QStringLiteral("QComboBox")) +
                             QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
     // The styled drop-down has no arrow of its own: an icon lies over its right end.
-    auto *arrow = MaterialIcon::label(QStringLiteral("expand_more"), arrowSize,
-                                      AppTheme::current().secondaryText);
+    auto *arrow = material_icon::label(QStringLiteral("expand_more"), arrowSize,
+                                       AppTheme::current().secondaryText);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *field = new QWidget;
     auto *layout = layouts::borderless(new QGridLayout(field));
@@ -61,13 +61,13 @@ QWidget *FormInputs::comboBoxField(QComboBox *comboBox) {
     return field;
 }
 
-QWidget *FormInputs::labelled(const QString &label, QWidget *input, QWidget *buddy) {
+QWidget *form_inputs::labelled(const QString &label, QWidget *input, QWidget *buddy) {
     if (!buddy)
         buddy = input;
     auto *box = new QWidget;
     auto *layout = layouts::borderless(new QVBoxLayout(box));
     layout->setSpacing(6);
-    QLabel *text = Labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText);
+    QLabel *text = labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText);
     text->setBuddy(buddy);
     buddy->setAccessibleName(label);
     layout->addWidget(text);

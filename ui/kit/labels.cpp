@@ -7,7 +7,7 @@
 
 namespace zelk {
 
-QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
+QLabel *labels::text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
                      QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText); // texts may come from the network
@@ -16,8 +16,8 @@ QLabel *Labels::text(const QString &text, int pixelSize, QFont::Weight weight, c
     return label;
 }
 
-QLabel *Labels::themed(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
-    auto *label = Labels::text(text, pixelSize, weight, QColor());
+QLabel *labels::themed(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
+    auto *label = labels::text(text, pixelSize, weight, QColor());
     followTheme(label, [label, secondary] {
         const AppTheme &theme = AppTheme::current();
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
@@ -26,7 +26,7 @@ QLabel *Labels::themed(const QString &text, int pixelSize, QFont::Weight weight,
     return label;
 }
 
-QString Labels::css(const QColor &color) {
+QString labels::css(const QColor &color) {
     return color.name(QColor::HexArgb);
 }
 

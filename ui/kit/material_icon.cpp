@@ -13,7 +13,7 @@ QString &family() {
 }
 } // namespace
 
-void MaterialIcon::loadFont() {
+void material_icon::loadFont() {
     static bool loaded = false;
     if (loaded)
         return;
@@ -25,7 +25,7 @@ void MaterialIcon::loadFont() {
         family() = families.first();
 }
 
-QFont MaterialIcon::font(int pixelSize) {
+QFont material_icon::font(int pixelSize) {
     loadFont();
     QFont result(family());
     result.setPixelSize(pixelSize);
@@ -33,8 +33,8 @@ QFont MaterialIcon::font(int pixelSize) {
     return result;
 }
 
-QLabel *MaterialIcon::label(const QString &name, int pixelSize, const QColor &color,
-                            QWidget *parent) {
+QLabel *material_icon::label(const QString &name, int pixelSize, const QColor &color,
+                             QWidget *parent) {
     auto *result = new QLabel(parent);
     result->setPixmap(pixmap(name, pixelSize, color));
     result->setFixedSize(pixelSize, pixelSize);
@@ -42,7 +42,7 @@ QLabel *MaterialIcon::label(const QString &name, int pixelSize, const QColor &co
     return result;
 }
 
-QPixmap MaterialIcon::pixmap(const QString &name, int pixelSize, const QColor &color) {
+QPixmap material_icon::pixmap(const QString &name, int pixelSize, const QColor &color) {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap result(QSize(pixelSize, pixelSize) * ratio);
     result.setDevicePixelRatio(ratio);
@@ -55,7 +55,7 @@ QPixmap MaterialIcon::pixmap(const QString &name, int pixelSize, const QColor &c
     return result;
 }
 
-QIcon MaterialIcon::icon(const QString &name, int pixelSize, const QColor &color) {
+QIcon material_icon::icon(const QString &name, int pixelSize, const QColor &color) {
     return QIcon(pixmap(name, pixelSize, color));
 }
 

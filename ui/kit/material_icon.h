@@ -9,14 +9,14 @@
 namespace zelk {
 
 // Icons of the embedded Material Icons font, drawn from their ligature names ("router").
-class MaterialIcon {
-public:
-    static void loadFont();
-    static QFont font(int pixelSize);
-    static QLabel *label(const QString &name, int pixelSize, const QColor &color,
-                         QWidget *parent = nullptr);
-    static QPixmap pixmap(const QString &name, int pixelSize, const QColor &color);
-    static QIcon icon(const QString &name, int pixelSize, const QColor &color);
-};
+namespace material_icon {
+
+void loadFont();
+QFont font(int pixelSize);
+QLabel *label(const QString &name, int pixelSize, const QColor &color, QWidget *parent = nullptr);
+QPixmap pixmap(const QString &name, int pixelSize, const QColor &color);
+QIcon icon(const QString &name, int pixelSize, const QColor &color);
+
+} // namespace material_icon
 
 } // namespace zelk

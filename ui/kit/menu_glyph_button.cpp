@@ -1,7 +1,7 @@
 #include "ui/kit/menu_glyph_button.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,7 +34,7 @@ void MenuGlyphButton::paintEvent(QPaintEvent *) {
         circle.addEllipse(area);
         painter.fillPath(circle, AppTheme::withOpacity(theme.text, isDown() ? 0.12 : 0.08));
     }
-    painter.setFont(MaterialIcon::font(glyphSize));
+    painter.setFont(material_icon::font(glyphSize));
     painter.setPen(theme.secondaryText);
     painter.drawText(rect(), Qt::AlignCenter, m_glyph);
     if (hasFocus()) {

@@ -16,8 +16,8 @@ namespace {
 constexpr int titlePixelSize = 18;
 }
 
-ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *primary) {
-    auto *cancel = Buttons::flat(QStringLiteral("Cancelar"), Buttons::Ink::SecondaryText);
+ModalLayer *modal_dialogs::open(QWidget *context, DialogCard *card, QPushButton *primary) {
+    auto *cancel = buttons::flat(QStringLiteral("Cancelar"), buttons::Ink::SecondaryText);
     card->addAction(cancel);
     card->addAction(primary);
     ModalLayer *layer = ModalLayer::open(context, card);
@@ -26,7 +26,7 @@ ModalLayer *ModalDialogs::open(QWidget *context, DialogCard *card, QPushButton *
     return layer;
 }
 
-QString ModalDialogs::elidedTitle(const QString &title, int width) {
+QString modal_dialogs::elidedTitle(const QString &title, int width) {
     return QFontMetrics(fonts::sized(titlePixelSize, QFont::Bold))
         .elidedText(title, Qt::ElideRight, width);
 }

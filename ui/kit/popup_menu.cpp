@@ -132,7 +132,7 @@ void PopupMenu::paintEntry(QPainter &painter, QAction *action) {
         const QColor iconColour = tone == Tone::Normal ? theme.accentText() : colour;
         const QRect iconArea(area.left() + entryPaddingX, area.center().y() - iconSize / 2 + 1,
                              iconSize, iconSize);
-        painter.drawPixmap(iconArea, MaterialIcon::pixmap(iconName, iconSize, iconColour));
+        painter.drawPixmap(iconArea, material_icon::pixmap(iconName, iconSize, iconColour));
     }
     painter.setPen(action->isEnabled() ? colour : theme.secondaryText);
     painter.setFont(action->font());

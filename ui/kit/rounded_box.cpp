@@ -5,8 +5,8 @@
 
 namespace zelk {
 
-void RoundedBox::paint(QPainter &painter, const QRectF &bounds, qreal radius, const QColor &fill,
-                       const QColor &border) {
+void rounded_box::paint(QPainter &painter, const QRectF &bounds, qreal radius, const QColor &fill,
+                        const QColor &border) {
     // Half a unit in, so that the one-unit line falls on whole pixels.
     QPainterPath shape;
     shape.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);

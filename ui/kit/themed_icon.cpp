@@ -1,7 +1,7 @@
 #include "ui/kit/themed_icon.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 
@@ -22,7 +22,7 @@ void ThemedIcon::setColourRole(ThemedLabel::ColourRole colour) {
 void ThemedIcon::paintEvent(QPaintEvent *) {
     const QColor colour = m_colour(AppTheme::current());
     if (m_pixmap.isNull() || colour != m_pixmapColour) {
-        m_pixmap = MaterialIcon::pixmap(m_name, m_pixelSize, colour);
+        m_pixmap = material_icon::pixmap(m_name, m_pixelSize, colour);
         m_pixmapColour = colour;
     }
     QPainter(this).drawPixmap(rect(), m_pixmap);

@@ -16,9 +16,9 @@ bool isDottedIpv4(const QString &text) {
 
 } // namespace
 
-bool DeviceWebAddress::isOpenable(const Device &device) {
+bool device_web_address::isOpenable(const Device &device) {
     return isDottedIpv4(device.ip()) && device.webUrl().startsWith(QStringLiteral("http://")) &&
-           WebAddress::isOpenable(device.webUrl(), device.ip());
+           web_address::isOpenable(device.webUrl(), device.ip());
 }
 
 } // namespace zelk

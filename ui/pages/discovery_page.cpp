@@ -51,7 +51,8 @@ void DiscoveryPage::connectRequests(AppContext &context, WebPageOpener &webPages
                 // The port text came from the network: only a plain http address of the
                 // device's IPv4 address goes on; for anything else no host can match, and the
                 // page says "Erro ao Abrir".
-                const QString host = DeviceWebAddress::isOpenable(device) ? device.ip() : QString();
+                const QString host =
+                    device_web_address::isOpenable(device) ? device.ip() : QString();
                 webPages.open(table, device.webUrl(), host);
             });
     connect(m_tablePanel, &DeviceTablePanel::infoRequested, this,

@@ -8,7 +8,7 @@ namespace zelk {
 
 using Kind = EquipmentOutcome::Kind;
 
-QString EquipmentOutcomeText::title(const EquipmentOutcome &outcome) {
+QString equipment_outcome_text::title(const EquipmentOutcome &outcome) {
     switch (outcome.kind) {
     case Kind::AlreadySaved:
         return QStringLiteral("Atenção");
@@ -24,7 +24,7 @@ QString EquipmentOutcomeText::title(const EquipmentOutcome &outcome) {
     }
 }
 
-QString EquipmentOutcomeText::message(const EquipmentOutcome &outcome) {
+QString equipment_outcome_text::message(const EquipmentOutcome &outcome) {
     switch (outcome.kind) {
     case Kind::ListsUnreadable:
         return outcome.copyKept
@@ -64,7 +64,7 @@ QString EquipmentOutcomeText::message(const EquipmentOutcome &outcome) {
     return {};
 }
 
-bool EquipmentOutcomeText::isError(const EquipmentOutcome &outcome) {
+bool equipment_outcome_text::isError(const EquipmentOutcome &outcome) {
     switch (outcome.kind) {
     case Kind::BackupExported:
     case Kind::GroupExported:
@@ -75,12 +75,12 @@ bool EquipmentOutcomeText::isError(const EquipmentOutcome &outcome) {
     }
 }
 
-void EquipmentOutcomeText::show(const EquipmentOutcome &outcome, Notifier &notifier) {
+void equipment_outcome_text::show(const EquipmentOutcome &outcome, Notifier &notifier) {
     notifier.show(title(outcome), message(outcome), isError(outcome));
 }
 
-void EquipmentOutcomeText::showEveryOutcomeOf(MyEquipmentsController &controller,
-                                              Notifier &notifier) {
+void equipment_outcome_text::showEveryOutcomeOf(MyEquipmentsController &controller,
+                                                Notifier &notifier) {
     QObject::connect(&controller, &MyEquipmentsController::outcome, &controller,
                      [&notifier](const EquipmentOutcome &outcome) { show(outcome, notifier); });
 }

@@ -10,15 +10,16 @@ class Notifier;
 
 // The notification that tells the user what an operation on the saved lists or the backup
 // files came to: its title, its message and whether it reports an error.
-class EquipmentOutcomeText {
-public:
-    static QString title(const EquipmentOutcome &outcome);
-    static QString message(const EquipmentOutcome &outcome);
-    static bool isError(const EquipmentOutcome &outcome);
-    // Queues the notification.
-    static void show(const EquipmentOutcome &outcome, Notifier &notifier);
-    // Shows every outcome of the controller from now on, for as long as it lives.
-    static void showEveryOutcomeOf(MyEquipmentsController &controller, Notifier &notifier);
-};
+namespace equipment_outcome_text {
+
+QString title(const EquipmentOutcome &outcome);
+QString message(const EquipmentOutcome &outcome);
+bool isError(const EquipmentOutcome &outcome);
+// Queues the notification.
+void show(const EquipmentOutcome &outcome, Notifier &notifier);
+// Shows every outcome of the controller from now on, for as long as it lives.
+void showEveryOutcomeOf(MyEquipmentsController &controller, Notifier &notifier);
+
+} // namespace equipment_outcome_text
 
 } // namespace zelk

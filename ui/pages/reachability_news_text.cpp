@@ -15,12 +15,12 @@ QString nameOrCount(qsizetype count, const QStringList &names, const QString &on
 
 } // namespace
 
-QString ReachabilityNewsText::title(const ReachabilityNews &news) {
+QString reachability_news_text::title(const ReachabilityNews &news) {
     return isError(news) ? QStringLiteral("Dispositivos offline")
                          : QStringLiteral("Dispositivos de volta");
 }
 
-QString ReachabilityNewsText::message(const ReachabilityNews &news) {
+QString reachability_news_text::message(const ReachabilityNews &news) {
     QStringList parts;
     if (news.wentOfflineCount > 0)
         parts << nameOrCount(news.wentOfflineCount, news.wentOffline,
@@ -32,7 +32,7 @@ QString ReachabilityNewsText::message(const ReachabilityNews &news) {
     return parts.join(QStringLiteral("; "));
 }
 
-bool ReachabilityNewsText::isError(const ReachabilityNews &news) {
+bool reachability_news_text::isError(const ReachabilityNews &news) {
     return news.wentOfflineCount > 0;
 }
 

@@ -9,11 +9,12 @@ struct ReachabilityNews;
 // The notification of what the last connection passes changed: "Dispositivos offline" (an
 // error) when any device went offline, else "Dispositivos de volta"; the message names one
 // device or counts several ("\"Fonte\" ficou offline; 3 dispositivos voltaram a ficar online").
-class ReachabilityNewsText {
-public:
-    static QString title(const ReachabilityNews &news);
-    static QString message(const ReachabilityNews &news);
-    static bool isError(const ReachabilityNews &news);
-};
+namespace reachability_news_text {
+
+QString title(const ReachabilityNews &news);
+QString message(const ReachabilityNews &news);
+bool isError(const ReachabilityNews &news);
+
+} // namespace reachability_news_text
 
 } // namespace zelk

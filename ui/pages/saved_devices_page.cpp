@@ -46,9 +46,9 @@ SavedDevicesPage::SavedDevicesPage(AppContext &context, WebPageOpener &webPages,
     connectView();
     connect(m_controller, &MyEquipmentsController::reachabilityNews, this,
             [&notifier = context.notifier()](const ReachabilityNews &news) {
-                notifier.show(ReachabilityNewsText::title(news),
-                              ReachabilityNewsText::message(news),
-                              ReachabilityNewsText::isError(news));
+                notifier.show(reachability_news_text::title(news),
+                              reachability_news_text::message(news),
+                              reachability_news_text::isError(news));
             });
     showEmptyStateWhenNoGroups();
 }

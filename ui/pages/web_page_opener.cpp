@@ -15,7 +15,7 @@ QCoro::Task<> WebPageOpener::open(QPointer<QWidget> context, QString address,
     platform::UrlOpener &urlOpener = m_urlOpener;
     Notifier &notifier = m_notifier;
     const QUrl url(address);
-    bool openable = WebAddress::isOpenable(address, expectedHost);
+    bool openable = web_address::isOpenable(address, expectedHost);
     if (openable)
         openable = co_await urlOpener.canOpen(url);
     if (openable) {

@@ -35,7 +35,7 @@ QString systemErrorText(int error) {
     if (fd >= 0)
         ::close(fd);
     if (error == EADDRINUSE)
-        throw DiscoveryFailure(DiscoveryFailure::Kind::PortInUse, UdpPortHolder::find(port));
+        throw DiscoveryFailure(DiscoveryFailure::Kind::PortInUse, udp_port_holder::find(port));
     throw DiscoveryFailure(DiscoveryFailure::Kind::BindFailed, systemErrorText(error));
 }
 
@@ -170,7 +170,7 @@ QStringList DeviceUdpDatasourceImpl::otherReceivers() const {
     struct stat status {};
     if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
         return {};
-    return UdpPortHolder::others(m_bindPort, quint64(status.st_ino));
+    return udp_port_holder::others(m_bindPort, quint64(status.st_ino));
 }
 
 void DeviceUdpDatasourceImpl::restrictToInterface(const QString &name) {

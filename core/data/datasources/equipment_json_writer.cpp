@@ -52,10 +52,10 @@ void EquipmentJsonWriter::appendMember(QByteArray &out, const char *key, const Q
     const char *utf8End = encoder.appendToBuffer(m_utf8.data(), text);
     const QByteArrayView utf8(m_utf8.constData(), utf8End);
     const qsizetype start = out.size();
-    out.resize(start + platform::PreferencesFileString::maxEscapedSize(utf8.size()) + 2);
+    out.resize(start + platform::preferences_file_string::maxEscapedSize(utf8.size()) + 2);
     char *end = out.data() + start;
     *end++ = '"';
-    end = platform::PreferencesFileString::writeEscaped(end, utf8);
+    end = platform::preferences_file_string::writeEscaped(end, utf8);
     *end++ = '"';
     out.truncate(end - out.constData());
 }

@@ -102,13 +102,13 @@ private:
 
 } // namespace
 
-std::optional<QList<SavedEquipment>> EquipmentListReader::read(std::string_view text) {
+std::optional<QList<SavedEquipment>> equipment_list_reader::read(std::string_view text) {
     const std::optional<json_text::ArrayOutline> outline = json_text::outlineArray(text);
     if (!outline)
         return std::nullopt;
     Batches batches(text, *outline);
     QList<SavedEquipment> records;
-    records.reserve(std::min(qsizetype(batches.count()), RecordLimits::maxEquipments));
+    records.reserve(std::min(qsizetype(batches.count()), record_limits::maxEquipments));
     platform::fresh_memory::preferLargePages(records.data(), std::size_t(records.capacity()) *
                                                                  sizeof(SavedEquipment));
     for (std::size_t first = 0; first < batches.count(); first += batchElements) {
@@ -117,7 +117,7 @@ std::optional<QList<SavedEquipment>> EquipmentListReader::read(std::string_view 
         if (!elements)
             return std::nullopt;
         for (const dom::element element : *elements) {
-            RecordLimits::requireEquipmentCount(records.size() + 1);
+            record_limits::requireEquipmentCount(records.size() + 1);
             records.append(equipmentFrom(element));
         }
     }

@@ -23,22 +23,22 @@ QString EquipmentStorageDatasource::unreadableCopyKey(const QString &key) {
 }
 
 QCoro::Task<> EquipmentStorageDatasource::saveEquipments(QList<SavedEquipment> equipments) {
-    co_await m_store.setUtf8(equipmentsKey, RecordListText::encodeEquipments(equipments));
+    co_await m_store.setUtf8(equipmentsKey, record_list_text::encodeEquipments(equipments));
 }
 
 QCoro::Task<> EquipmentStorageDatasource::saveGroups(QList<EquipmentGroup> groups) {
-    co_await m_store.setUtf8(groupsKey, RecordListText::encodeGroups(groups));
+    co_await m_store.setUtf8(groupsKey, record_list_text::encodeGroups(groups));
 }
 
 QCoro::Task<QList<SavedEquipment>> EquipmentStorageDatasource::getEquipments() {
     QList<SavedEquipment> equipments = co_await readRecords<SavedEquipment>(
-        m_store, equipmentsKey, &RecordListText::decodeEquipments);
+        m_store, equipmentsKey, &record_list_text::decodeEquipments);
     co_return equipments;
 }
 
 QCoro::Task<QList<EquipmentGroup>> EquipmentStorageDatasource::getGroups() {
     QList<EquipmentGroup> groups =
-        co_await readRecords<EquipmentGroup>(m_store, groupsKey, &RecordListText::decodeGroups);
+        co_await readRecords<EquipmentGroup>(m_store, groupsKey, &record_list_text::decodeGroups);
     co_return groups;
 }
 

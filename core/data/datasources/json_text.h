@@ -22,7 +22,7 @@ constexpr int maxNesting = 64;
 // Separators (":" and ",") in the text. The longest lists the program writes need 26 for each
 // equipment and 4 for each group; the rest is room for keys that other versions may add.
 constexpr qsizetype maxValues =
-    RecordLimits::maxEquipments * 40 + RecordLimits::maxGroups * 8 + 1000;
+    record_limits::maxEquipments * 40 + record_limits::maxGroups * 8 + 1000;
 
 // Throws RecordFormatError with a readable message when the text is not JSON (a number beyond
 // the range of a double included), is nested too deeply or holds too many values.

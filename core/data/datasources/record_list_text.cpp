@@ -60,31 +60,31 @@ QList<Record> recordsFrom(QByteArrayView utf8, qsizetype limit, void (*requireCo
 
 } // namespace
 
-QByteArray RecordListText::encodeEquipments(const QList<SavedEquipment> &equipments) {
-    RecordLimits::requireEquipmentCount(equipments.size());
+QByteArray record_list_text::encodeEquipments(const QList<SavedEquipment> &equipments) {
+    record_limits::requireEquipmentCount(equipments.size());
     return compactArray(equipments);
 }
 
-QByteArray RecordListText::encodeGroups(const QList<EquipmentGroup> &groups) {
-    RecordLimits::requireGroupCount(groups.size());
+QByteArray record_list_text::encodeGroups(const QList<EquipmentGroup> &groups) {
+    record_limits::requireGroupCount(groups.size());
     return compactArray(groups);
 }
 
-QList<SavedEquipment> RecordListText::decodeEquipments(QByteArrayView utf8) {
+QList<SavedEquipment> record_list_text::decodeEquipments(QByteArrayView utf8) {
     if (std::optional<QList<SavedEquipment>> equipments =
-            EquipmentListReader::read(std::string_view(utf8.data(), std::size_t(utf8.size()))))
+            equipment_list_reader::read(std::string_view(utf8.data(), std::size_t(utf8.size()))))
         return std::move(*equipments);
     return decodeEquipmentsElementByElement(utf8);
 }
 
-QList<SavedEquipment> RecordListText::decodeEquipmentsElementByElement(QByteArrayView utf8) {
-    return recordsFrom<SavedEquipment>(utf8, RecordLimits::maxEquipments,
-                                       &RecordLimits::requireEquipmentCount);
+QList<SavedEquipment> record_list_text::decodeEquipmentsElementByElement(QByteArrayView utf8) {
+    return recordsFrom<SavedEquipment>(utf8, record_limits::maxEquipments,
+                                       &record_limits::requireEquipmentCount);
 }
 
-QList<EquipmentGroup> RecordListText::decodeGroups(QByteArrayView utf8) {
-    return recordsFrom<EquipmentGroup>(utf8, RecordLimits::maxGroups,
-                                       &RecordLimits::requireGroupCount);
+QList<EquipmentGroup> record_list_text::decodeGroups(QByteArrayView utf8) {
+    return recordsFrom<EquipmentGroup>(utf8, record_limits::maxGroups,
+                                       &record_limits::requireGroupCount);
 }
 
 } // namespace zelk

@@ -111,13 +111,13 @@ QString userDescription(uint uid) {
 
 } // namespace
 
-QString UdpPortHolder::find(quint16 port, const QString &procRoot) {
+QString udp_port_holder::find(quint16 port, const QString &procRoot) {
     QHash<QByteArray, uint> inodes = socketsOn(port, procRoot);
     const QStringList holders = holdersOf(inodes, procRoot);
     return holders.isEmpty() ? QString() : holders.first();
 }
 
-QStringList UdpPortHolder::others(quint16 port, quint64 ownSocket, const QString &procRoot) {
+QStringList udp_port_holder::others(quint16 port, quint64 ownSocket, const QString &procRoot) {
     QHash<QByteArray, uint> inodes = socketsOn(port, procRoot);
     inodes.remove(QByteArray::number(ownSocket));
     if (inodes.isEmpty())

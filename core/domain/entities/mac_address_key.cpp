@@ -20,7 +20,7 @@ bool isHexDigit(QChar c) {
 
 } // namespace
 
-std::optional<QString> MacAddressKey::from(const QString &mac) {
+std::optional<QString> mac_address_key::from(const QString &mac) {
     QString digits;
     digits.reserve(macDigits);
     for (QChar c : mac)
@@ -34,7 +34,7 @@ std::optional<QString> MacAddressKey::from(const QString &mac) {
     return digits;
 }
 
-bool MacAddressKey::sameDevice(const QString &a, const QString &b) {
+bool mac_address_key::sameDevice(const QString &a, const QString &b) {
     const std::optional<QString> key = from(a);
     return key && key == from(b);
 }

@@ -10,10 +10,11 @@ namespace zelk {
 // hexadecimal digits in capitals, without separators, so "aa-bb-cc-dd-ee-ff" and
 // "AA:BB:CC:DD:EE:FF" are one key. Addresses that tell no device apart (missing, "---", all
 // zeros, the unconfigured one) and texts that are no MAC address have no key: they never match.
-class MacAddressKey {
-public:
-    static std::optional<QString> from(const QString &mac);
-    static bool sameDevice(const QString &a, const QString &b);
-};
+namespace mac_address_key {
+
+std::optional<QString> from(const QString &mac);
+bool sameDevice(const QString &a, const QString &b);
+
+} // namespace mac_address_key
 
 } // namespace zelk

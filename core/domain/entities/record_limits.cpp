@@ -4,13 +4,13 @@
 
 namespace zelk {
 
-void RecordLimits::requireEquipmentCount(qsizetype count) {
+void record_limits::requireEquipmentCount(qsizetype count) {
     if (count > maxEquipments)
         throw RecordFormatError(
             QStringLiteral("a lista tem mais de %1 dispositivos").arg(maxEquipments));
 }
 
-void RecordLimits::requireGroupCount(qsizetype count) {
+void record_limits::requireGroupCount(qsizetype count) {
     if (count > maxGroups)
         throw RecordFormatError(QStringLiteral("a lista tem mais de %1 grupos").arg(maxGroups));
 }

@@ -24,7 +24,7 @@ bool parsesAs(const QString &address, const QString &host, int port) {
 
 } // namespace
 
-bool WebAddress::isPortNumber(const QString &text) {
+bool web_address::isPortNumber(const QString &text) {
     if (text.isEmpty() || text.size() > longestPortText)
         return false;
     for (const QChar c : text)
@@ -34,7 +34,7 @@ bool WebAddress::isPortNumber(const QString &text) {
     return port >= 1 && port <= largestPort;
 }
 
-bool WebAddress::isPlainHost(const QString &host) {
+bool web_address::isPlainHost(const QString &host) {
     if (host.isEmpty())
         return false;
     for (const QChar c : host) {
@@ -46,7 +46,7 @@ bool WebAddress::isPlainHost(const QString &host) {
     return true;
 }
 
-bool WebAddress::isOpenable(const QString &address, const QString &expectedHost) {
+bool web_address::isOpenable(const QString &address, const QString &expectedHost) {
     const qsizetype schemeEnd = address.indexOf(separator);
     if (schemeEnd < 0 || !isWebScheme(QStringView(address).left(schemeEnd)) ||
         !isPlainHost(expectedHost))

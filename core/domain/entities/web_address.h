@@ -9,13 +9,14 @@ namespace zelk {
 // the address into user information in front of another host), so only this form is opened:
 // "http" or "https", "://", exactly the expected host, ":" and a port number from 1 to 65535
 // in digits; no user information, path, query or fragment.
-class WebAddress {
-public:
-    static bool isOpenable(const QString &address, const QString &expectedHost);
-    static bool isPortNumber(const QString &text);
-    // Letters, digits, ".", "-" and "_": an IPv4 address or a host name, nothing that a browser
-    // would read as the end of the host.
-    static bool isPlainHost(const QString &host);
-};
+namespace web_address {
+
+bool isOpenable(const QString &address, const QString &expectedHost);
+bool isPortNumber(const QString &text);
+// Letters, digits, ".", "-" and "_": an IPv4 address or a host name, nothing that a browser
+// would read as the end of the host.
+bool isPlainHost(const QString &host);
+
+} // namespace web_address
 
 } // namespace zelk

@@ -45,7 +45,7 @@ CategoryFilterButton::CategoryFilterButton(QWidget *parent)
     fonts::resize(m_badge, 10, QFont::Bold);
     m_badge->setStyleSheet(
         QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 6px;")
-            .arg(Labels::css(AppTheme::accentGreen())));
+            .arg(labels::css(AppTheme::accentGreen())));
     layout->addSpacing(8);
     layout->addWidget(m_badge, 0, Qt::AlignVCenter);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);

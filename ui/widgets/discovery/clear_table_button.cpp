@@ -50,14 +50,14 @@ void ClearTableButton::paintEvent(QPaintEvent *) {
     }
     const QRect content = rect().adjusted(paddingX, 0, -paddingX, 0);
     const QRect icon(content.left(), (height() - binIconSize) / 2, binIconSize, binIconSize);
-    painter.drawPixmap(icon, MaterialIcon::pixmap(QStringLiteral("delete_outline"), binIconSize,
-                                                  theme.secondaryText));
+    painter.drawPixmap(icon, material_icon::pixmap(QStringLiteral("delete_outline"), binIconSize,
+                                                   theme.secondaryText));
     painter.setFont(font());
     painter.setPen(theme.secondaryText);
     painter.drawText(content.adjusted(binIconSize + iconGap, 0, 0, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasFocus())
-        FocusRing::paint(painter, rect(), buttonRadius);
+        focus_ring::paint(painter, rect(), buttonRadius);
 }
 
 } // namespace zelk

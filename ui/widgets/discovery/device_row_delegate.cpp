@@ -60,7 +60,7 @@ DeviceRowDelegate::Shades DeviceRowDelegate::shades(const AppTheme &theme, bool 
         row = AppTheme::blended(green, selectionTint, theme.card);
     else if (hovered)
         row = AppTheme::blended(green, hoverTint, theme.card);
-    return Shades{row, AppTheme::blended(green, badgeTint, row), SavedChip::fill(row),
+    return Shades{row, AppTheme::blended(green, badgeTint, row), saved_chip::fill(row),
                   AppTheme::blended(AppTheme::accentRed(), warningChipTint, row),
                   AppTheme::blended(AppTheme::accentOrange(), warningChipTint, row)};
 }
@@ -75,13 +75,13 @@ DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(pare
     m_badgeFont = fonts::sized(11, QFont::DemiBold);
     // The accents are the same in both themes.
     m_zeroMacIcon =
-        MaterialIcon::pixmap(QStringLiteral("error_outline"), chipIconSize, AppTheme::accentRed());
+        material_icon::pixmap(QStringLiteral("error_outline"), chipIconSize, AppTheme::accentRed());
     m_ipConflictIcon =
-        MaterialIcon::pixmap(QStringLiteral("gpp_maybe"), chipIconSize, AppTheme::accentOrange());
+        material_icon::pixmap(QStringLiteral("gpp_maybe"), chipIconSize, AppTheme::accentOrange());
     m_actionsIcon =
-        MaterialIcon::pixmap(QStringLiteral("more_vert"), actionIconSize, AppTheme::accentGreen());
-    m_wrongSubnetIcon = MaterialIcon::pixmap(QStringLiteral("settings_ethernet"), chipIconSize,
-                                             AppTheme::accentOrange());
+        material_icon::pixmap(QStringLiteral("more_vert"), actionIconSize, AppTheme::accentGreen());
+    m_wrongSubnetIcon = material_icon::pixmap(QStringLiteral("settings_ethernet"), chipIconSize,
+                                              AppTheme::accentOrange());
 }
 
 int DeviceRowDelegate::rowHeight() const {
@@ -95,12 +95,12 @@ QSize DeviceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
 }
 
 QRect DeviceRowDelegate::contentRect(const QRect &cell, int column) const {
-    return DeviceTableColumns::contentRect(column, cell)
+    return device_table_columns::contentRect(column, cell)
         .adjusted(0, verticalPadding, 0, -verticalPadding - dividerWidth);
 }
 
 QRect DeviceRowDelegate::actionButtonRect(const QRect &actionCell) {
-    const QRect content = DeviceTableColumns::contentRect(
+    const QRect content = device_table_columns::contentRect(
         DeviceListModel::ActionsColumn, actionCell.adjusted(0, 0, 0, -dividerWidth));
     QRect button(0, 0, actionButtonSize, actionButtonSize);
     button.moveCenter(content.center());
@@ -166,8 +166,8 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
         paintIpCell(painter, content, index, rowShades);
         break;
     case DeviceListModel::PortColumn:
-        ElidedText::draw(painter, content, Qt::AlignCenter,
-                         textOf(index, DeviceListModel::PortRole), m_plainFont, theme.text);
+        elided_text::draw(painter, content, Qt::AlignCenter,
+                          textOf(index, DeviceListModel::PortRole), m_plainFont, theme.text);
         break;
     case DeviceListModel::FirmwareColumn:
         paintBadge(painter, content, textOf(index, DeviceListModel::FirmwareRole),
@@ -192,12 +192,12 @@ void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
     const int modelHeight = QFontMetrics(m_modelFont).height();
     const int top = content.top() + (content.height() - hostHeight - lineGap - modelHeight) / 2;
     const int chipWidth =
-        SavedChip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
-                         textOf(index, DeviceListModel::SavedGroupRole), shades.row);
-    ElidedText::draw(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
-                     m_hostFont, theme.text);
-    ElidedText::draw(
+        saved_chip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
+                          textOf(index, DeviceListModel::SavedGroupRole), shades.row);
+    elided_text::draw(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
+                      m_hostFont, theme.text);
+    elided_text::draw(
         painter, QRect(content.left(), top + hostHeight + lineGap, content.width(), modelHeight),
         Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::ModelNameRole),
         m_modelFont, theme.secondaryText);
@@ -211,7 +211,7 @@ void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
         paintWarningChip(painter, content, AppTheme::accentRed(), shades.macChip, theme.errorText(),
                          m_zeroMacIcon, mac);
     else
-        ElidedText::draw(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
+        elided_text::draw(painter, content, Qt::AlignCenter, mac, m_macFont, theme.secondaryText);
 }
 
 void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
@@ -226,8 +226,8 @@ void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
         paintWarningChip(painter, content, AppTheme::accentOrange(), shades.ipChip, warning,
                          m_wrongSubnetIcon, ip);
     else
-        ElidedText::draw(painter, content, Qt::AlignCenter, ip, m_ipFont,
-                         AppTheme::current().accentText());
+        elided_text::draw(painter, content, Qt::AlignCenter, ip, m_ipFont,
+                          AppTheme::current().accentText());
 }
 
 void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content,
@@ -247,8 +247,8 @@ void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content
                          chipIconSize);
     painter->drawPixmap(iconArea, icon);
     const QRect textArea = inner.adjusted(chipIconSize + chipIconGap, 0, 0, 0);
-    ElidedText::draw(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont,
-                     textColour);
+    elided_text::draw(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, text, m_chipFont,
+                      textColour);
 }
 
 QString DeviceRowDelegate::ipChipTooltip(const QModelIndex &index) const {
@@ -264,8 +264,8 @@ void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content, cons
                                    const QColor &fill) const {
     const AppTheme &theme = AppTheme::current();
     if (version == QStringLiteral("---")) {
-        ElidedText::draw(painter, content, Qt::AlignCenter, version, m_plainFont,
-                         theme.secondaryText);
+        elided_text::draw(painter, content, Qt::AlignCenter, version, m_plainFont,
+                          theme.secondaryText);
         return;
     }
     const int width =
@@ -278,8 +278,8 @@ void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content, cons
     painter->fillPath(shape, fill);
     painter->setPen(QPen(AppTheme::withOpacity(green, 0.5), 0.8));
     painter->drawPath(shape);
-    ElidedText::draw(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),
-                     Qt::AlignCenter, version, m_badgeFont, theme.accentText());
+    elided_text::draw(painter, box.toAlignedRect().adjusted(badgePaddingX, 0, -badgePaddingX, 0),
+                      Qt::AlignCenter, version, m_badgeFont, theme.accentText());
 }
 
 void DeviceRowDelegate::paintActionButton(QPainter *painter, const QRect &cell,

@@ -21,11 +21,11 @@ constexpr int totalWeight = weightBefore(DeviceListModel::ColumnCount);
 
 } // namespace
 
-int DeviceTableColumns::weight(int column) {
+int device_table_columns::weight(int column) {
     return weights[column];
 }
 
-QList<int> DeviceTableColumns::sectionWidths(int tableWidth) {
+QList<int> device_table_columns::sectionWidths(int tableWidth) {
     const int inner = std::max(0, tableWidth - 2 * horizontalPadding);
     QList<int> widths;
     for (int column = 0; column < DeviceListModel::ColumnCount; ++column) {
@@ -38,7 +38,7 @@ QList<int> DeviceTableColumns::sectionWidths(int tableWidth) {
     return widths;
 }
 
-QRect DeviceTableColumns::contentRect(int column, const QRect &section) {
+QRect device_table_columns::contentRect(int column, const QRect &section) {
     const int left = column == 0 ? horizontalPadding : 0;
     const int right = column == DeviceListModel::ColumnCount - 1 ? horizontalPadding : 0;
     return section.adjusted(left, 0, -right, 0);

@@ -28,7 +28,7 @@ QSize DeviceTableHeader::sizeHint() const {
 }
 
 void DeviceTableHeader::fitSections(int tableWidth) {
-    const QList<int> widths = DeviceTableColumns::sectionWidths(tableWidth);
+    const QList<int> widths = device_table_columns::sectionWidths(tableWidth);
     for (int column = 0; column < widths.size() && column < count(); ++column)
         resizeSection(column, widths.at(column));
 }
@@ -47,7 +47,8 @@ void DeviceTableHeader::paintEvent(QPaintEvent *event) {
 void DeviceTableHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
     if (!model())
         return;
-    const QRect content = DeviceTableColumns::contentRect(logicalIndex, rect.adjusted(0, 0, 0, -1));
+    const QRect content =
+        device_table_columns::contentRect(logicalIndex, rect.adjusted(0, 0, 0, -1));
     painter->save();
     painter->setFont(m_font);
     painter->setPen(AppTheme::withOpacity(AppTheme::current().text, 0.8));

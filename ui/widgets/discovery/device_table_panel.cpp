@@ -46,9 +46,9 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExpor
     : QWidget(parent), m_controller(controller), m_exporter(exporter), m_card(new ClippedCard),
       m_table(new DeviceTableView(exporter.listText())), m_emptyState(new DiscoveryEmptyState),
       m_pages(new QStackedLayout), m_clear(new ClearTableButton),
-      m_search(FormInputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
-      m_export(Buttons::flat(QStringLiteral("Exportar lista"), Buttons::Ink::Accent, true)),
-      m_otherNetwork(Buttons::flat(otherNetworkText, Buttons::Ink::Accent, true)) {
+      m_search(form_inputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
+      m_export(buttons::flat(QStringLiteral("Exportar lista"), buttons::Ink::Accent, true)),
+      m_otherNetwork(buttons::flat(otherNetworkText, buttons::Ink::Accent, true)) {
     setObjectName(QStringLiteral("deviceTablePanel"));
     m_card->setObjectName(QStringLiteral("deviceTableCard"));
     m_table->setModel(controller.shownDevices());

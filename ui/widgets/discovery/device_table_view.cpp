@@ -247,19 +247,19 @@ void DeviceTableView::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     const QModelIndex current = currentIndex();
     if (!current.isValid()) {
-        FocusRing::paint(painter,
-                         viewport()->rect().adjusted(ringInset, ringInset, -ringInset, -ringInset),
-                         ringRadius);
+        focus_ring::paint(painter,
+                          viewport()->rect().adjusted(ringInset, ringInset, -ringInset, -ringInset),
+                          ringRadius);
         return;
     }
     const QRect row = rowRect(current.row()).adjusted(ringInset, 1, -ringInset, -1);
-    FocusRing::paint(painter, row, ringRadius);
+    focus_ring::paint(painter, row, ringRadius);
     // The current cell, for moving along the row with Left and Right.
     if (current.column() != DeviceListModel::ActionsColumn) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(AppTheme::withOpacity(AppTheme::current().focusRing(), 0.6), 1));
         painter.setBrush(Qt::NoBrush);
-        const QRect cell = DeviceTableColumns::contentRect(current.column(), visualRect(current));
+        const QRect cell = device_table_columns::contentRect(current.column(), visualRect(current));
         painter.drawRoundedRect(QRectF(cell).adjusted(-4.5, 4.5, 4.5, -5.5), cellMarkRadius,
                                 cellMarkRadius);
     }

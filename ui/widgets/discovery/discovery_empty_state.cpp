@@ -1,8 +1,8 @@
 #include "ui/widgets/discovery/discovery_empty_state.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/material_icon.h"
 #include "ui/kit/themed_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QVBoxLayout>
 
@@ -16,8 +16,8 @@ DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addStretch(1);
-    layout->addWidget(MaterialIcon::label(QStringLiteral("wifi_find"), 56,
-                                          AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
+    layout->addWidget(material_icon::label(QStringLiteral("wifi_find"), 56,
+                                           AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
                       0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(m_message);

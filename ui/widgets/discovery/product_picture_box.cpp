@@ -26,11 +26,11 @@ QWidget *buildFallback(const QColor &secondaryText) {
     auto *layout = layouts::borderless(new QVBoxLayout(fallback));
     layout->setSpacing(8);
     layout->addStretch(1);
-    layout->addWidget(MaterialIcon::label(QStringLiteral("hardware"), 48,
-                                          AppTheme::withOpacity(secondaryText, 0.4)),
+    layout->addWidget(material_icon::label(QStringLiteral("hardware"), 48,
+                                           AppTheme::withOpacity(secondaryText, 0.4)),
                       0, Qt::AlignHCenter);
     layout->addWidget(
-        Labels::text(QStringLiteral("Imagem indisponível"), 12, QFont::Normal, secondaryText), 0,
+        labels::text(QStringLiteral("Imagem indisponível"), 12, QFont::Normal, secondaryText), 0,
         Qt::AlignHCenter);
     layout->addStretch(1);
     return fallback;
@@ -74,9 +74,9 @@ void ProductPictureBox::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const AppTheme &theme = AppTheme::current();
-    RoundedBox::paint(painter, rect(), cornerRadius,
-                      theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9),
-                      theme.divider);
+    rounded_box::paint(painter, rect(), cornerRadius,
+                       theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9),
+                       theme.divider);
     if (m_picture.isNull())
         return;
     const QRect area =

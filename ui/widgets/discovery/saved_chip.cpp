@@ -25,16 +25,16 @@ QFont chipFont() {
 
 } // namespace
 
-QString SavedChip::text(const QString &groupName) {
+QString saved_chip::text(const QString &groupName) {
     return DeviceListModel::savedText(groupName);
 }
 
-QColor SavedChip::fill(const QColor &row) {
+QColor saved_chip::fill(const QColor &row) {
     return AppTheme::blended(AppTheme::accentGreen(), fillOpacity, row);
 }
 
-int SavedChip::paint(QPainter *painter, const QRect &line, const QString &groupName,
-                     const QColor &row) {
+int saved_chip::paint(QPainter *painter, const QRect &line, const QString &groupName,
+                      const QColor &row) {
     if (groupName.isEmpty())
         return 0;
     const QFont font = chipFont();

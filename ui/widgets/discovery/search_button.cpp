@@ -1,16 +1,16 @@
 #include "ui/widgets/discovery/search_button.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/material_icon.h"
 #include "ui/kit/progress_spinner.h"
 #include "ui/kit/themed_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 
 namespace zelk {
 
 SearchButton::SearchButton(QWidget *parent)
-    : BarButton(parent), m_magnifier(MaterialIcon::label(QStringLiteral("search"), 20, Qt::white)),
+    : BarButton(parent), m_magnifier(material_icon::label(QStringLiteral("search"), 20, Qt::white)),
       m_spinner(new ProgressSpinner(18, 2, Qt::white)),
       m_label(new ThemedLabel(idleLabel, 13, QFont::Bold, &ThemedLabel::whiteColour)) {
     setObjectName(QStringLiteral("searchButton"));

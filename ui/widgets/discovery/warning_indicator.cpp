@@ -1,8 +1,8 @@
 #include "ui/widgets/discovery/warning_indicator.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,7 +29,7 @@ WarningIndicator::WarningIndicator(const QString &iconName, const QColor &accent
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(outerMargin + paddingX, paddingY, outerMargin + paddingX, paddingY);
     layout->setSpacing(10);
-    layout->addWidget(MaterialIcon::label(iconName, 20, accent));
+    layout->addWidget(material_icon::label(iconName, 20, accent));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->addStretch(1);
@@ -52,9 +52,9 @@ void WarningIndicator::setCount(int count) {
 
 void WarningIndicator::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    RoundedBox::paint(painter, QRectF(rect()).adjusted(outerMargin, 0, -outerMargin, 0),
-                      indicatorRadius, AppTheme::current().card,
-                      AppTheme::withOpacity(m_accent, 0.5));
+    rounded_box::paint(painter, QRectF(rect()).adjusted(outerMargin, 0, -outerMargin, 0),
+                       indicatorRadius, AppTheme::current().card,
+                       AppTheme::withOpacity(m_accent, 0.5));
 }
 
 } // namespace zelk

@@ -33,10 +33,10 @@ QString AccessibleSavedRow::text(QAccessible::Text t) const {
         return {};
     if (t == QAccessible::Name)
         return isGroup() ? m_index.data(EquipmentGroupListModel::NameRole).toString()
-                         : SavedRowTexts::spokenName(m_index);
+                         : saved_row_texts::spokenName(m_index);
     if (t == QAccessible::Description)
-        return isGroup() ? SavedRowTexts::deviceCount(m_index.model()->rowCount(m_index))
-                         : SavedRowTexts::newAddressText(m_index);
+        return isGroup() ? saved_row_texts::deviceCount(m_index.model()->rowCount(m_index))
+                         : saved_row_texts::newAddressText(m_index);
     return {};
 }
 
@@ -76,7 +76,7 @@ QStringList AccessibleSavedRow::actionNames() const {
     if (isGroup())
         return {toggleAction(), pressAction(), showMenuAction(), setFocusAction()};
     QStringList names{pressAction(), showMenuAction(), setFocusAction()};
-    if (const QString newAddress = SavedRowTexts::newAddressText(m_index); !newAddress.isEmpty())
+    if (const QString newAddress = saved_row_texts::newAddressText(m_index); !newAddress.isEmpty())
         names.append(newAddress);
     return names;
 }
@@ -91,7 +91,7 @@ void AccessibleSavedRow::doAction(const QString &actionName) {
     } else if (actionName == setFocusAction()) {
         m_view->setCurrentIndex(m_index);
         m_view->setFocus(Qt::OtherFocusReason);
-    } else if (!isGroup() && actionName == SavedRowTexts::newAddressText(m_index)) {
+    } else if (!isGroup() && actionName == saved_row_texts::newAddressText(m_index)) {
         Q_EMIT m_view->newAddressRequested(m_index);
     }
 }

@@ -22,7 +22,7 @@ QPushButton *outlinedButton(const QString &text, const QString &iconName) {
     auto *button = new QPushButton(text);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(MaterialIcon::icon(iconName, 20, AppTheme::accentGreen()));
+    button->setIcon(material_icon::icon(iconName, 20, AppTheme::accentGreen()));
     followTheme(button, [button] {
         const AppTheme &theme = AppTheme::current();
         button->setStyleSheet(
@@ -31,9 +31,9 @@ QPushButton *outlinedButton(const QString &text, const QString &iconName) {
                 " border-radius: 10px; padding: 0 18px; font-size: 13px; font-weight: 600; }"
                 "QPushButton:hover { background: %3; }"
                 "QPushButton:focus { border: 2px solid %4; padding: 0 17px; }")
-                .arg(Labels::css(theme.text), Labels::css(theme.divider),
-                     Labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.08)),
-                     Labels::css(theme.focusRing())));
+                .arg(labels::css(theme.text), labels::css(theme.divider),
+                     labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.08)),
+                     labels::css(theme.focusRing())));
     });
     return button;
 }
@@ -42,14 +42,14 @@ QPushButton *outlinedButton(const QString &text, const QString &iconName) {
 
 SavedActions::SavedActions(QWidget *parent)
     : QWidget(parent),
-      m_test(Buttons::icon(QStringLiteral("sync"), actionIconSize, AppTheme::accentGreen(),
+      m_test(buttons::icon(QStringLiteral("sync"), actionIconSize, AppTheme::accentGreen(),
                            QStringLiteral("Testar Conexões"))),
-      m_export(Buttons::icon(QStringLiteral("download"), actionIconSize, AppTheme::accentGreen(),
+      m_export(buttons::icon(QStringLiteral("download"), actionIconSize, AppTheme::accentGreen(),
                              QStringLiteral("Exportar Backup"))),
-      m_import(Buttons::icon(QStringLiteral("upload"), actionIconSize, AppTheme::accentGreen(),
+      m_import(buttons::icon(QStringLiteral("upload"), actionIconSize, AppTheme::accentGreen(),
                              QStringLiteral("Importar Backup"))),
       m_newGroup(outlinedButton(QStringLiteral("Novo Grupo"), QStringLiteral("create_new_folder"))),
-      m_add(Buttons::filled(QStringLiteral("Adicionar Dispositivo"), QStringLiteral("add"))) {
+      m_add(buttons::filled(QStringLiteral("Adicionar Dispositivo"), QStringLiteral("add"))) {
     setObjectName(QStringLiteral("savedActions"));
     m_newGroup->setFixedHeight(textButtonHeight);
     m_add->setFixedHeight(textButtonHeight);

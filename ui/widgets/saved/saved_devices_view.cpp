@@ -1,8 +1,8 @@
 #include "ui/widgets/saved/saved_devices_view.h"
 
-#include "ui/theme/app_theme.h"
 #include "core/models/equipment_group_list_model.h"
 #include "ui/kit/labels.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/saved/accessible_saved_devices_view.h"
 #include "ui/widgets/saved/accessible_saved_row.h"
@@ -41,7 +41,7 @@ void styleScrollBar(QScrollBar *bar) {
                 "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                 "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
                 " background: none; }")
-                .arg(Labels::css(theme.divider), Labels::css(theme.secondaryText)));
+                .arg(labels::css(theme.divider), labels::css(theme.secondaryText)));
     });
 }
 

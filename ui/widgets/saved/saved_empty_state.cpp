@@ -1,8 +1,8 @@
 #include "ui/widgets/saved/saved_empty_state.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
+#include "ui/theme/app_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,15 +18,15 @@ SavedEmptyState::SavedEmptyState(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->addStretch(1);
-    layout->addWidget(MaterialIcon::label(QStringLiteral("add_circle_outline"), emptyIconSize,
-                                          AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
+    layout->addWidget(material_icon::label(QStringLiteral("add_circle_outline"), emptyIconSize,
+                                           AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    layout->addWidget(Labels::themed(QStringLiteral("Nenhum dispositivo adicionado."), 18,
+    layout->addWidget(labels::themed(QStringLiteral("Nenhum dispositivo adicionado."), 18,
                                      QFont::DemiBold, false),
                       0, Qt::AlignHCenter);
     layout->addWidget(
-        Labels::themed(QStringLiteral("Clique em \"Adicionar Dispositivo\" para começar."), 13,
+        labels::themed(QStringLiteral("Clique em \"Adicionar Dispositivo\" para começar."), 13,
                        QFont::Normal, true),
         0, Qt::AlignHCenter);
     layout->addStretch(1);

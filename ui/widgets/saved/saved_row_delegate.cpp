@@ -136,7 +136,7 @@ QRect SavedRowDelegate::checkRect(const QRect &line) const {
 }
 
 QRect SavedRowDelegate::newAddressRect(const QRect &row, const QModelIndex &index) const {
-    const QString text = isGroup(index) ? QString() : SavedRowTexts::newAddressText(index);
+    const QString text = isGroup(index) ? QString() : saved_row_texts::newAddressText(index);
     if (text.isEmpty())
         return {};
     const QRect line = activeRect(row, index);
@@ -178,7 +178,7 @@ void SavedRowDelegate::paintCard(QPainter *painter, const QRect &row,
         outline.setBottom(slice.bottom() + 2 * cardRadius);
     painter->save();
     painter->setClipRect(slice);
-    RoundedBox::paint(*painter, outline, cardRadius, theme.card, theme.divider);
+    rounded_box::paint(*painter, outline, cardRadius, theme.card, theme.divider);
     painter->restore();
 }
 
@@ -190,7 +190,7 @@ void SavedRowDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem 
     const QRect chevron(header.left() + leftPadding,
                         header.top() + (header.height() - chevronSize) / 2, chevronSize,
                         chevronSize);
-    painter->setFont(MaterialIcon::font(chevronSize));
+    painter->setFont(material_icon::font(chevronSize));
     painter->setPen(theme.secondaryText);
     painter->drawText(chevron, Qt::AlignCenter,
                       expanded ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"));
@@ -203,14 +203,14 @@ void SavedRowDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem 
         header.top() +
         (header.height() - nameMetrics.height() - textLineGap - countMetrics.height()) / 2;
     const int width = std::max(0, menu.left() - columnGap - left);
-    ElidedText::draw(painter, QRect(left, top, width, nameMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, index.data(GroupRole::NameRole).toString(),
-                     m_groupNameFont, theme.text);
-    ElidedText::draw(
+    elided_text::draw(painter, QRect(left, top, width, nameMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, index.data(GroupRole::NameRole).toString(),
+                      m_groupNameFont, theme.text);
+    elided_text::draw(
         painter,
         QRect(left, top + nameMetrics.height() + textLineGap, width, countMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
-        SavedRowTexts::deviceCount(index.model()->rowCount(index)), m_countFont,
+        saved_row_texts::deviceCount(index.model()->rowCount(index)), m_countFont,
         theme.secondaryText);
     paintMenuButton(painter, option, index, QStringLiteral("more_horiz"));
 
@@ -218,14 +218,14 @@ void SavedRowDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem 
         painter->fillRect(QRect(header.left(), header.bottom() + 1, header.width(), border),
                           theme.divider);
     if (expanded && index.model()->rowCount(index) == 0)
-        ElidedText::draw(
+        elided_text::draw(
             painter,
             QRect(header.left() + leftPadding, header.bottom() + 1 + border + emptyTextTop,
                   header.width() - 2 * leftPadding, QFontMetrics(m_emptyFont).height()),
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Nenhum dispositivo neste grupo."),
             m_emptyFont, theme.secondaryText);
     if (option.state & QStyle::State_HasFocus)
-        FocusRing::paint(*painter, QRectF(header).adjusted(2, 2, -2, -2), 10);
+        focus_ring::paint(*painter, QRectF(header).adjusted(2, 2, -2, -2), 10);
 }
 
 void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem &option,
@@ -247,21 +247,21 @@ void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem
     const int top =
         line.top() +
         (line.height() - nameMetrics.height() - textLineGap - addressMetrics.height()) / 2;
-    ElidedText::draw(painter, QRect(texts.left(), top, texts.width(), nameMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     index.data(EquipmentRole::NameRole).toString(), m_nameFont, theme.text);
-    ElidedText::draw(painter,
-                     QRect(texts.left(), top + nameMetrics.height() + textLineGap, texts.width(),
-                           addressMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     SavedRowTexts::addressLine(index.data(EquipmentRole::IpRole).toString(),
-                                                index.data(EquipmentRole::PortRole).toString()),
-                     m_addressFont, theme.secondaryText);
+    elided_text::draw(painter, QRect(texts.left(), top, texts.width(), nameMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(EquipmentRole::NameRole).toString(), m_nameFont, theme.text);
+    elided_text::draw(painter,
+                      QRect(texts.left(), top + nameMetrics.height() + textLineGap, texts.width(),
+                            addressMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      saved_row_texts::addressLine(index.data(EquipmentRole::IpRole).toString(),
+                                                   index.data(EquipmentRole::PortRole).toString()),
+                      m_addressFont, theme.secondaryText);
     paintCheck(painter, checkRect(line), index);
     paintNewAddress(painter, option, index);
     paintMenuButton(painter, option, index, QStringLiteral("more_vert"));
     if (option.state & QStyle::State_HasFocus)
-        FocusRing::paint(*painter, QRectF(line).adjusted(2, 2, -2, -2), 6);
+        focus_ring::paint(*painter, QRectF(line).adjusted(2, 2, -2, -2), 6);
 }
 
 void SavedRowDelegate::paintStatusDot(QPainter *painter, const QRect &dot, bool online) const {
@@ -284,21 +284,21 @@ void SavedRowDelegate::paintStatusDot(QPainter *painter, const QRect &dot, bool 
 
 void SavedRowDelegate::paintCheck(QPainter *painter, const QRect &column,
                                   const QModelIndex &index) const {
-    const QString check = SavedRowTexts::checkText(index);
+    const QString check = saved_row_texts::checkText(index);
     if (check.isEmpty())
         return;
     const AppTheme &theme = AppTheme::current();
-    const QString details = SavedRowTexts::detailsText(index);
+    const QString details = saved_row_texts::detailsText(index);
     const QFontMetrics metrics(m_checkFont);
     const int lines = details.isEmpty() ? 1 : 2;
     const int top =
         column.top() + (column.height() - lines * metrics.height() - (lines - 1) * 2) / 2;
     const bool online = index.data(EquipmentRole::OnlineRole).toBool();
-    ElidedText::draw(painter, QRect(column.left(), top, column.width(), metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, check, m_checkFont,
-                     online ? AppTheme::accentGreen() : theme.secondaryText);
+    elided_text::draw(painter, QRect(column.left(), top, column.width(), metrics.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, check, m_checkFont,
+                      online ? AppTheme::accentGreen() : theme.secondaryText);
     if (lines == 2)
-        ElidedText::draw(
+        elided_text::draw(
             painter,
             QRect(column.left(), top + metrics.height() + 2, column.width(), metrics.height()),
             Qt::AlignRight | Qt::AlignVCenter, details, m_checkFont, theme.secondaryText);
@@ -321,7 +321,7 @@ void SavedRowDelegate::paintNewAddress(QPainter *painter, const QStyleOptionView
     }
     painter->setFont(m_buttonFont);
     painter->setPen(ink);
-    painter->drawText(button, Qt::AlignCenter, SavedRowTexts::newAddressText(index));
+    painter->drawText(button, Qt::AlignCenter, saved_row_texts::newAddressText(index));
 }
 
 void SavedRowDelegate::paintMenuButton(QPainter *painter, const QStyleOptionViewItem &option,
@@ -337,7 +337,7 @@ void SavedRowDelegate::paintMenuButton(QPainter *painter, const QStyleOptionView
         painter->drawEllipse(QRectF(button).adjusted(1, 1, -1, -1));
         painter->restore();
     }
-    painter->setFont(MaterialIcon::font(menuGlyphSize));
+    painter->setFont(material_icon::font(menuGlyphSize));
     painter->setPen(theme.secondaryText);
     painter->drawText(button, Qt::AlignCenter, glyph);
 }
@@ -358,13 +358,13 @@ bool SavedRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         tip = isExpanded(index) ? QStringLiteral("Recolher") : QStringLiteral("Expandir");
     } else if (const QRect line = activeRect(row, index); dotRect(line).contains(pos)) {
         area = dotRect(line);
-        tip = SavedRowTexts::stateWord(index.data(EquipmentRole::OnlineRole).toBool());
+        tip = saved_row_texts::stateWord(index.data(EquipmentRole::OnlineRole).toBool());
     } else if (newAddressRect(row, index).contains(pos)) {
         area = newAddressRect(row, index);
         tip = QStringLiteral("A busca encontrou este dispositivo em outro endereço");
     } else if (checkRect(line).contains(pos)) {
         area = checkRect(line);
-        tip = SavedRowTexts::connectTimesTip(index);
+        tip = saved_row_texts::connectTimesTip(index);
     }
     if (tip.isEmpty() || !area.contains(pos)) {
         QToolTip::hideText();

@@ -20,19 +20,19 @@ QString seenText(const QVariant &seen) {
 
 } // namespace
 
-QString SavedRowTexts::addressLine(const QString &ip, const QString &port) {
+QString saved_row_texts::addressLine(const QString &ip, const QString &port) {
     return ip + QStringLiteral(" · Porta ") + port;
 }
 
-QString SavedRowTexts::stateWord(bool online) {
+QString saved_row_texts::stateWord(bool online) {
     return online ? QStringLiteral("Online") : QStringLiteral("Offline");
 }
 
-QString SavedRowTexts::deviceCount(int count) {
+QString saved_row_texts::deviceCount(int count) {
     return QString::number(count) + QStringLiteral(" dispositivo(s)");
 }
 
-QString SavedRowTexts::checkText(const QModelIndex &device) {
+QString saved_row_texts::checkText(const QModelIndex &device) {
     if (!device.data(Role::CheckedRole).toBool())
         return {};
     const bool answered = device.data(Role::OnlineRole).toBool();
@@ -44,7 +44,7 @@ QString SavedRowTexts::checkText(const QModelIndex &device) {
         offlineSince ? QDateTime::currentDateTime() : QDateTime());
 }
 
-QString SavedRowTexts::detailsText(const QModelIndex &device) {
+QString saved_row_texts::detailsText(const QModelIndex &device) {
     QStringList details;
     if (const QVariant time = device.data(Role::ConnectTimeRole); time.isValid())
         details << check_status_text::connectTime(time.toDouble());
@@ -53,14 +53,14 @@ QString SavedRowTexts::detailsText(const QModelIndex &device) {
     return details.join(QStringLiteral(" · "));
 }
 
-QString SavedRowTexts::connectTimesTip(const QModelIndex &device) {
+QString saved_row_texts::connectTimesTip(const QModelIndex &device) {
     QList<double> times;
     for (const QVariant &time : device.data(Role::ConnectTimesRole).toList())
         times.append(time.toDouble());
     return check_status_text::connectTimesTooltip(times);
 }
 
-QString SavedRowTexts::newAddressText(const QModelIndex &device) {
+QString saved_row_texts::newAddressText(const QModelIndex &device) {
     const QVariant newIp = device.data(Role::NewIpRole);
     if (!newIp.isValid())
         return {};
@@ -71,7 +71,7 @@ QString SavedRowTexts::newAddressText(const QModelIndex &device) {
     return text;
 }
 
-QString SavedRowTexts::spokenName(const QModelIndex &device) {
+QString saved_row_texts::spokenName(const QModelIndex &device) {
     QString spoken =
         device.data(Role::NameRole).toString() + QStringLiteral(", ") +
         addressLine(device.data(Role::IpRole).toString(), device.data(Role::PortRole).toString()) +

@@ -17,7 +17,7 @@ namespace zelk {
 
 AppBar::AppBar(ThemeController &themeController, QWidget *parent)
     : QWidget(parent), m_themeController(themeController), m_tabSwitcher(new TabSwitcher),
-      m_themeSwitch(Buttons::icon(QStringLiteral("dark_mode"), 24, Buttons::Ink::Text, QString())) {
+      m_themeSwitch(buttons::icon(QStringLiteral("dark_mode"), 24, buttons::Ink::Text, QString())) {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(height);
 
@@ -52,15 +52,15 @@ QWidget *AppBar::buildBrand() {
     logo->setFixedSize(44, 44);
     logo->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 8px; padding: 4px;")
-            .arg(Labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
+            .arg(labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.12))));
     layout->addWidget(logo);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addStretch(1);
     titles->addWidget(
-        Labels::themed(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
-    titles->addWidget(Labels::themed(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
+        labels::themed(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
+    titles->addWidget(labels::themed(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
     titles->addStretch(1);
     layout->addLayout(titles);
     return brand;
@@ -73,7 +73,7 @@ void AppBar::showThemeChoice(bool isDarkMode) {
     const QString label = isDarkMode ? QStringLiteral("Modo Claro") : QStringLiteral("Modo Escuro");
     m_themeSwitch->setToolTip(label);
     m_themeSwitch->setAccessibleName(label);
-    Buttons::setIconName(m_themeSwitch, iconName);
+    buttons::setIconName(m_themeSwitch, iconName);
 }
 
 void AppBar::paintEvent(QPaintEvent *) {

@@ -1,7 +1,7 @@
 #include "ui/widgets/shell/bar_button.h"
 
-#include "ui/theme/app_theme.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/theme/app_theme.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -45,10 +45,10 @@ void BarButton::paintEvent(QPaintEvent *) {
         painter.drawPath(shape);
     }
     if (hasFocus()) {
-        FocusRing::paint(painter, rect(), barButtonRadius);
-        const qreal gap = FocusRing::width + 1;
-        FocusRing::paint(painter, QRectF(rect()).adjusted(gap, gap, -gap, -gap),
-                         barButtonRadius - gap, innerFocusLine());
+        focus_ring::paint(painter, rect(), barButtonRadius);
+        const qreal gap = focus_ring::width + 1;
+        focus_ring::paint(painter, QRectF(rect()).adjusted(gap, gap, -gap, -gap),
+                          barButtonRadius - gap, innerFocusLine());
     }
 }
 
