@@ -22,11 +22,11 @@ constexpr int rowSpacing = 7;
 constexpr int spaceBelowPicture = 16;
 } // namespace
 
-ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device,
-                                   const QString &modelName) {
+ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device, const QString &modelName,
+                                   ProductPictureLoader &pictures) {
     auto *card =
         new DialogCard(QStringLiteral("info_outline"), QStringLiteral("Informações do dispositivo"),
-                       new DeviceInfoDialog(device, modelName), contentWidth);
+                       new DeviceInfoDialog(device, modelName, pictures), contentWidth);
     auto *close = buttons::flat(QStringLiteral("Fechar"), buttons::Ink::Accent, true);
     card->addAction(close);
     ModalLayer *layer = ModalLayer::open(context, card);
@@ -34,13 +34,13 @@ ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device,
     return layer;
 }
 
-DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelName, QWidget *parent)
+DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelName,
+                                   ProductPictureLoader &pictures, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("deviceInfo"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
-    layout->addWidget(
-        new ProductPictureBox(QUrl(device.imageUrl()), ProductPictureLoader::shared()));
+    layout->addWidget(new ProductPictureBox(QUrl(device.imageUrl()), pictures));
     layout->addSpacing(spaceBelowPicture);
     const QString model =
         modelName + QStringLiteral("  (nº: ") + device.model() + QStringLiteral(") ");

@@ -7,6 +7,7 @@
 namespace zelk {
 
 class ModalLayer;
+class ProductPictureLoader;
 
 // "Informações do dispositivo": the product picture and every field of a discovered device,
 // read-only, closed by "Fechar" or a click beside it.
@@ -17,9 +18,11 @@ public:
 
     // Opens the dialog over the window of context and returns its layer. modelName is the
     // product's name (the product catalogue's).
-    static ModalLayer *open(QWidget *context, const Device &device, const QString &modelName);
+    static ModalLayer *open(QWidget *context, const Device &device, const QString &modelName,
+                            ProductPictureLoader &pictures);
 
-    DeviceInfoDialog(const Device &device, const QString &modelName, QWidget *parent = nullptr);
+    DeviceInfoDialog(const Device &device, const QString &modelName, ProductPictureLoader &pictures,
+                     QWidget *parent = nullptr);
 
 private:
     // One line: the label in a column of its own, the value beside it, wrapping if needed.

@@ -12,6 +12,7 @@
 #include "ui/widgets/discovery/device_table_panel.h"
 #include "ui/widgets/discovery/device_table_view.h"
 #include "ui/widgets/discovery/discovery_control_bar.h"
+#include "ui/widgets/discovery/product_picture_loader.h"
 #include "ui/widgets/discovery/search_button.h"
 
 #include <QVBoxLayout>
@@ -56,8 +57,9 @@ void DiscoveryPage::connectRequests(AppContext &context, WebPageOpener &webPages
                 webPages.open(table, device.webUrl(), host);
             });
     connect(m_tablePanel, &DeviceTablePanel::infoRequested, this,
-            [table, &context](const Device &device) {
-                DeviceInfoDialog::open(table, device, context.catalogue().modelNameOf(device));
+            [this, table, &context](const Device &device) {
+                DeviceInfoDialog::open(table, device, context.catalogue().modelNameOf(device),
+                                       pictures());
             });
     connect(m_tablePanel, &DeviceTablePanel::addRequested, this,
             [table, &context](const Device &device) {
@@ -66,6 +68,13 @@ void DiscoveryPage::connectRequests(AppContext &context, WebPageOpener &webPages
     connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this, [table, &context] {
         SubnetSearchDialog::open(table, context.devices().subnetSearch());
     });
+}
+
+// Made at the first information dialog: start-up opens no picture cache.
+ProductPictureLoader &DiscoveryPage::pictures() {
+    if (!m_pictures)
+        m_pictures = new ProductPictureLoader(ProductPictureLoader::defaultCacheDirectory(), this);
+    return *m_pictures;
 }
 
 void DiscoveryPage::parkFocusOnTable() {

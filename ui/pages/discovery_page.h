@@ -12,6 +12,7 @@ class AppContext;
 class DeviceController;
 class DeviceTablePanel;
 class DiscoveryControlBar;
+class ProductPictureLoader;
 class WebPageOpener;
 
 // The "Encontrar Dispositivos" tab: the control bar above the device table panel. Building it
@@ -29,12 +30,14 @@ public:
 
 private:
     void connectRequests(AppContext &context, WebPageOpener &webPages);
+    ProductPictureLoader &pictures();
     void parkFocusOnTable();
     void returnFocusToSearch();
     void onSearchButtonEnabled();
 
     DiscoveryControlBar *const m_controlBar;
     DeviceTablePanel *const m_tablePanel;
+    ProductPictureLoader *m_pictures = nullptr;
     bool m_focusParked = false;
 };
 

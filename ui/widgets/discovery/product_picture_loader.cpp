@@ -23,14 +23,9 @@ struct LaterDeleter {
 
 } // namespace
 
-ProductPictureLoader &ProductPictureLoader::shared() {
-    static QPointer<ProductPictureLoader> loader;
-    if (!loader) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                               QStringLiteral("/product-pictures");
-        loader = new ProductPictureLoader(folder, QCoreApplication::instance());
-    }
-    return *loader;
+QString ProductPictureLoader::defaultCacheDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/product-pictures");
 }
 
 ProductPictureLoader::ProductPictureLoader(const QString &cacheDirectory, QObject *parent)

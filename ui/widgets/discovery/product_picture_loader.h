@@ -20,8 +20,8 @@ class ProductPictureLoader : public QObject {
 public:
     static constexpr std::chrono::seconds transferTimeout{15};
 
-    // The application's loader, caching under the user's cache folder.
-    static ProductPictureLoader &shared();
+    // Where the program keeps the pictures: under the user's cache folder.
+    static QString defaultCacheDirectory();
 
     explicit ProductPictureLoader(const QString &cacheDirectory, QObject *parent = nullptr);
 
