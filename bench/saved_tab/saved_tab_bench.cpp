@@ -10,9 +10,9 @@
 // one process each.
 #include "app_theme.h"
 #include "data/datasources/equipment_storage_datasource.h"
+#include "fake_preferences_store.h"
 #include "hanging_listener.h"
 #include "loopback_listener.h"
-#include "memory_preferences_store.h"
 #include "presentation/bindings/device_binding.h"
 #include "presentation/controllers/connection_checker.h"
 #include "presentation/controllers/my_equipments_controller.h"
@@ -21,6 +21,7 @@
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/saved/saved_devices_view.h"
 #include "process_memory.h"
+#include "saved_equipment_builder.h"
 #include "services/open_file_limit.h"
 #include "services/services.h"
 #include "state/registry.h"
@@ -59,27 +60,21 @@ QString groupId(int group) {
 }
 
 SavedEquipment device(int i, int groups, const Ports &ports) {
-    const PreciseDateTime created = PreciseDateTime::now();
-    return SavedEquipment({
-        .id = QString::number(1718000100000 + i),
-        .customName = QStringLiteral("Dispositivo %1").arg(i + 1),
-        .host = QStringLiteral("ZELK-%1").arg(i + 1),
-        .mac = QStringLiteral("A4:C1:38:00:%1:%2")
-                   .arg(i >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
-                   .arg(i & 0xFF, 2, 16, QLatin1Char('0')),
-        .ip = QStringLiteral("127.0.0.1"),
-        .porta = QString::number(ports.of(i)),
-        .zelkOs = QStringLiteral("3.2.7"),
-        .hardware = QStringLiteral("HW 2.1"),
-        .modelo = QStringLiteral("14"),
-        .groupId = groupId(i % groups),
-        .protocol = QStringLiteral("http"),
-        .createdAt = created,
-        .updatedAt = created,
-    });
+    return SavedEquipmentBuilder(QString::number(1718000100000 + i))
+        .customName(QStringLiteral("Dispositivo %1").arg(i + 1))
+        .host(QStringLiteral("ZELK-%1").arg(i + 1))
+        .mac(QStringLiteral("A4:C1:38:00:%1:%2")
+                 .arg(i >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
+                 .arg(i & 0xFF, 2, 16, QLatin1Char('0')))
+        .porta(QString::number(ports.of(i)))
+        .zelkOs(QStringLiteral("3.2.7"))
+        .hardware(QStringLiteral("HW 2.1"))
+        .modelo(QStringLiteral("14"))
+        .groupId(groupId(i % groups))
+        .build();
 }
 
-void seed(MemoryPreferencesStore &store, int devices, int groups, const Ports &ports) {
+void seed(FakePreferencesStore &store, int devices, int groups, const Ports &ports) {
     auto groupArray = nlohmann::ordered_json::array();
     for (int g = 0; g < groups; ++g)
         groupArray.push_back(
@@ -87,10 +82,10 @@ void seed(MemoryPreferencesStore &store, int devices, int groups, const Ports &p
     auto equipmentArray = nlohmann::ordered_json::array();
     for (int i = 0; i < devices; ++i)
         equipmentArray.push_back(device(i, groups, ports).toJson());
-    store.texts.insert(EquipmentStorageDatasource::groupsKey,
-                       QString::fromStdString(groupArray.dump()));
-    store.texts.insert(EquipmentStorageDatasource::equipmentsKey,
-                       QString::fromStdString(equipmentArray.dump()));
+    store.values.insert(EquipmentStorageDatasource::groupsKey,
+                        QString::fromStdString(groupArray.dump()));
+    store.values.insert(EquipmentStorageDatasource::equipmentsKey,
+                        QString::fromStdString(equipmentArray.dump()));
 }
 
 // Milliseconds from switching to the saved devices tab until its list is laid out and painted.
@@ -261,7 +256,7 @@ int main(int argc, char **argv) {
     const Ports ports{evenListener.port(), oddListener.port(), tenthListener->port()};
     oddListener.close();
     tenthListener->close();
-    auto store = std::make_shared<MemoryPreferencesStore>();
+    auto store = std::make_shared<FakePreferencesStore>();
     seed(*store, devices, groups, ports);
     Services::setPreferences(store);
     auto &registry = state::Registry::global();

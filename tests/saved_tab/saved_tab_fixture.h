@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saved_equipment_builder.h"
 #include "stored_records.h"
 
 #include "domain/entities/equipment_group.h"
@@ -32,22 +33,12 @@ inline const QString closedPort = QStringLiteral("1");
 
 inline SavedEquipment record(const QString &id, const QString &name, const QString &groupId,
                              const QString &porta = closedPort) {
-    const PreciseDateTime created = PreciseDateTime::now();
-    return SavedEquipment({
-        .id = id,
-        .customName = name,
-        .host = QStringLiteral("ZELK-") + id,
-        .mac = QStringLiteral("00:1E:C0:00:00:") + id.right(2).rightJustified(2, u'0'),
-        .ip = QStringLiteral("127.0.0.1"),
-        .porta = porta,
-        .zelkOs = QStringLiteral("3.1.0"),
-        .hardware = QStringLiteral("B"),
-        .modelo = QStringLiteral("0042"),
-        .groupId = groupId,
-        .protocol = QStringLiteral("http"),
-        .createdAt = created,
-        .updatedAt = created,
-    });
+    return SavedEquipmentBuilder(id)
+        .customName(name)
+        .mac(QStringLiteral("00:1E:C0:00:00:") + id.right(2).rightJustified(2, u'0'))
+        .porta(porta)
+        .groupId(groupId)
+        .build();
 }
 
 template <typename T> T *visibleNamed(QWidget *root, const QString &name) {
