@@ -72,8 +72,19 @@ private Q_SLOTS:
         };
         swipe(); // still sliding in
         QCOMPARE(finished.count(), 0);
-        QTest::qWait(300);
-        swipe();
+        // Swiped again and again until one takes: that one came once the box was in its place.
+        const QPoint resting((window->width() - box->width()) / 2,
+                             window->height() - 24 - box->height());
+        QPoint swipedAt;
+        const auto swipeUntilGone = [&] {
+            if (finished.count() == 0) {
+                swipedAt = box->pos();
+                swipe();
+            }
+            return finished.count() > 0;
+        };
+        QTRY_VERIFY(swipeUntilGone());
+        QCOMPARE(swipedAt, resting);
         QCOMPARE(finished.count(), 1);
         QTRY_VERIFY(!box);
     }
