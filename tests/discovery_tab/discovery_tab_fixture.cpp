@@ -103,9 +103,10 @@ bool DiscoveryTabFixture::showsText(const QString &text) const {
 }
 
 QString DiscoveryTabFixture::statValue() const {
+    const QString prefix = QStringLiteral("Dispositivos Encontrados: ");
     for (const CounterCard *card : m_screen->findChildren<CounterCard *>())
-        if (card->caption() == QStringLiteral("Dispositivos Encontrados") && card->isVisible())
-            return QString::number(card->value());
+        if (card->accessibleName().startsWith(prefix) && card->isVisible())
+            return card->accessibleName().mid(prefix.size());
     return {};
 }
 

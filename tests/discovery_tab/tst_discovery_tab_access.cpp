@@ -343,8 +343,10 @@ private Q_SLOTS:
         QWidget *panel = tab->screen()->findChild<DeviceTablePanel *>();
         QVERIFY(panel->mapTo(tab->screen(), QPoint(0, 0)).y() >=
                 bar->mapTo(tab->screen(), QPoint(0, bar->height())).y());
+        const bool wrapped =
+            warnings.first()->geometry().top() >= others.first()->geometry().bottom();
         qInfo("%d: warnings %s", count,
-              bar->warningsWrapped() ? "on a line of their own" : "beside the other items");
+              wrapped ? "on a line of their own" : "beside the other items");
     }
 };
 

@@ -23,7 +23,6 @@ public:
     explicit DiscoveryPage(QWidget *parent = nullptr);
     explicit DiscoveryPage(DeviceController &controller, QWidget *parent = nullptr);
 
-    DiscoveryControlBar *controlBar() const { return m_controlBar; }
     DeviceTablePanel *tablePanel() const { return m_tablePanel; }
 
 private:
