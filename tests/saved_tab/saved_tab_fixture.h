@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessible_elements.h"
 #include "saved_equipment_builder.h"
 #include "stored_records.h"
 
@@ -145,6 +146,14 @@ inline ModalLayer *openDialog(QWidget *root) {
         if (layer->isVisible())
             return layer;
     return nullptr;
+}
+
+// The name a screen reader reads for the open dialog: its title.
+inline QString spokenDialogTitle(QWidget *root) {
+    ModalLayer *layer = openDialog(root);
+    const QList<QAccessibleInterface *> dialogs =
+        layer ? accessibleElements(layer, QAccessible::Dialog) : QList<QAccessibleInterface *>();
+    return dialogs.size() == 1 ? dialogs.first()->text(QAccessible::Name) : QString();
 }
 
 inline void click(QWidget *widget) {

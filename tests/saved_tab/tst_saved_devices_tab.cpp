@@ -400,8 +400,7 @@ private Q_SLOTS:
 
         chooseFromGroupMenu("Rack", QStringLiteral("Excluir Grupo"));
         QTRY_VERIFY(openDialog(screen.get()));
-        QCOMPARE(openDialog(screen.get())->card()->accessibleName(),
-                 QStringLiteral("Excluir \"Rack\"?"));
+        QCOMPARE(spokenDialogTitle(screen.get()), QStringLiteral("Excluir \"Rack\"?"));
         click(inDialog<QPushButton>(QStringLiteral("Excluir Grupo e Dispositivos")));
 
         QTRY_VERIFY(!card("Rack").isValid());

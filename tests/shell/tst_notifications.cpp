@@ -1,3 +1,4 @@
+#include "accessible_elements.h"
 #include "app_theme.h"
 #include "presentation/widgets/shell/snackbar_queue.h"
 
@@ -14,14 +15,7 @@ constexpr SnackbarWidget::Timing quick{60, 250};
 
 // The notifications on screen, as a screen reader finds them: the window's alert messages.
 QList<QAccessibleInterface *> alertsIn(QWidget *window) {
-    QList<QAccessibleInterface *> alerts;
-    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
-    for (int i = 0; i < root->childCount(); ++i) {
-        QAccessibleInterface *child = root->child(i);
-        if (child->role() == QAccessible::AlertMessage && !child->state().invisible)
-            alerts.append(child);
-    }
-    return alerts;
+    return accessibleElements(window, QAccessible::AlertMessage);
 }
 
 QStringList alertNames(QWidget *window) {
