@@ -5,6 +5,7 @@
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/my_equipments_controller.h"
 #include "presentation/pages/equipment_outcome_text.h"
+#include "presentation/models/device_list_model.h"
 #include "presentation/pages/main_screen.h"
 #include "presentation/widgets/discovery/category_filter_button.h"
 #include "presentation/widgets/discovery/device_table_view.h"
@@ -134,8 +135,10 @@ void DiscoveryTabFixture::clickRow(int row) const {
 }
 
 void DiscoveryTabFixture::clickActionButton(int row) const {
+    // The button stands in the middle of the row's last cell.
     DeviceTableView *view = table();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->actionButtonCentre(row));
+    const QModelIndex cell = view->model()->index(row, DeviceListModel::ActionsColumn);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
 QAction *DiscoveryTabFixture::menuEntry(const QString &text) const {

@@ -420,16 +420,13 @@ private Q_SLOTS:
              device(u"twin"_s, u"02"_s, u"10.0.0.4"_s),
              device(u"factory"_s, u"03"_s, u"192.168.0.50"_s).withReceivingInterface(eth0)});
         QTRY_COMPARE(tab->tableHosts().size(), 3);
+        // Chips and the button stand in the middle of their cells.
         DeviceTableView *view = tab->table();
-        auto *delegate = qobject_cast<DeviceRowDelegate *>(view->itemDelegate());
-        const QModelIndex mac = view->model()->index(row, DeviceListModel::MacColumn);
-        const QModelIndex ip = view->model()->index(row, DeviceListModel::IpColumn);
-        const QModelIndex host = view->model()->index(row, DeviceListModel::HostColumn);
-        const QPoint point =
-            where == u"mac"_s    ? delegate->macChipRect(view->visualRect(mac), mac).center()
-            : where == u"ip"_s   ? delegate->ipChipRect(view->visualRect(ip), ip).center()
-            : where == u"host"_s ? view->visualRect(host).center()
-                                 : view->actionButtonCentre(row);
+        const int column = where == u"mac"_s    ? DeviceListModel::MacColumn
+                           : where == u"ip"_s   ? DeviceListModel::IpColumn
+                           : where == u"host"_s ? DeviceListModel::HostColumn
+                                                : DeviceListModel::ActionsColumn;
+        const QPoint point = view->visualRect(view->model()->index(row, column)).center();
         QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
         QCoreApplication::sendEvent(view->viewport(), &help);
         QTRY_COMPARE(QToolTip::text(), tooltip);
