@@ -5,7 +5,7 @@
 #include "recording_notifier.h"
 
 #include "application_side.h"
-#include "stall_meter.h"
+#include "turn_gap_meter.h"
 
 #include "core/data/network/datagram_reader.h"
 
@@ -143,7 +143,7 @@ IngestBenchmark::FloodResult IngestBenchmark::flood(bool asBacklog) {
         std::thread([&] { sending = sendAll(replies, side.port()); }).join();
         waitUntil([] { return false; }, 100ms); // the first batch read, the rest in the socket
     }
-    StallMeter stalls;
+    TurnGapMeter stalls(1ms, TurnGapMeter::ProcessorTime::Measured);
     stalls.start();
     // From the first datagram sent, or from letting the reader go, so that the figure does not
     // depend on when the program notices the first one.
@@ -168,8 +168,8 @@ IngestBenchmark::FloodResult IngestBenchmark::flood(bool asBacklog) {
     if (side.lastListed > start)
         result.listedPerSecond =
             result.listed / std::chrono::duration<double>(side.lastListed - start).count();
-    result.longestStallMs = stalls.longestStallMs();
-    result.longestStallCpuMs = stalls.longestStallCpuMs();
+    result.longestStallMs = stalls.longestHoldUpMs();
+    result.longestStallCpuMs = stalls.longestGapProcessorMs();
     return result;
 }
 
@@ -210,7 +210,7 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     ApplicationSide side(m_deviceCount, 3 * m_deviceCount);
     if (m_showTable)
         side.showTable();
-    StallMeter stalls;
+    TurnGapMeter stalls(1ms, TurnGapMeter::ProcessorTime::Measured);
     // The first probe leaves before startDiscovery returns.
     side.controller.startDiscovery();
     if (holdUp > 0ms)
@@ -224,8 +224,8 @@ IngestBenchmark::Result IngestBenchmark::run(QStringList simulatorOptions,
     result.devicesListed = side.controller.foundCount();
     result.datagramsReceived = side.datagrams;
     result.complete = side.allListed != Clock::time_point{};
-    result.longestStallMs = stalls.longestStallMs();
-    result.longestStallCpuMs = stalls.longestStallCpuMs();
+    result.longestStallMs = stalls.longestHoldUpMs();
+    result.longestStallCpuMs = stalls.longestGapProcessorMs();
     result.simulatorReport = output.trimmed();
     const auto windows = sendWindows(output);
     if (!result.complete || windows.isEmpty())

@@ -5,8 +5,11 @@
 #include "core/equipment/backup_files.h"
 #include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
-#include "stall_meter.h"
+#include "hanging_listener.h"
+#include "loopback_listener.h"
+#include "saved_equipment_builder.h"
 #include "stored_records.h"
+#include "turn_gap_meter.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -14,12 +17,6 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -30,49 +27,6 @@ namespace equipment_benchmarks {
 
 namespace {
 
-// A loopback socket that listens and never accepts; returns its port.
-quint16 listenOnLoopback(int &fd, int backlog) {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(fd, backlog);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    return ntohs(address.sin_port);
-}
-
-// Connects with a blocking socket; returns the socket.
-int connectTo(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    return fd;
-}
-
-quint16 closedPort() {
-    int fd = -1;
-    const quint16 port = listenOnLoopback(fd, 1);
-    ::close(fd);
-    return port;
-}
-
-// Accepts and closes what is waiting on a listening socket, so that it meets the next pass as
-// it met the first one.
-void drain(int listener) {
-    ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
-    for (;;) {
-        const int connection = ::accept(listener, nullptr, nullptr);
-        if (connection < 0)
-            return;
-        ::close(connection);
-    }
-}
-
 int openFiles() {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size());
 }
@@ -81,26 +35,6 @@ void runEventLoopFor(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-SavedEquipment equipment(const QString &id, const QString &mac, const QString &ip,
-                         const QString &port, const QString &groupId) {
-    const PreciseDateTime now = PreciseDateTime::now();
-    return SavedEquipment({
-        .id = id,
-        .customName = QStringLiteral("Equipamento ") + id,
-        .host = QStringLiteral("ZELK-") + id,
-        .mac = mac,
-        .ip = ip,
-        .port = port,
-        .firmware = QStringLiteral("3.1.0"),
-        .hardware = QStringLiteral("B"),
-        .model = QStringLiteral("0042"),
-        .groupId = groupId,
-        .protocol = QStringLiteral("http"),
-        .createdAt = now,
-        .updatedAt = now,
-    });
 }
 
 // count equipment in groupCount groups; tag keeps ids, names, MACs and addresses of two lists
@@ -116,9 +50,12 @@ backup_files::Contents largeList(int count, int groupCount, int tag) {
                                 .arg(i / 256, 2, 16, QLatin1Char('0'))
                                 .arg(i % 256, 2, 16, QLatin1Char('0'));
         const QString ip = QStringLiteral("127.%1.%2.%3").arg(tag).arg(i / 250).arg(i % 250 + 1);
-        contents.equipments.append(equipment(QStringLiteral("e%1_%2").arg(tag).arg(i), mac, ip,
-                                             QStringLiteral("1"),
-                                             contents.groups.at(i % groupCount).id()));
+        contents.equipments.append(SavedEquipmentBuilder(QStringLiteral("e%1_%2").arg(tag).arg(i))
+                                       .mac(mac)
+                                       .ip(ip)
+                                       .port(QStringLiteral("1"))
+                                       .groupId(contents.groups.at(i % groupCount).id())
+                                       .build());
     }
     return contents;
 }
@@ -169,20 +106,21 @@ private:
 } // namespace
 
 void connectionPass() {
-    int listener = -1;
-    const QString listening = QString::number(listenOnLoopback(listener, 4096));
-    const QString refused = QString::number(closedPort());
+    LoopbackListener listening;
+    LoopbackListener refusing;
+    refusing.close();
     QList<SavedEquipment> list;
     for (int i = 0; i < 1000; ++i)
-        list.append(equipment(QString::number(i), QStringLiteral("---"),
-                              QStringLiteral("127.0.0.1"), i % 2 ? refused : listening,
-                              QStringLiteral("g")));
+        list.append(SavedEquipmentBuilder(QString::number(i))
+                        .port(QString::number(i % 2 ? refusing.port() : listening.port()))
+                        .groupId(QStringLiteral("g"))
+                        .build());
     const auto loaded = loadedController(std::make_shared<FakePreferencesStore>(),
                                          {EquipmentGroup("g", "Geral")}, list);
     MyEquipmentsController &controller = *loaded;
-    drain(listener);
 
-    StallMeter stalls;
+    TurnGapMeter stalls(std::chrono::milliseconds(1));
+    stalls.start();
     QElapsedTimer timer;
     timer.start();
     const CpuClock cpu;
@@ -195,15 +133,11 @@ void connectionPass() {
     std::printf("connection pass, 1000 equipment on loopback (500 listening, 500 refused): "
                 "%.1f ms (processor %.1f ms), longest event-loop stall %.1f ms, %d online, "
                 "%d offline\n",
-                elapsed, processor, stalls.longestStallMilliseconds(), online, 1000 - online);
-    ::close(listener);
+                elapsed, processor, stalls.longestMs(), online, 1000 - online);
 }
 
 void hangingConnections() {
-    // A backlog of 0 holds one connection; the filler takes it, later attempts get no answer.
-    int listener = -1;
-    const quint16 port = listenOnLoopback(listener, 0);
-    const int filler = connectTo(port);
+    const HangingListener hanging;
     const int before = openFiles();
     {
         auto store = std::make_shared<FakePreferencesStore>();
@@ -211,9 +145,10 @@ void hangingConnections() {
                              storedText(QList<EquipmentGroup>{EquipmentGroup("g", "Geral")}));
         QList<SavedEquipment> list;
         for (int i = 0; i < 300; ++i)
-            list.append(equipment(QString::number(i), QStringLiteral("---"),
-                                  QStringLiteral("127.0.0.1"), QString::number(port),
-                                  QStringLiteral("g")));
+            list.append(SavedEquipmentBuilder(QString::number(i))
+                            .port(QString::number(hanging.port()))
+                            .groupId(QStringLiteral("g"))
+                            .build());
         store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(list));
         // Loading starts the first of the passes; its attempts hang like the others.
         FakeFileDialogService dialogs;
@@ -228,8 +163,6 @@ void hangingConnections() {
                     "open\n",
                     most);
     }
-    ::close(filler);
-    ::close(listener);
 }
 
 void storing() {

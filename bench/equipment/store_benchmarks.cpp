@@ -5,6 +5,7 @@
 #include "interrupted_saves.h"
 #include "platform/qt_preferences_store.h"
 #include "process_memory.h"
+#include "saved_equipment_builder.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -54,26 +55,23 @@ QList<SavedEquipment> largeList(qsizetype count) {
     QList<SavedEquipment> equipments;
     equipments.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        equipments.append(SavedEquipment({
-            .id = QString::number(1'718'000'000'000LL + i),
-            .customName = QStringLiteral("Equipamento %1").arg(i),
-            .host = QStringLiteral("ZELK-%1").arg(i),
-            .mac = QStringLiteral("A4:C1:%1:%2:%3:%4")
-                       .arg(i >> 24 & 0xff, 2, 16, QLatin1Char('0'))
-                       .arg(i >> 16 & 0xff, 2, 16, QLatin1Char('0'))
-                       .arg(i >> 8 & 0xff, 2, 16, QLatin1Char('0'))
-                       .arg(i & 0xff, 2, 16, QLatin1Char('0')),
-            .ip =
-                QStringLiteral("10.%1.%2.%3").arg(i >> 16 & 0xff).arg(i >> 8 & 0xff).arg(i & 0xff),
-            .port = QStringLiteral("80"),
-            .firmware = QStringLiteral("3.2.7"),
-            .hardware = QStringLiteral("HW 2.1"),
-            .model = QStringLiteral("0042"),
-            .groupId = QStringLiteral("1718000000000"),
-            .protocol = QStringLiteral("http"),
-            .createdAt = now,
-            .updatedAt = now,
-        }));
+        equipments.append(SavedEquipmentBuilder(QString::number(1'718'000'000'000LL + i))
+                              .customName(QStringLiteral("Equipamento %1").arg(i))
+                              .host(QStringLiteral("ZELK-%1").arg(i))
+                              .mac(QStringLiteral("A4:C1:%1:%2:%3:%4")
+                                       .arg(i >> 24 & 0xff, 2, 16, QLatin1Char('0'))
+                                       .arg(i >> 16 & 0xff, 2, 16, QLatin1Char('0'))
+                                       .arg(i >> 8 & 0xff, 2, 16, QLatin1Char('0'))
+                                       .arg(i & 0xff, 2, 16, QLatin1Char('0')))
+                              .ip(QStringLiteral("10.%1.%2.%3")
+                                      .arg(i >> 16 & 0xff)
+                                      .arg(i >> 8 & 0xff)
+                                      .arg(i & 0xff))
+                              .firmware(QStringLiteral("3.2.7"))
+                              .hardware(QStringLiteral("HW 2.1"))
+                              .groupId(QStringLiteral("1718000000000"))
+                              .createdAt(now)
+                              .build());
     return equipments;
 }
 

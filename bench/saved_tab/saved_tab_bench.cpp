@@ -14,10 +14,11 @@
 #include "core/models/saved_equipment_list_model.h"
 #include "core/reachability/connection_checker.h"
 #include "core/system/open_file_limit.h"
+#include "fake_preferences_store.h"
 #include "hanging_listener.h"
 #include "loopback_listener.h"
-#include "memory_preferences_store.h"
 #include "process_memory.h"
+#include "saved_equipment_builder.h"
 #include "test_environment.h"
 #include "turn_gap_meter.h"
 #include "ui/pages/main_screen.h"
@@ -57,27 +58,21 @@ QString groupId(int group) {
 }
 
 SavedEquipment device(int i, int groups, const Ports &ports) {
-    const PreciseDateTime created = PreciseDateTime::now();
-    return SavedEquipment({
-        .id = QString::number(1718000100000 + i),
-        .customName = QStringLiteral("Dispositivo %1").arg(i + 1),
-        .host = QStringLiteral("ZELK-%1").arg(i + 1),
-        .mac = QStringLiteral("A4:C1:38:00:%1:%2")
-                   .arg(i >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
-                   .arg(i & 0xFF, 2, 16, QLatin1Char('0')),
-        .ip = QStringLiteral("127.0.0.1"),
-        .port = QString::number(ports.of(i)),
-        .firmware = QStringLiteral("3.2.7"),
-        .hardware = QStringLiteral("HW 2.1"),
-        .model = QStringLiteral("14"),
-        .groupId = groupId(i % groups),
-        .protocol = QStringLiteral("http"),
-        .createdAt = created,
-        .updatedAt = created,
-    });
+    return SavedEquipmentBuilder(QString::number(1718000100000 + i))
+        .customName(QStringLiteral("Dispositivo %1").arg(i + 1))
+        .host(QStringLiteral("ZELK-%1").arg(i + 1))
+        .mac(QStringLiteral("A4:C1:38:00:%1:%2")
+                 .arg(i >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
+                 .arg(i & 0xFF, 2, 16, QLatin1Char('0')))
+        .port(QString::number(ports.of(i)))
+        .firmware(QStringLiteral("3.2.7"))
+        .hardware(QStringLiteral("HW 2.1"))
+        .model(QStringLiteral("14"))
+        .groupId(groupId(i % groups))
+        .build();
 }
 
-void seed(MemoryPreferencesStore &store, int devices, int groups, const Ports &ports) {
+void seed(FakePreferencesStore &store, int devices, int groups, const Ports &ports) {
     auto groupArray = nlohmann::ordered_json::array();
     for (int g = 0; g < groups; ++g)
         groupArray.push_back(
@@ -85,10 +80,10 @@ void seed(MemoryPreferencesStore &store, int devices, int groups, const Ports &p
     auto equipmentArray = nlohmann::ordered_json::array();
     for (int i = 0; i < devices; ++i)
         equipmentArray.push_back(device(i, groups, ports).toJson());
-    store.texts.insert(EquipmentStorageDatasource::groupsKey,
-                       QString::fromStdString(groupArray.dump()));
-    store.texts.insert(EquipmentStorageDatasource::equipmentsKey,
-                       QString::fromStdString(equipmentArray.dump()));
+    store.values.insert(EquipmentStorageDatasource::groupsKey,
+                        QString::fromStdString(groupArray.dump()));
+    store.values.insert(EquipmentStorageDatasource::equipmentsKey,
+                        QString::fromStdString(equipmentArray.dump()));
 }
 
 // Milliseconds from switching to the saved devices tab until its list is laid out and painted.
@@ -259,7 +254,7 @@ int main(int argc, char **argv) {
     const Ports ports{evenListener.port(), oddListener.port(), tenthListener->port()};
     oddListener.close();
     tenthListener->close();
-    auto store = std::make_shared<MemoryPreferencesStore>();
+    auto store = std::make_shared<FakePreferencesStore>();
     seed(*store, devices, groups, ports);
     TestEnvironment environment;
     environment.usePreferences(store);

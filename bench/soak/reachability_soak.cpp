@@ -7,6 +7,7 @@
 #include "loopback_listener.h"
 #include "process_memory.h"
 #include "process_resources.h"
+#include "saved_equipment_builder.h"
 
 #include "core/domain/entities/saved_equipment.h"
 #include "core/models/saved_equipment_list_model.h"
@@ -27,22 +28,15 @@ namespace {
 constexpr int baselinePasses = 100;
 
 SavedEquipment device(int i, quint16 port) {
-    const PreciseDateTime created = PreciseDateTime::now();
-    return SavedEquipment({
-        .id = QString::number(1718000100000 + i),
-        .customName = QStringLiteral("Dispositivo %1").arg(i + 1),
-        .host = QStringLiteral("ZELK-%1").arg(i + 1),
-        .mac = QStringLiteral("---"),
-        .ip = QStringLiteral("127.0.0.1"),
-        .port = QString::number(port),
-        .firmware = QStringLiteral("3.2.7"),
-        .hardware = QStringLiteral("HW 2.1"),
-        .model = QStringLiteral("14"),
-        .groupId = QStringLiteral("1718000000000"),
-        .protocol = QStringLiteral("http"),
-        .createdAt = created,
-        .updatedAt = created,
-    });
+    return SavedEquipmentBuilder(QString::number(1718000100000 + i))
+        .customName(QStringLiteral("Dispositivo %1").arg(i + 1))
+        .host(QStringLiteral("ZELK-%1").arg(i + 1))
+        .port(QString::number(port))
+        .firmware(QStringLiteral("3.2.7"))
+        .hardware(QStringLiteral("HW 2.1"))
+        .model(QStringLiteral("14"))
+        .groupId(QStringLiteral("1718000000000"))
+        .build();
 }
 
 struct Sample {

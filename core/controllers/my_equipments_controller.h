@@ -71,7 +71,6 @@ public:
     // then every check period; stopping cancels the periodic checks.
     void setMonitoring(bool monitoring) { m_reachability.setMonitoring(monitoring); }
     bool isMonitoring() const { return m_reachability.isMonitoring(); }
-    bool isAutoPingActive() const { return m_reachability.isPeriodicCheckActive(); }
     // Equipment whose check has not ended yet.
     qsizetype pendingChecks() const { return m_reachability.pendingChecks(); }
     // The checker that runs the attempts off this thread (its figures are read by benchmarks).

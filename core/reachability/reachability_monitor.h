@@ -34,7 +34,6 @@ public:
 
     void setMonitoring(bool monitoring);
     bool isMonitoring() const { return m_monitoring; }
-    bool isPeriodicCheckActive() const { return m_periodicTimer != nullptr; }
     void stop();
     const ConnectionChecker &checker() const { return *m_checker; }
     // Equipment whose check has not ended yet.

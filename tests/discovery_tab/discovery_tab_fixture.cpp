@@ -2,6 +2,7 @@
 
 #include "core/controllers/device_controller.h"
 #include "core/controllers/my_equipments_controller.h"
+#include "core/models/device_list_model.h"
 #include "fake_device_repository.h"
 #include "recording_notifier.h"
 #include "test_environment.h"
@@ -97,9 +98,10 @@ bool DiscoveryTabFixture::showsText(const QString &text) const {
 }
 
 QString DiscoveryTabFixture::statValue() const {
+    const QString prefix = QStringLiteral("Dispositivos Encontrados: ");
     for (const CounterCard *card : m_screen->findChildren<CounterCard *>())
-        if (card->caption() == QStringLiteral("Dispositivos Encontrados") && card->isVisible())
-            return QString::number(card->value());
+        if (card->accessibleName().startsWith(prefix) && card->isVisible())
+            return card->accessibleName().mid(prefix.size());
     return {};
 }
 
@@ -127,8 +129,10 @@ void DiscoveryTabFixture::clickRow(int row) const {
 }
 
 void DiscoveryTabFixture::clickActionButton(int row) const {
+    // The button stands in the middle of the row's last cell.
     DeviceTableView *view = table();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->actionButtonCentre(row));
+    const QModelIndex cell = view->model()->index(row, DeviceListModel::ActionsColumn);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
 QAction *DiscoveryTabFixture::menuEntry(const QString &text) const {

@@ -71,9 +71,9 @@ int main(int argc, char *argv[]) {
                             u"36"_s, u"80"_s, u"3.2.7"_s, u"HW 2.0"_s)
                          .withReceivingInterface(eth0)});
         DeviceTableView *view = tab.table();
-        const QModelIndex ip = view->model()->index(1, 2);
-        auto *delegate = qobject_cast<DeviceRowDelegate *>(view->itemDelegate());
-        const QPoint point = delegate->ipChipRect(view->visualRect(ip), ip).center();
+        // The chip stands in the middle of the address cell.
+        const QPoint point =
+            view->visualRect(view->model()->index(1, DeviceListModel::IpColumn)).center();
         QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
         QCoreApplication::sendEvent(view->viewport(), &help);
         ok &= save(tab.screen(), out.filePath(u"discovery-wrong-subnet.png"_s));

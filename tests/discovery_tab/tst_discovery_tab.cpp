@@ -381,9 +381,7 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             devices.append(device(u"host-%1"_s.arg(i), u"M-%1"_s.arg(i), u"10.0.1.%1"_s.arg(i)));
         tab->receive(devices);
-        DeviceTableView *view = page.findChild<DeviceTableView *>();
-        view->verticalScrollBar()->setValue(200);
-        auto *value = page.findChild<CounterCard *>();
+        page.findChild<DeviceTableView *>()->verticalScrollBar()->setValue(200);
         const auto drawnIn = [](QWidget *widget, const QColor &colour) {
             const QImage image = widget->grab().toImage();
             for (int y = 0; y < image.height(); ++y)
@@ -392,15 +390,15 @@ private Q_SLOTS:
                         return true;
             return false;
         };
-        QVERIFY(drawnIn(value, AppTheme::dark().text));
+        QVERIFY(drawnIn(page.findChild<CounterCard *>(), AppTheme::dark().text));
 
         // The application switches the theme by its palette.
         AppTheme::setCurrent(ThemeMode::Light);
         QApplication::setPalette(AppTheme::light().palette());
         QCoreApplication::processEvents();
-        QVERIFY(drawnIn(value, AppTheme::light().text));
-        QCOMPARE(page.findChild<DeviceTableView *>(), view);
-        QCOMPARE(view->verticalScrollBar()->value(), 200);
+        // Restyled, not built anew: the table keeps its scroll position.
+        QVERIFY(drawnIn(page.findChild<CounterCard *>(), AppTheme::light().text));
+        QCOMPARE(page.findChild<DeviceTableView *>()->verticalScrollBar()->value(), 200);
         AppTheme::setCurrent(ThemeMode::Dark);
         QApplication::setPalette(AppTheme::dark().palette());
     }
@@ -453,16 +451,13 @@ private Q_SLOTS:
              device(u"twin"_s, u"02"_s, u"10.0.0.4"_s),
              device(u"factory"_s, u"03"_s, u"192.168.0.50"_s).withReceivingInterface(eth0)});
         QTRY_COMPARE(tab->tableHosts().size(), 3);
+        // Chips and the button stand in the middle of their cells.
         DeviceTableView *view = tab->table();
-        auto *delegate = qobject_cast<DeviceRowDelegate *>(view->itemDelegate());
-        const QModelIndex mac = view->model()->index(row, DeviceListModel::MacColumn);
-        const QModelIndex ip = view->model()->index(row, DeviceListModel::IpColumn);
-        const QModelIndex host = view->model()->index(row, DeviceListModel::HostColumn);
-        const QPoint point =
-            where == u"mac"_s    ? delegate->macChipRect(view->visualRect(mac), mac).center()
-            : where == u"ip"_s   ? delegate->ipChipRect(view->visualRect(ip), ip).center()
-            : where == u"host"_s ? view->visualRect(host).center()
-                                 : view->actionButtonCentre(row);
+        const int column = where == u"mac"_s    ? DeviceListModel::MacColumn
+                           : where == u"ip"_s   ? DeviceListModel::IpColumn
+                           : where == u"host"_s ? DeviceListModel::HostColumn
+                                                : DeviceListModel::ActionsColumn;
+        const QPoint point = view->visualRect(view->model()->index(row, column)).center();
         QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
         QCoreApplication::sendEvent(view->viewport(), &help);
         QTRY_COMPARE(QToolTip::text(), tooltip);

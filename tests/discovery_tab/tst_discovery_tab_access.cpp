@@ -1,20 +1,20 @@
-#include "ui/theme/app_theme.h"
+#include "core/controllers/device_controller.h"
+#include "core/models/device_list_model.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
 #include "fake_url_opener.h"
-#include "core/controllers/device_controller.h"
-#include "core/models/device_list_model.h"
+#include "test_environment.h"
+#include "ui/kit/counter_card.h"
+#include "ui/kit/modal_layer.h"
+#include "ui/kit/popup_menu.h"
 #include "ui/pages/main_screen.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/category_filter_button.h"
 #include "ui/widgets/discovery/device_table_panel.h"
 #include "ui/widgets/discovery/device_table_view.h"
 #include "ui/widgets/discovery/discovery_control_bar.h"
 #include "ui/widgets/discovery/search_button.h"
 #include "ui/widgets/discovery/warning_indicator.h"
-#include "ui/kit/counter_card.h"
-#include "ui/kit/modal_layer.h"
-#include "ui/kit/popup_menu.h"
-#include "test_environment.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -365,8 +365,10 @@ private Q_SLOTS:
         QWidget *panel = tab->screen()->findChild<DeviceTablePanel *>();
         QVERIFY(panel->mapTo(tab->screen(), QPoint(0, 0)).y() >=
                 bar->mapTo(tab->screen(), QPoint(0, bar->height())).y());
+        const bool wrapped =
+            warnings.first()->geometry().top() >= others.first()->geometry().bottom();
         qInfo("%d: warnings %s", count,
-              bar->warningsWrapped() ? "on a line of their own" : "beside the other items");
+              wrapped ? "on a line of their own" : "beside the other items");
     }
 };
 

@@ -1,12 +1,12 @@
 #include "local_picture_server.h"
+#include "task_test_support.h"
+#include "ui/kit/progress_spinner.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/product_picture_box.h"
 #include "ui/widgets/discovery/product_picture_loader.h"
-#include "ui/kit/progress_spinner.h"
-#include "task_test_support.h"
 
 #include <QBuffer>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +41,29 @@ bool showsText(QWidget *root, const QString &text) {
         if (label->text() == text && label->isVisible())
             return true;
     return false;
+}
+
+// Whether the widget, as drawn, holds a pixel of about that colour.
+bool drawsColour(QWidget *widget, const QColor &colour) {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <=
+                6)
+                return true;
+        }
+    return false;
+}
+
+// The spinner turns in accent green; the served pictures are red.
+bool showsSpinner(QWidget *box) {
+    return drawsColour(box, AppTheme::accentGreen());
+}
+
+bool showsPicture(QWidget *box) {
+    return drawsColour(box, Qt::red);
 }
 
 } // namespace
@@ -104,14 +127,13 @@ private Q_SLOTS:
         ProductPictureBox box(server->urlOf(u"/devices/12.png"_s), loader);
         box.resize(500, ProductPictureBox::boxHeight);
         box.show();
-        QSignalSpy settled(&box, &ProductPictureBox::settled);
         QTRY_COMPARE(server->requests, 1);
-        QVERIFY(box.findChild<ProgressSpinner *>()->isVisible());
+        QVERIFY(showsSpinner(&box));
+        QVERIFY(!showsPicture(&box));
 
         server->release();
-        QVERIFY(settled.wait());
-        QVERIFY(box.hasPicture());
-        QVERIFY(!box.findChild<ProgressSpinner *>()->isVisible());
+        QTRY_VERIFY(showsPicture(&box));
+        QVERIFY(!showsSpinner(&box));
         QVERIFY(!showsText(&box, u"Imagem indisponível"_s));
     }
 
@@ -119,10 +141,8 @@ private Q_SLOTS:
         ProductPictureLoader loader(cacheFolder->path());
         ProductPictureBox box(server->urlOf(u"/devices/99.png"_s), loader);
         box.show();
-        QSignalSpy settled(&box, &ProductPictureBox::settled);
-        QVERIFY(settled.wait());
-        QVERIFY(showsText(&box, u"Imagem indisponível"_s));
-        QVERIFY(!box.findChild<ProgressSpinner *>()->isVisible());
+        QTRY_VERIFY(showsText(&box, u"Imagem indisponível"_s));
+        QVERIFY(!showsSpinner(&box));
     }
 };
 

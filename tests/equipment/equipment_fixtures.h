@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saved_equipment_builder.h"
 #include "stored_records.h"
 
 #include "core/controllers/my_equipments_controller.h"
@@ -27,21 +28,13 @@ inline const PreciseDateTime createdAt = PreciseDateTime::fromMicrosecondsSinceE
 inline SavedEquipment equipment(const QString &id, const QString &mac, const QString &port,
                                 std::optional<QString> groupId = QStringLiteral("g1"),
                                 const QString &ip = QStringLiteral("127.0.0.1")) {
-    return SavedEquipment({
-        .id = id,
-        .customName = QStringLiteral("Equipamento ") + id,
-        .host = QStringLiteral("ZELK-") + id,
-        .mac = mac,
-        .ip = ip,
-        .port = port,
-        .firmware = QStringLiteral("3.1.0"),
-        .hardware = QStringLiteral("B"),
-        .model = QStringLiteral("0042"),
-        .groupId = groupId,
-        .protocol = QStringLiteral("http"),
-        .createdAt = createdAt,
-        .updatedAt = createdAt,
-    });
+    return SavedEquipmentBuilder(id)
+        .mac(mac)
+        .port(port)
+        .groupId(std::move(groupId))
+        .ip(ip)
+        .createdAt(createdAt)
+        .build();
 }
 
 // A device as discovery reports it.

@@ -81,6 +81,13 @@ class TestEquipmentConnectionChecks : public QObject {
         return equipment->isOnline();
     }
 
+    // Whether the listener stays without new connections for ten check periods.
+    bool noConnectionReaches(const CountingListener &listener, std::chrono::milliseconds period) {
+        const int before = listener.connections;
+        QTest::qWait(int(10 * period.count()));
+        return listener.connections == before;
+    }
+
     int pendingAttempts(MyEquipmentsController &controller) {
         return int(controller.connectionChecker().pendingCount());
     }
@@ -370,24 +377,26 @@ private Q_SLOTS:
         QVERIFY(open_file_limit::descriptorsLeft() < soft);
     }
 
-    // Loading runs one pass and starts no timer. Monitoring (the saved devices page shown) runs
-    // a pass at once and starts the timer; stopping it cancels the timer.
-    void monitoringRunsPassesAndTheTimer() {
+    // Loading runs one pass and no more. Monitoring (the saved devices page shown) runs a pass
+    // at once and then one every period; stopping it ends the periodic passes.
+    void monitoringRunsAPassEveryPeriod() {
+        constexpr std::chrono::milliseconds period(20);
         CountingListener listener;
         store(*env->preferences, {{"g1", "Geral"}}, {equipment("e1", "AA", listener.port())});
-        auto &controller = startController(*env, std::chrono::milliseconds(20));
+        auto &controller = startController(*env, period);
         QTRY_COMPARE(listener.connections, 1);
         QTRY_COMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(true));
-        QVERIFY(!controller.isAutoPingActive());
+        QVERIFY(noConnectionReaches(listener, period));
 
         controller.setMonitoring(false);
-        QVERIFY(!controller.isAutoPingActive());
+        QVERIFY(noConnectionReaches(listener, period));
         controller.setMonitoring(true);
-        QVERIFY(controller.isAutoPingActive());
         QTRY_VERIFY(listener.connections >= 4);
 
         controller.setMonitoring(false);
-        QVERIFY(!controller.isAutoPingActive());
+        QTRY_COMPARE(controller.pendingChecks(), 0);
+        QTest::qWait(int(2 * period.count())); // the last attempts reach the listener
+        QVERIFY(noConnectionReaches(listener, period));
     }
 };
 

@@ -1,6 +1,8 @@
 // The stored equipment list is read with simdjson and written without building JSON values.
 // Both must agree with the nlohmann_json forms they stand for: the same records or the same
 // error for every text, and the same bytes for every record.
+#include "saved_equipment_builder.h"
+
 #include "core/data/datasources/equipment_json_writer.h"
 #include "core/data/datasources/equipment_list_reader.h"
 #include "core/data/datasources/json_text.h"
@@ -57,21 +59,16 @@ QString outcome(const std::function<QList<SavedEquipment>()> &read) {
 }
 
 SavedEquipment equipmentNamed(const QString &name, std::optional<QString> groupId) {
-    return SavedEquipment({
-        .id = QStringLiteral("1718000000001"),
-        .customName = name,
-        .host = name,
-        .mac = QStringLiteral("---"),
-        .ip = QStringLiteral("10.0.0.5"),
-        .port = QStringLiteral("80"),
-        .firmware = QStringLiteral("3.2.7"),
-        .hardware = QStringLiteral("HW 2.1"),
-        .model = QStringLiteral("0042"),
-        .groupId = std::move(groupId),
-        .protocol = QStringLiteral("http"),
-        .createdAt = PreciseDateTime::fromMicrosecondsSinceEpoch(1709647629123456LL),
-        .updatedAt = PreciseDateTime::fromMicrosecondsSinceEpoch(1709647629123000LL),
-    });
+    return SavedEquipmentBuilder(QStringLiteral("1718000000001"))
+        .customName(name)
+        .host(name)
+        .ip(QStringLiteral("10.0.0.5"))
+        .firmware(QStringLiteral("3.2.7"))
+        .hardware(QStringLiteral("HW 2.1"))
+        .groupId(std::move(groupId))
+        .createdAt(PreciseDateTime::fromMicrosecondsSinceEpoch(1709647629123456LL))
+        .updatedAt(PreciseDateTime::fromMicrosecondsSinceEpoch(1709647629123000LL))
+        .build();
 }
 
 } // namespace

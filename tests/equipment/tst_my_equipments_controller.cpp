@@ -384,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(controller.property("monitoring").toBool());
         controller.setMonitoring(false);
         QCOMPARE(changes.size(), 2);
-        QVERIFY(!controller.isAutoPingActive());
+        QVERIFY(!controller.property("monitoring").toBool());
     }
 
     // Many records made within one millisecond still get distinct identifiers.

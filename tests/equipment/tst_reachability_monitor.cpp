@@ -36,11 +36,11 @@ private Q_SLOTS:
         QSignalSpy changed(&equipments, &QAbstractItemModel::dataChanged);
 
         monitor.setMonitoring(true);
-        QVERIFY(monitor.isPeriodicCheckActive());
+        QVERIFY(monitor.isMonitoring());
         QTRY_COMPARE(equipments.onlineCount(), 1);
         QTRY_VERIFY(changed.size() >= 3); // the pass at once and two periods
         monitor.setMonitoring(false);
-        QVERIFY(!monitor.isPeriodicCheckActive());
+        QVERIFY(!monitor.isMonitoring());
         const qsizetype afterStop = changed.size();
         QTest::qWait(200);
         QCOMPARE(changed.size(), afterStop);

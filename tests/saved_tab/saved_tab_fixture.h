@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accessible_elements.h"
+#include "saved_equipment_builder.h"
 #include "stored_records.h"
 
 #include "core/domain/entities/equipment_group.h"
@@ -32,22 +34,12 @@ inline const QString closedPort = QStringLiteral("1");
 
 inline SavedEquipment record(const QString &id, const QString &name, const QString &groupId,
                              const QString &port = closedPort) {
-    const PreciseDateTime created = PreciseDateTime::now();
-    return SavedEquipment({
-        .id = id,
-        .customName = name,
-        .host = QStringLiteral("ZELK-") + id,
-        .mac = QStringLiteral("00:1E:C0:00:00:") + id.right(2).rightJustified(2, u'0'),
-        .ip = QStringLiteral("127.0.0.1"),
-        .port = port,
-        .firmware = QStringLiteral("3.1.0"),
-        .hardware = QStringLiteral("B"),
-        .model = QStringLiteral("0042"),
-        .groupId = groupId,
-        .protocol = QStringLiteral("http"),
-        .createdAt = created,
-        .updatedAt = created,
-    });
+    return SavedEquipmentBuilder(id)
+        .customName(name)
+        .mac(QStringLiteral("00:1E:C0:00:00:") + id.right(2).rightJustified(2, u'0'))
+        .port(port)
+        .groupId(groupId)
+        .build();
 }
 
 template <typename T> T *visibleNamed(QWidget *root, const QString &name) {
@@ -154,6 +146,14 @@ inline ModalLayer *openDialog(QWidget *root) {
         if (layer->isVisible())
             return layer;
     return nullptr;
+}
+
+// The name a screen reader reads for the open dialog: its title.
+inline QString spokenDialogTitle(QWidget *root) {
+    ModalLayer *layer = openDialog(root);
+    const QList<QAccessibleInterface *> dialogs =
+        layer ? accessibleElements(layer, QAccessible::Dialog) : QList<QAccessibleInterface *>();
+    return dialogs.size() == 1 ? dialogs.first()->text(QAccessible::Name) : QString();
 }
 
 inline void click(QWidget *widget) {

@@ -73,6 +73,8 @@ class TestSavedDevicesTab : public QObject {
     QModelIndex row(const QString &name) { return rowNamed(screen.get(), name); }
     QModelIndex card(const QString &name) { return groupNamed(screen.get(), name); }
     QString spoken(const QString &name) { return spokenName(view(), row(name)); }
+    // Whether the controller checks the devices every period, as its property tells.
+    bool monitoring() const { return controller->property("monitoring").toBool(); }
     QStringList rowNames(const QString &group) {
         return saved_tab_fixture::rowNames(screen.get(), group);
     }
@@ -393,8 +395,7 @@ private Q_SLOTS:
 
         chooseFromGroupMenu("Rack", QStringLiteral("Excluir Grupo"));
         QTRY_VERIFY(openDialog(screen.get()));
-        QCOMPARE(openDialog(screen.get())->card()->accessibleName(),
-                 QStringLiteral("Excluir \"Rack\"?"));
+        QCOMPARE(spokenDialogTitle(screen.get()), QStringLiteral("Excluir \"Rack\"?"));
         click(inDialog<QPushButton>(QStringLiteral("Excluir Grupo e Dispositivos")));
 
         QTRY_VERIFY(!card("Rack").isValid());
@@ -539,16 +540,16 @@ private Q_SLOTS:
     void monitoringFollowsThePage() {
         QFETCH(bool, controllerFirst);
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1")}, controllerFirst);
-        QCOMPARE(controller->isAutoPingActive(), controllerFirst);
+        QCOMPARE(monitoring(), controllerFirst);
 
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QTRY_VERIFY(!card("Geral").isValid());
-        QVERIFY(!controller->isAutoPingActive());
+        QVERIFY(!monitoring());
         clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
         QTRY_VERIFY(card("Geral").isValid());
-        QVERIFY(controller->isAutoPingActive());
+        QVERIFY(monitoring());
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
-        QTRY_VERIFY(!controller->isAutoPingActive());
+        QTRY_VERIFY(!monitoring());
     }
 
     void groupFoldsFromTheKeyboard() {

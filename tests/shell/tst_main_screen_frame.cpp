@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zelk;
@@ -38,11 +40,49 @@ QList<QImage> pictureOfBothTabs(MainScreen &screen) {
     return pictures;
 }
 
-QPushButton *buttonNamed(QWidget *root, const QString &name) {
-    for (auto *button : root->findChildren<QPushButton *>())
-        if (button->accessibleName() == name && button->isVisible())
-            return button;
+template <typename T> T *visibleNamed(QWidget *root, const QString &name) {
+    for (T *widget : root->findChildren<T *>())
+        if (widget->accessibleName() == name && widget->isVisible())
+            return widget;
     return nullptr;
+}
+
+QPushButton *buttonNamed(QWidget *root, const QString &name) {
+    return visibleNamed<QPushButton>(root, name);
+}
+
+// The field that filters the discovered devices, while the discovery tab is shown.
+QLineEdit *deviceSearch(QWidget *root) {
+    return visibleNamed<QLineEdit>(root, QStringLiteral("Pesquisar"));
+}
+
+// The list of the tab shown: the discovered devices or the saved ones.
+QAbstractItemView *shownList(QWidget *root) {
+    for (auto *list : root->findChildren<QAbstractItemView *>())
+        if (list->isVisible() && !qobject_cast<QHeaderView *>(list))
+            return list;
+    return nullptr;
+}
+
+// Scrolls the list of each tab to its end, as a user might; a page built anew would show the
+// start of its list. Ends on the saved devices tab.
+void scrollBothListsToTheEnd(MainScreen &screen) {
+    for (int tab : {MainScreen::DiscoveryTab, MainScreen::SavedDevicesTab}) {
+        screen.showTab(tab);
+        QTRY_VERIFY(shownList(&screen));
+        QScrollBar *scrollBar = shownList(&screen)->verticalScrollBar();
+        QTRY_VERIFY(scrollBar->maximum() > 0);
+        scrollBar->setValue(scrollBar->maximum());
+    }
+}
+
+// Whether the list of the tab is still scrolled to its end.
+bool listStillAtItsEnd(MainScreen &screen, int tab) {
+    screen.showTab(tab);
+    QCoreApplication::processEvents();
+    QAbstractItemView *list = shownList(&screen);
+    return list && list->verticalScrollBar()->maximum() > 0 &&
+           list->verticalScrollBar()->value() == list->verticalScrollBar()->maximum();
 }
 
 } // namespace
@@ -52,9 +92,6 @@ class TestMainScreenFrame : public QObject {
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<MainScreen> screen;
     std::shared_ptr<FakeDeviceRepository> repository;
-
-    // The page the body shows.
-    QWidget *shownPage() { return screen->findChild<QStackedWidget *>()->currentWidget(); }
 
 private Q_SLOTS:
     void init() {
@@ -74,20 +111,24 @@ private Q_SLOTS:
     }
 
     void clickingTheActiveTabChangesNothing() {
-        QWidget *discoveryPage = shownPage();
+        QVERIFY(deviceSearch(screen.get()));
+        QTest::keyClicks(deviceSearch(screen.get()), QStringLiteral("zelk"));
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QCoreApplication::processEvents();
-        QCOMPARE(screen->currentTab(), 0);
-        QCOMPARE(shownPage(), discoveryPage);
+        QCOMPARE(selectedTab(screen.get()), QStringLiteral("Encontrar Dispositivos"));
+        QVERIFY(deviceSearch(screen.get()));
+        QCOMPARE(deviceSearch(screen.get())->text(), QStringLiteral("zelk"));
 
         clickTab(screen.get(), QStringLiteral("Meus Dispositivos"));
-        QCOMPARE(screen->currentTab(), 1);
-        QTRY_VERIFY(shownPage() != discoveryPage);
-        QCOMPARE(screen->findChild<TabSwitcher *>()->currentIndex(), 1);
+        QCOMPARE(selectedTab(screen.get()), QStringLiteral("Meus Dispositivos"));
+        QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Novo Grupo")));
+        QVERIFY(!deviceSearch(screen.get()));
 
-        // The discovery page is kept, not rebuilt, while the other tab is shown.
+        // The discovery page is kept, not rebuilt, while the other tab is shown: what was typed
+        // in it is still there.
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
-        QCOMPARE(shownPage(), discoveryPage);
+        QTRY_VERIFY(deviceSearch(screen.get()));
+        QCOMPARE(deviceSearch(screen.get())->text(), QStringLiteral("zelk"));
     }
 
     void themeSwitchKeepsTheTabAndSwapsItsTooltip() {
@@ -96,7 +137,7 @@ private Q_SLOTS:
         QTest::mouseClick(buttonNamed(screen.get(), QStringLiteral("Modo Claro")), Qt::LeftButton);
         QTRY_VERIFY(buttonNamed(screen.get(), QStringLiteral("Modo Escuro")));
         QCOMPARE(env->context().theme().isDarkMode(), false);
-        QCOMPARE(screen->currentTab(), 1);
+        QCOMPARE(selectedTab(screen.get()), QStringLiteral("Meus Dispositivos"));
         QCOMPARE(buttonNamed(screen.get(), QStringLiteral("Modo Escuro"))->toolTip(),
                  QStringLiteral("Modo Escuro"));
     }
@@ -117,33 +158,40 @@ private Q_SLOTS:
         switchTheme(from);
         auto &equipment = env->context().equipments();
         QVERIFY(QCoro::waitFor(equipment.addGroup(QStringLiteral("Rack <b>A</b>"))));
-        QVERIFY(QCoro::waitFor(
-            equipment.addManualEquipment(QStringLiteral("Nobreak"), equipment.groups().first().id(),
-                                         QStringLiteral("127.0.0.1"), QStringLiteral("9"))));
+        // More than the list shows at once, so that it scrolls.
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(QCoro::waitFor(equipment.addManualEquipment(
+                QStringLiteral("Nobreak %1").arg(i), equipment.groups().first().id(),
+                QStringLiteral("127.0.0.1"), QStringLiteral("9"))));
         auto &devices = env->context().devices();
         QCoro::waitFor(devices.startDiscovery());
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 20; ++i)
             repository->publish(Device(
-                QStringLiteral("zelk-%1").arg(i), QStringLiteral("AA:BB:CC:00:00:0%1").arg(i),
+                QStringLiteral("zelk-%1").arg(i),
+                QStringLiteral("AA:BB:CC:00:00:%1").arg(i, 2, 16, QLatin1Char('0')),
                 QStringLiteral("10.0.0.%1").arg(i % 2 + 1), QStringLiteral("0%1").arg(i + 101),
                 QStringLiteral("80"), QStringLiteral("1.2"), QStringLiteral("B")));
-        QTRY_COMPARE(devices.foundCount(), 3);
+        QTRY_COMPARE(devices.foundCount(), 20);
 
         MainScreen switched(env->context());
         switched.resize(1000, 600);
         switched.show();
         QVERIFY(QTest::qWaitForWindowExposed(&switched));
+        scrollBothListsToTheEnd(switched);
         pictureOfBothTabs(switched);
-        QWidget *pageBefore = switched.findChild<QStackedWidget *>()->currentWidget();
         switchTheme(to);
+        QCOMPARE(selectedTab(&switched), QStringLiteral("Meus Dispositivos"));
         const QList<QImage> restyled = pictureOfBothTabs(switched);
-        QCOMPARE(switched.findChild<QStackedWidget *>()->currentWidget(), pageBefore);
+        // Restyled, not built anew: both lists are where the user left them.
+        QVERIFY(listStillAtItsEnd(switched, MainScreen::DiscoveryTab));
+        QVERIFY(listStillAtItsEnd(switched, MainScreen::SavedDevicesTab));
         switched.hide();
 
         MainScreen built(env->context());
         built.resize(1000, 600);
         built.show();
         QVERIFY(QTest::qWaitForWindowExposed(&built));
+        scrollBothListsToTheEnd(built);
         const QList<QImage> fresh = pictureOfBothTabs(built);
         for (int tab = 0; tab < 2; ++tab) {
             if (restyled[tab] != fresh[tab]) {

@@ -1,3 +1,4 @@
+#include "accessible_elements.h"
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
@@ -126,8 +127,10 @@ private Q_SLOTS:
     void aScreenReaderSeesAModalDialogNamedByItsTitle() {
         Scene scene;
         scene.open(QStringLiteral("Editar Fonte"));
-        QAccessibleInterface *card = QAccessible::queryAccessibleInterface(scene.layer->card());
-        QVERIFY(card);
+        const QList<QAccessibleInterface *> dialogs =
+            accessibleElements(scene.layer, QAccessible::Dialog);
+        QCOMPARE(dialogs.size(), 1);
+        QAccessibleInterface *card = dialogs.first();
         QCOMPARE(card->role(), QAccessible::Dialog);
         QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Editar Fonte"));
         QVERIFY(card->state().modal);

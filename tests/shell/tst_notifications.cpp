@@ -1,16 +1,47 @@
+#include "accessible_elements.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/shell/snackbar_queue.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
 
 namespace {
+
 constexpr SnackbarWidget::Timing quick{60, 250};
+
+// The notifications on screen, as a screen reader finds them: the window's alert messages.
+QList<QAccessibleInterface *> alertsIn(QWidget *window) {
+    return accessibleElements(window, QAccessible::AlertMessage);
 }
+
+QStringList alertNames(QWidget *window) {
+    QStringList names;
+    for (QAccessibleInterface *alert : alertsIn(window))
+        names.append(alert->text(QAccessible::Name));
+    return names;
+}
+
+// The one notification on screen.
+SnackbarWidget *shownBox(QWidget *window) {
+    const QList<QAccessibleInterface *> alerts = alertsIn(window);
+    return alerts.size() == 1 ? qobject_cast<SnackbarWidget *>(alerts.first()->object()) : nullptr;
+}
+
+// The texts a notification shows, as a screen reader reads them.
+QStringList shownTexts(SnackbarWidget *box) {
+    QStringList texts;
+    QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(box);
+    for (int i = 0; i < alert->childCount(); ++i)
+        if (alert->child(i)->role() == QAccessible::StaticText)
+            texts.append(alert->child(i)->text(QAccessible::Name));
+    return texts;
+}
+
+} // namespace
 
 class TestNotifications : public QObject {
     Q_OBJECT
@@ -33,12 +64,13 @@ private Q_SLOTS:
         queue.show(QStringLiteral("Primeira"), QStringLiteral("a"), false);
         queue.show(QStringLiteral("Segunda"), QStringLiteral("b"), true);
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(queue.waiting(), 1);
+        QCOMPARE(alertNames(window.get()), QStringList{QStringLiteral("Primeira")});
         QTRY_COMPARE(shown.count(), 2);
         // The second waits for the first to be shown, slide out and go.
         QVERIFY(clock.elapsed() >= quick.shownMs + quick.slideMs);
         QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Segunda"));
-        QTRY_VERIFY(!queue.current());
+        QCOMPARE(alertNames(window.get()), QStringList{QStringLiteral("Segunda")});
+        QTRY_VERIFY(alertNames(window.get()).isEmpty());
     }
 
     void looksFollowTheKindAndTheTexts() {
@@ -47,11 +79,11 @@ private Q_SLOTS:
                    QStringLiteral("Não foi possível navegar para http://10.0.0.1:80 ") +
                        QString(200, QLatin1Char('x')),
                    true);
-        SnackbarWidget *box = queue.current();
+        SnackbarWidget *box = shownBox(window.get());
+        QVERIFY(box);
         QCOMPARE(box->background(), AppTheme::errorFill());
         QVERIFY(box->width() <= 380);
-        QCOMPARE(box->findChild<QLabel *>(QStringLiteral("snackbarTitle"))->text(),
-                 QStringLiteral("Erro ao Abrir"));
+        QCOMPARE(shownTexts(box).value(0), QStringLiteral("Erro ao Abrir"));
         QTRY_COMPARE(box->y(), window->height() - 24 - box->height());
         QCOMPARE(box->x(), (window->width() - box->width()) / 2);
 
@@ -62,7 +94,8 @@ private Q_SLOTS:
     void swipeDownDismissesOnlyOnceFullyIn() {
         SnackbarQueue queue(window.get(), {200, 5000});
         queue.show(QStringLiteral("Sucesso"), QStringLiteral("ok"), false);
-        QPointer<SnackbarWidget> box = queue.current();
+        QPointer<SnackbarWidget> box = shownBox(window.get());
+        QVERIFY(box);
         QSignalSpy finished(box.data(), &SnackbarWidget::finished);
 
         auto swipe = [&box] {
@@ -72,8 +105,19 @@ private Q_SLOTS:
         };
         swipe(); // still sliding in
         QCOMPARE(finished.count(), 0);
-        QTest::qWait(300);
-        swipe();
+        // Swiped again and again until one takes: that one came once the box was in its place.
+        const QPoint resting((window->width() - box->width()) / 2,
+                             window->height() - 24 - box->height());
+        QPoint swipedAt;
+        const auto swipeUntilGone = [&] {
+            if (finished.count() == 0) {
+                swipedAt = box->pos();
+                swipe();
+            }
+            return finished.count() > 0;
+        };
+        QTRY_VERIFY(swipeUntilGone());
+        QCOMPARE(swipedAt, resting);
         QCOMPARE(finished.count(), 1);
         QTRY_VERIFY(!box);
     }

@@ -1,5 +1,7 @@
 #include "interrupted_saves.h"
 
+#include "saved_equipment_builder.h"
+
 #include "core/data/datasources/equipment_storage_datasource.h"
 #include "core/data/datasources/record_list_text.h"
 #include "platform/preferences_file.h"
@@ -29,23 +31,17 @@ QByteArray equipmentList() {
     QList<SavedEquipment> equipments;
     equipments.reserve(InterruptedSaves::equipmentCount);
     for (int i = 0; i < InterruptedSaves::equipmentCount; ++i)
-        equipments.append(SavedEquipment({
-            .id = QString::number(1'718'000'000'000LL + i),
-            .customName = QStringLiteral("Equipamento %1").arg(i),
-            .host = QStringLiteral("ZELK-%1").arg(i),
-            .mac = QStringLiteral("A4:C1:38:%1:%2")
-                       .arg(i / 256, 2, 16, QLatin1Char('0'))
-                       .arg(i % 256, 2, 16, QLatin1Char('0')),
-            .ip = QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250 + 1),
-            .port = QStringLiteral("80"),
-            .firmware = QStringLiteral("3.1.0"),
-            .hardware = QStringLiteral("HW 2.1"),
-            .model = QStringLiteral("0042"),
-            .groupId = QStringLiteral("1"),
-            .protocol = QStringLiteral("http"),
-            .createdAt = createdAt,
-            .updatedAt = createdAt,
-        }));
+        equipments.append(SavedEquipmentBuilder(QString::number(1'718'000'000'000LL + i))
+                              .customName(QStringLiteral("Equipamento %1").arg(i))
+                              .host(QStringLiteral("ZELK-%1").arg(i))
+                              .mac(QStringLiteral("A4:C1:38:%1:%2")
+                                       .arg(i / 256, 2, 16, QLatin1Char('0'))
+                                       .arg(i % 256, 2, 16, QLatin1Char('0')))
+                              .ip(QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250 + 1))
+                              .hardware(QStringLiteral("HW 2.1"))
+                              .groupId(QStringLiteral("1"))
+                              .createdAt(createdAt)
+                              .build());
     return record_list_text::encodeEquipments(equipments);
 }
 

@@ -14,8 +14,6 @@ public:
     CounterCard(const QString &iconName, const QColor &accent, const QString &caption,
                 QWidget *parent = nullptr);
 
-    const QString &caption() const { return m_caption; }
-    int value() const { return m_value; }
     void setValue(int value);
 
     QSize sizeHint() const override;

@@ -18,7 +18,6 @@ public:
     // Opens card over the window that holds anchor and returns the layer.
     static ModalLayer *open(QWidget *anchor, QWidget *card);
 
-    QWidget *card() const { return m_card; }
     // The button that Enter presses when the focus is not on another button.
     void setDefaultButton(QPushButton *button);
     // Puts the focus on the first control of the card that takes it (a text field before a button).

@@ -25,7 +25,6 @@ class DiscoveryPage : public QWidget {
 public:
     DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidget *parent = nullptr);
 
-    DiscoveryControlBar *controlBar() const { return m_controlBar; }
     DeviceTablePanel *tablePanel() const { return m_tablePanel; }
 
 private:

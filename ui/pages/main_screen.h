@@ -29,8 +29,7 @@ public:
 
     enum Tab { DiscoveryTab = 0, SavedDevicesTab = 1 };
 
-    // The tab shown; never stored, so each start shows the discovery tab.
-    int currentTab() const { return m_currentTab; }
+    // Shows a tab; the tab shown is never stored, so each start shows the discovery tab.
     void showTab(int tab);
 
     WebPageOpener &webPages() { return m_webPages; }

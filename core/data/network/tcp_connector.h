@@ -32,7 +32,6 @@ public:
     // Closes the attempt without reporting it; false when it is not pending.
     bool cancel(quint64 ticket);
     bool isPending(quint64 ticket) const { return m_pending.contains(ticket); }
-    qsizetype pendingCount() const { return m_pending.size(); }
 
 private:
     struct Pending {

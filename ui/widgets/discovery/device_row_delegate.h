@@ -46,12 +46,12 @@ public:
 
     // Where the "Mais Ações" button sits in the action cell.
     static QRect actionButtonRect(const QRect &actionCell);
+
+private:
     // Where the MAC or IP warning chip sits in its cell; empty when the row has none. The IP
     // cell's chip is the conflict chip, or the wrong-subnet chip when there is no conflict.
     QRect macChipRect(const QRect &cell, const QModelIndex &index) const;
     QRect ipChipRect(const QRect &cell, const QModelIndex &index) const;
-
-private:
     QRect contentRect(const QRect &cell, int column) const;
     QRect chipRect(const QRect &content, const QString &text) const;
     void paintCell(QPainter *painter, const QStyleOptionViewItem &option,

@@ -29,7 +29,6 @@ public:
 
     DeviceTableView *table() const { return m_table; }
     QPushButton *clearButton() const { return m_clear; }
-    QLineEdit *searchField() const { return m_search; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *otherNetworkButton() const { return m_otherNetwork; }
     // Shows the table (as a search does) and gives it the keyboard focus.

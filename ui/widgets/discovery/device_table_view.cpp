@@ -124,11 +124,6 @@ bool DeviceTableView::isActionButtonHighlighted(const QModelIndex &index) const 
     return hasFocus() && index == currentIndex();
 }
 
-QPoint DeviceTableView::actionButtonCentre(int row) const {
-    const QModelIndex cell = model()->index(row, DeviceListModel::ActionsColumn);
-    return DeviceRowDelegate::actionButtonRect(visualRect(cell)).center();
-}
-
 bool DeviceTableView::onActionButton(const QModelIndex &index, const QPoint &pos) const {
     return index.column() == DeviceListModel::ActionsColumn &&
            DeviceRowDelegate::actionButtonRect(visualRect(index)).contains(pos);

@@ -31,8 +31,6 @@ public:
     // Whether the "Mais Ações" button of this cell is drawn highlighted (pointer over it, or
     // the current cell while the table has the keyboard focus).
     bool isActionButtonHighlighted(const QModelIndex &index) const;
-    // The centre of the row's "Mais Ações" button, in viewport coordinates.
-    QPoint actionButtonCentre(int row) const;
     Device deviceAt(const QModelIndex &index) const;
     // The selected rows' devices in the order shown, or the current row's when none is selected.
     QList<Device> selectedDevices() const;

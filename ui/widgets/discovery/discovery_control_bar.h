@@ -25,9 +25,6 @@ public:
     explicit DiscoveryControlBar(DeviceController &controller, QWidget *parent = nullptr);
 
     SearchButton *searchButton() const { return m_search; }
-    CategoryFilterButton *filterButton() const { return m_filter; }
-    // Whether the warnings stand on a line of their own.
-    bool warningsWrapped() const { return m_warningsWrapped; }
 
     // One line, or two when the warnings go below.
     int heightForWidth(int width) const override;

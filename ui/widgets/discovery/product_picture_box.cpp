@@ -61,12 +61,10 @@ QCoro::Task<> ProductPictureBox::fetch(QUrl pictureUrl, ProductPictureLoader &lo
 }
 
 void ProductPictureBox::showResult(const QImage &picture) {
-    m_loading = false;
     m_picture = picture;
     m_spinner->hide();
     m_fallback->setVisible(picture.isNull());
     update();
-    Q_EMIT settled();
 }
 
 void ProductPictureBox::paintEvent(QPaintEvent *) {

@@ -21,12 +21,6 @@ public:
 
     ProductPictureBox(QUrl pictureUrl, ProductPictureLoader &loader, QWidget *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    bool hasPicture() const { return !m_picture.isNull(); }
-
-Q_SIGNALS:
-    void settled();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -37,7 +31,6 @@ private:
     QWidget *const m_spinner;
     QWidget *const m_fallback;
     QImage m_picture;
-    bool m_loading = true;
 };
 
 } // namespace zelk

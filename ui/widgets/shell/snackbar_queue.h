@@ -17,9 +17,6 @@ public:
 
     void show(QString title, QString message, bool isError) override;
 
-    SnackbarWidget *current() const { return m_current; }
-    qsizetype waiting() const { return m_waiting.size(); }
-
 Q_SIGNALS:
     void shown(const QString &title);
 
