@@ -4,6 +4,7 @@
 #include "core/discovery/device_list_exporter.h"
 #include "core/models/device_filter_proxy_model.h"
 #include "ui/kit/buttons.h"
+#include "ui/kit/clear_button_on_first_use.h"
 #include "ui/kit/clipped_card.h"
 #include "ui/kit/form_inputs.h"
 #include "ui/kit/popup_menu.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -24,19 +24,6 @@ namespace zelk {
 namespace {
 constexpr int spaceAroundClearLine = 10;
 constexpr int searchFieldWidth = 320;
-
-// Names the field's own clear button for screen readers and in its tooltip. The name goes on
-// the button's action too, which hands its texts to the button again whenever it shows or hides.
-void nameClearButton(QLineEdit *field, const QString &name) {
-    for (QToolButton *button : field->findChildren<QToolButton *>()) {
-        button->setAccessibleName(name);
-        if (QAction *action = button->defaultAction()) {
-            action->setText(name);
-            action->setToolTip(name);
-        }
-    }
-}
-
 } // namespace
 
 DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
@@ -60,8 +47,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExpor
     clearLine->setContentsMargins(0, 0, 0, 0);
     m_search->setObjectName(QStringLiteral("deviceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar por host, MAC, IP ou modelo"));
-    m_search->setClearButtonEnabled(true);
-    nameClearButton(m_search, QStringLiteral("Limpar pesquisa"));
+    ClearButtonOnFirstUse::attach(m_search, QStringLiteral("Limpar pesquisa"));
     m_search->setMaximumWidth(searchFieldWidth);
     m_export->setObjectName(QStringLiteral("exportList"));
     clearLine->addWidget(m_search, 1);
