@@ -4,6 +4,7 @@
 //  - wake-ups (context switches) and CPU time while it sits idle on the discovery tab.
 // The same first frame and memory are taken of an empty Qt window of the same size (the program
 // startup-empty-window beside this one), and the ratios printed.
+// Also prints the machine's load averages before and after the runs.
 // Usage: startup-bench PROGRAM [RUNS]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -112,6 +113,16 @@ double cpuSeconds(pid_t pid) {
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The machine's load averages (1, 5 and 15 minutes): figures taken on a busy machine say little.
+std::string loadAverages() {
+    std::ifstream loadavg("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    loadavg >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
 template <typename T> double median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
     return double(values[values.size() / 2]);
@@ -185,6 +196,7 @@ int main(int argc, char **argv) {
     const std::string floor =
         (std::filesystem::path(argv[0]).parent_path() / "startup-empty-window").string();
 
+    const std::string loadBefore = loadAverages();
     std::vector<double> frames, floorFrames;
     std::vector<long> memory, floorMemory;
     Run last;
@@ -208,9 +220,11 @@ int main(int argc, char **argv) {
     std::printf("empty window of the same size: %.1f ms; ratio %.2f (target <= 1.5)\n", floorFrame,
                 frame / floorFrame);
     std::printf("resident memory after start: %.1f MB (target < 80 MB)\n", rss);
-    std::printf("empty window: %.1f MB; ratio %.2f (target <= 1.5)\n", floorRss, rss / floorRss);
+    std::printf("empty window: %.1f MB; ratio %.2f (target <= 1.3)\n", floorRss, rss / floorRss);
     std::printf("idle on the discovery tab for 5 s: %ld wake-ups, %.1f ms CPU (target: none)\n",
                 last.idleWakeups, last.idleCpuMs);
+    std::printf("load averages before and after: %s, %s\n", loadBefore.c_str(),
+                loadAverages().c_str());
 
     XCloseDisplay(display);
     kill(xvfb, SIGTERM);

@@ -115,6 +115,18 @@ private Q_SLOTS:
         QCOMPARE(tab->controller().foundCount(), 0);
     }
 
+    // The table is made when the first devices come, after the rest of the tab: it still
+    // follows the search button.
+    void tabGoesFromTheSearchButtonToTheTable() {
+        tab->receive({device(u"a"_s, u"01"_s, u"10.0.0.1"_s)});
+        SearchButton *search = tab->controlBar()->searchButton();
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tab->table());
+        QTest::keyClick(tab->table(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), search);
+    }
+
     void enterAndSpaceOpenTheDevicePage_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResource>
 
 namespace zelk {
 
@@ -13,13 +14,23 @@ QString &family() {
 }
 } // namespace
 
+// The font is stored uncompressed in the library, so it is handed over where it lies instead of
+// being copied. The system's fonts are read first: a copy of the same family that the system
+// holds (a WOFF2 one, say, which has to be unpacked before use) would otherwise be registered
+// after the embedded one and be used in its place.
 void material_icon::loadFont() {
     static bool loaded = false;
     if (loaded)
         return;
     loaded = true;
-    const int id =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    QFontDatabase::families();
+    const QResource resource(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    const QByteArray data =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                      qsizetype(resource.size()))
+            : resource.uncompressedData();
+    const int id = QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.isEmpty())
         family() = families.first();

@@ -28,6 +28,20 @@ void ThemedLabel::paintEvent(QPaintEvent *) {
     painter.drawText(contentsRect(), flags, text());
 }
 
+int ThemedLabel::heightForWidth(int width) const {
+    constexpr qsizetype mostWidthsKept = 16;
+    LayoutInput input{text(), font(), contentsMargins(), margin(), indent(), wordWrap()};
+    if (!(input == m_heightsInput) || m_heights.size() >= mostWidthsKept) {
+        m_heightsInput = std::move(input);
+        m_heights.clear();
+    }
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
+    const int height = QLabel::heightForWidth(width);
+    m_heights.insert(width, height);
+    return height;
+}
+
 QColor ThemedLabel::textColour(const AppTheme &theme) {
     return theme.text;
 }

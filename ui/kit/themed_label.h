@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QLabel>
+#include <QMargins>
 
 #include <functional>
 
@@ -29,11 +31,28 @@ public:
     static QColor secondaryTextColour(const AppTheme &theme);
     static QColor whiteColour(const AppTheme &theme);
 
+    // A wrapped label's height for a width, laid out once for each width: the layouts above a
+    // wrapped label ask for the same few widths hundreds of times while the window is set up.
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What a height depends on besides the width.
+    struct LayoutInput {
+        QString text;
+        QFont font;
+        QMargins contentsMargins;
+        int margin = 0;
+        int indent = 0;
+        bool wordWrap = false;
+        bool operator==(const LayoutInput &) const = default;
+    };
+
     ColourRole m_colour;
+    mutable LayoutInput m_heightsInput;
+    mutable QHash<int, int> m_heights;
 };
 
 } // namespace zelk

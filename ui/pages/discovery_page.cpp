@@ -32,7 +32,7 @@ DiscoveryPage::DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidg
     layout->addWidget(m_controlBar);
     layout->addSpacing(spaceBelowControlBar);
     layout->addWidget(m_tablePanel, 1);
-    setTabOrder(m_controlBar->searchButton(), m_tablePanel->table());
+    m_tablePanel->placeTableAfter(m_controlBar->searchButton());
 
     connect(m_controlBar, &DiscoveryControlBar::searchButtonDisabling, this,
             &DiscoveryPage::parkFocusOnTable);
@@ -46,27 +46,28 @@ DiscoveryPage::DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidg
 // Dialogs open over the table, which they name as their context.
 // The equipment controller is made when "Adicionar Dispositivo" is first chosen, not before.
 void DiscoveryPage::connectRequests(AppContext &context, WebPageOpener &webPages) {
-    DeviceTableView *table = m_tablePanel->table();
+    DeviceTablePanel *panel = m_tablePanel;
     connect(m_tablePanel, &DeviceTablePanel::webPageRequested, this,
-            [table, &webPages](const Device &device) {
+            [panel, &webPages](const Device &device) {
                 // The port text came from the network: only a plain http address of the
                 // device's IPv4 address goes on; for anything else no host can match, and the
                 // page says "Erro ao Abrir".
                 const QString host =
                     device_web_address::isOpenable(device) ? device.ip() : QString();
-                webPages.open(table, device.webUrl(), host);
+                webPages.open(panel->table(), device.webUrl(), host);
             });
     connect(m_tablePanel, &DeviceTablePanel::infoRequested, this,
-            [this, table, &context](const Device &device) {
-                DeviceInfoDialog::open(table, device, context.catalogue().modelNameOf(device),
-                                       pictures());
+            [this, panel, &context](const Device &device) {
+                DeviceInfoDialog::open(panel->table(), device,
+                                       context.catalogue().modelNameOf(device), pictures());
             });
     connect(m_tablePanel, &DeviceTablePanel::addRequested, this,
-            [table, &context](const Device &device) {
-                AddDiscoveredDialog::open(table, device, context.equipments(), context.notifier());
+            [panel, &context](const Device &device) {
+                AddDiscoveredDialog::open(panel->table(), device, context.equipments(),
+                                          context.notifier());
             });
-    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this, [table, &context] {
-        SubnetSearchDialog::open(table, context.devices().subnetSearch());
+    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this, [panel, &context] {
+        SubnetSearchDialog::open(panel->table(), context.devices().subnetSearch());
     });
 }
 

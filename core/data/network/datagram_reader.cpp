@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -93,13 +94,14 @@ DatagramReader::Batch DatagramReader::takeBatch(Batch &pending) {
 
 // Reads what the socket holds, up to one recvmmsg call; false when it held nothing more.
 bool DatagramReader::readAvailable(Batch &pending) {
-    static thread_local std::vector<char> buffers(slotCount * slotSize);
+    // Not zeroed: the system writes only what arrives, so the slots cost memory once used.
+    static thread_local const std::unique_ptr<char[]> buffers(new char[slotCount * slotSize]);
     static thread_local std::vector<char> controls(slotCount * controlSize);
     std::array<mmsghdr, slotCount> messages{};
     std::array<iovec, slotCount> vectors{};
     std::array<sockaddr_in, slotCount> senders{};
     for (int i = 0; i < slotCount; ++i) {
-        vectors[i] = {buffers.data() + i * slotSize, slotSize};
+        vectors[i] = {buffers.get() + i * slotSize, slotSize};
         msghdr &header = messages[i].msg_hdr;
         header.msg_iov = &vectors[i];
         header.msg_iovlen = 1;
@@ -113,7 +115,7 @@ bool DatagramReader::readAvailable(Batch &pending) {
         return false;
     for (int i = 0; i < received; ++i) {
         Datagram datagram;
-        datagram.payload = QByteArray(buffers.data() + i * slotSize, int(messages[i].msg_len));
+        datagram.payload = QByteArray(buffers.get() + i * slotSize, int(messages[i].msg_len));
         datagram.sender = QHostAddress(ntohl(senders[i].sin_addr.s_addr));
         datagram.senderPort = ntohs(senders[i].sin_port);
         datagram.interfaceIndex = interfaceOf(messages[i].msg_hdr);

@@ -6,6 +6,7 @@
 #include "core/discovery/device_list_exporter.h"
 #include "core/models/device_filter_proxy_model.h"
 #include "ui/kit/buttons.h"
+#include "ui/kit/clear_button_on_first_use.h"
 #include "ui/kit/clipped_card.h"
 #include "ui/kit/form_inputs.h"
 #include "ui/kit/popup_menu.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zelk {
@@ -26,33 +26,18 @@ namespace zelk {
 namespace {
 constexpr int spaceAroundClearLine = 10;
 constexpr int searchFieldWidth = 320;
-
-// Names the field's own clear button for screen readers and in its tooltip. The name goes on
-// the button's action too, which hands its texts to the button again whenever it shows or hides.
-void nameClearButton(QLineEdit *field, const QString &name) {
-    for (QToolButton *button : field->findChildren<QToolButton *>()) {
-        button->setAccessibleName(name);
-        if (QAction *action = button->defaultAction()) {
-            action->setText(name);
-            action->setToolTip(name);
-        }
-    }
-}
-
 } // namespace
 
 DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
                                    QWidget *parent)
     : QWidget(parent), m_controller(controller), m_exporter(exporter), m_card(new ClippedCard),
-      m_table(new DeviceTableView(exporter.listText())), m_emptyState(new DiscoveryEmptyState),
-      m_pages(new QStackedLayout), m_clear(new ClearTableButton),
+      m_emptyState(new DiscoveryEmptyState), m_pages(new QStackedLayout),
+      m_clear(new ClearTableButton),
       m_search(form_inputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
       m_export(buttons::flat(QStringLiteral("Exportar lista"), buttons::Ink::Accent, true)),
       m_otherNetwork(buttons::flat(otherNetworkText, buttons::Ink::Accent, true)) {
     setObjectName(QStringLiteral("deviceTablePanel"));
     m_card->setObjectName(QStringLiteral("deviceTableCard"));
-    m_table->setModel(controller.shownDevices());
-    m_pages->addWidget(m_table);
     m_pages->addWidget(m_emptyState);
     auto *cardLayout = layouts::borderless(new QVBoxLayout(m_card));
     cardLayout->addLayout(m_pages);
@@ -61,8 +46,7 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExpor
     layouts::borderless(clearLine);
     m_search->setObjectName(QStringLiteral("deviceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar por host, MAC, IP ou modelo"));
-    m_search->setClearButtonEnabled(true);
-    nameClearButton(m_search, QStringLiteral("Limpar pesquisa"));
+    ClearButtonOnFirstUse::attach(m_search, QStringLiteral("Limpar pesquisa"));
     m_search->setMaximumWidth(searchFieldWidth);
     m_export->setObjectName(QStringLiteral("exportList"));
     clearLine->addWidget(m_search, 1);
@@ -90,8 +74,6 @@ DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExpor
             &DeviceTablePanel::updateShownPage);
     connect(&controller, &DeviceController::searchProblemChanged, this,
             &DeviceTablePanel::updateShownPage);
-    connect(m_table, &DeviceTableView::webPageRequested, this, &DeviceTablePanel::webPageRequested);
-    connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller.clearDevices(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_controller.shownDevices()->setSearchText(text);
@@ -115,17 +97,39 @@ void DeviceTablePanel::updateShownPage() {
     else
         m_emptyState->setFilterActive(filterActive);
     const bool showTable = m_controller.shownDevices()->rowCount() > 0 || m_controller.isScanning();
-    QWidget *page = showTable ? static_cast<QWidget *>(m_table) : m_emptyState;
+    QWidget *page = showTable ? static_cast<QWidget *>(table()) : m_emptyState;
     if (m_pages->currentWidget() == page)
         return;
-    if (!showTable && m_table->hasFocus())
+    if (!showTable && m_table && m_table->hasFocus())
         Q_EMIT focusedTableHiding();
     m_pages->setCurrentWidget(page);
 }
 
+DeviceTableView *DeviceTablePanel::table() {
+    if (!m_table)
+        makeTable();
+    return m_table;
+}
+
+void DeviceTablePanel::makeTable() {
+    m_table = new DeviceTableView(m_exporter.listText());
+    m_table->setModel(m_controller.shownDevices());
+    m_pages->addWidget(m_table);
+    if (m_tableTabPredecessor)
+        setTabOrder(m_tableTabPredecessor, m_table);
+    connect(m_table, &DeviceTableView::webPageRequested, this, &DeviceTablePanel::webPageRequested);
+    connect(m_table, &DeviceTableView::actionMenuRequested, this, &DeviceTablePanel::showRowMenu);
+}
+
+void DeviceTablePanel::placeTableAfter(QWidget *predecessor) {
+    m_tableTabPredecessor = predecessor;
+    if (m_table)
+        setTabOrder(predecessor, m_table);
+}
+
 void DeviceTablePanel::focusTable() {
     updateShownPage();
-    m_table->setFocus(Qt::OtherFocusReason);
+    table()->setFocus(Qt::OtherFocusReason);
 }
 
 void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos) {
@@ -146,7 +150,7 @@ void DeviceTablePanel::showExportMenu() {
     const auto addFormat = [this, menu](const QString &text, DeviceListExporter::Format format) {
         QAction *action = menu->addItem(QStringLiteral("file_download"), text);
         connect(action, &QAction::triggered, this,
-                [this, format] { m_exporter.exportDevices(m_table->shownDevices(), format); });
+                [this, format] { m_exporter.exportDevices(table()->shownDevices(), format); });
     };
     addFormat(QStringLiteral("Exportar como CSV"), DeviceListExporter::Format::Csv);
     addFormat(QStringLiteral("Exportar como JSON"), DeviceListExporter::Format::Json);

@@ -2,6 +2,7 @@
 
 #include "core/domain/entities/device.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -21,13 +22,19 @@ class DiscoveryEmptyState;
 // no search runs), and below it the search field, "Procurar em outra rede", "Exportar lista" and
 // "Limpar Tabela". It asks the page for what opens elsewhere: a row's web page, the information
 // and add-discovered dialogs of its menu, the routed search.
+//
+// The table is made when it is first shown or asked for: at start-up the card shows the empty
+// state, and the window comes up sooner without an item view that nobody sees yet.
 class DeviceTablePanel : public QWidget {
     Q_OBJECT
 public:
     DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
                      QWidget *parent = nullptr);
 
-    DeviceTableView *table() const { return m_table; }
+    // The table, made now if it was not made before.
+    DeviceTableView *table();
+    // Puts the table right after predecessor in the keyboard focus chain, now or once made.
+    void placeTableAfter(QWidget *predecessor);
     QPushButton *clearButton() const { return m_clear; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *otherNetworkButton() const { return m_otherNetwork; }
@@ -46,19 +53,21 @@ Q_SIGNALS:
 
 private:
     void updateShownPage();
+    void makeTable();
     void showRowMenu(const Device &device, const QPoint &globalPos);
     void showExportMenu();
 
     DeviceController &m_controller;
     DeviceListExporter &m_exporter;
     ClippedCard *const m_card;
-    DeviceTableView *const m_table;
     DiscoveryEmptyState *const m_emptyState;
     QStackedLayout *const m_pages;
     QPushButton *const m_clear;
     QLineEdit *const m_search;
     QPushButton *const m_export;
     QPushButton *const m_otherNetwork;
+    DeviceTableView *m_table = nullptr;
+    QPointer<QWidget> m_tableTabPredecessor;
 };
 
 } // namespace zelk

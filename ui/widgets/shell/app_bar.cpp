@@ -10,10 +10,23 @@
 #include "ui/widgets/shell/tab_switcher.h"
 
 #include <QGridLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 
 namespace zelk {
+
+namespace {
+
+// Read as the PNG it is: left to find the format itself, the reader would first load every
+// image format plug-in (and the libraries behind them) to ask each whether it reads PNG.
+QPixmap logoPicture() {
+    QImageReader reader(QStringLiteral(":/assets/logo.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
 
 AppBar::AppBar(ThemeController &themeController, QWidget *parent)
     : QWidget(parent), m_themeController(themeController), m_tabSwitcher(new TabSwitcher),
@@ -46,8 +59,7 @@ QWidget *AppBar::buildBrand() {
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
     logo->setAccessibleName(QStringLiteral("Logotipo Zelk"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo.png"))
-                        .scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(logoPicture().scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     logo->setFixedSize(44, 44);
     logo->setStyleSheet(
