@@ -1,8 +1,8 @@
 // Backup files: a file that imports is written back by the export, and that file imports as the
 // same groups and equipment.
 #include "core/domain/entities/record_format_error.h"
-#include "fuzz_checks.h"
 #include "core/equipment/backup_files.h"
+#include "fuzz_checks.h"
 
 #include <cstdint>
 

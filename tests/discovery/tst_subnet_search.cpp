@@ -1,7 +1,7 @@
+#include "core/discovery/subnet_search.h"
 #include "core/domain/entities/discovery_failure.h"
 #include "core/domain/entities/subnet_range.h"
 #include "fake_device_repository.h"
-#include "core/discovery/subnet_search.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>

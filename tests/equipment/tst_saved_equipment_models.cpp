@@ -1,8 +1,8 @@
-#include "equipment_fixtures.h"
 #include "core/models/check_status_text.h"
 #include "core/models/equipment_group_list_model.h"
 #include "core/models/grouped_equipment_model.h"
 #include "core/models/saved_equipment_list_model.h"
+#include "equipment_fixtures.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

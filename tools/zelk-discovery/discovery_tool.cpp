@@ -122,7 +122,7 @@ void discovery_tool::writeResult(const CommandLine &line, const QString &text) {
     const QByteArray bytes = text.toUtf8();
     try {
         platform::atomic_file::write(line.outputFile,
-                                    [&bytes](QIODevice &file) { file.write(bytes); });
+                                     [&bytes](QIODevice &file) { file.write(bytes); });
     } catch (const std::runtime_error &error) {
         throw ToolError(QStringLiteral("não foi possível escrever %1: %2")
                             .arg(line.outputFile, QString::fromUtf8(error.what())));

@@ -1,12 +1,12 @@
 #include "ui/widgets/discovery/discovery_control_bar.h"
 
-#include "ui/theme/app_theme.h"
 #include "core/controllers/device_controller.h"
+#include "ui/kit/counter_card.h"
+#include "ui/kit/popup_menu.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/discovery/category_filter_button.h"
 #include "ui/widgets/discovery/search_button.h"
 #include "ui/widgets/discovery/warning_indicator.h"
-#include "ui/kit/counter_card.h"
-#include "ui/kit/popup_menu.h"
 
 #include <QAction>
 #include <QEvent>
