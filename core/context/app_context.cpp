@@ -1,6 +1,7 @@
 #include "core/context/app_context.h"
 
 #include "core/context/saved_discovery_link.h"
+#include "core/controllers/background_monitoring_controller.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/theme_controller.h"
 #include "core/data/datasources/device_udp_datasource_impl.h"
@@ -15,7 +16,12 @@ AppContext::AppContext(platform::PlatformServices services, Notifier &notifier)
 AppContext::AppContext(platform::PlatformServices services, Notifier &notifier, Options options)
     : m_services(std::move(services)), m_notifier(notifier), m_options(std::move(options)),
       m_deviceListExporter(m_catalogue, *m_services.fileDialogs, notifier),
-      m_theme(std::make_unique<ThemeController>(*m_services.preferences)) {}
+      m_theme(std::make_unique<ThemeController>(*m_services.preferences)),
+      m_backgroundMonitoring(
+          std::make_unique<BackgroundMonitoringController>(*m_services.preferences)) {
+    connect(m_backgroundMonitoring.get(), &BackgroundMonitoringController::inEffectChanged, this,
+            &AppContext::followBackgroundChoice);
+}
 
 // Members go in the reverse order of their declaration: the discovery side, which looks at the
 // equipment controller, before it.
@@ -41,8 +47,17 @@ MyEquipmentsController &AppContext::equipments() {
         return *m_equipments;
     m_equipments = std::make_unique<MyEquipmentsController>(
         *m_services.preferences, *m_services.fileDialogs, m_options.checkPeriod);
+    m_monitoringSchedule.attach(*m_equipments);
     Q_EMIT equipmentsMade(*m_equipments);
     return *m_equipments;
+}
+
+// Checking in the background needs the saved lists, whether or not the saved devices tab was
+// ever shown.
+void AppContext::followBackgroundChoice(bool inEffect) {
+    if (inEffect)
+        equipments();
+    m_monitoringSchedule.setInBackground(inEffect);
 }
 
 } // namespace zelk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllers/monitoring_schedule.h"
 #include "core/controllers/my_equipments_controller.h"
 #include "core/data/catalogue/product_catalogue.h"
 #include "core/discovery/device_list_exporter.h"
@@ -12,6 +13,7 @@
 
 namespace zelk {
 
+class BackgroundMonitoringController;
 class DeviceController;
 class DeviceRepository;
 class DeviceUdpDatasource;
@@ -22,9 +24,10 @@ class ThemeController;
 
 // What the program's parts are made from: the platform services the host handed over, the
 // product catalogue, the notifier of the screen, and the controllers. The theme controller is
-// made at once (it starts reading the stored choice); the discovery controller at the first
-// use of the discovery tab, and the equipment controller at the first use of the saved list
-// (either tab), since making it loads the saved lists.
+// made at once (it starts reading the stored choice), and so is the background monitoring
+// choice; the discovery controller at the first use of the discovery tab, and the equipment
+// controller at the first use of the saved list (either tab), or as soon as the background
+// choice is in effect, since making it loads the saved lists.
 class AppContext final : public QObject {
     Q_OBJECT
 public:
@@ -47,20 +50,27 @@ public:
     DeviceListExporter &deviceListExporter() { return m_deviceListExporter; }
 
     ThemeController &theme() { return *m_theme; }
+    BackgroundMonitoringController &backgroundMonitoring() { return *m_backgroundMonitoring; }
+    MonitoringSchedule &monitoringSchedule() { return m_monitoringSchedule; }
     DeviceController &devices();
     MyEquipmentsController &equipments();
+    bool hasEquipments() const { return m_equipments != nullptr; }
 
 Q_SIGNALS:
     // The equipment controller has just been made, before anyone uses it.
     void equipmentsMade(zelk::MyEquipmentsController &equipments);
 
 private:
+    void followBackgroundChoice(bool inEffect);
+
     platform::PlatformServices m_services;
     Notifier &m_notifier;
     const Options m_options;
     const ProductCatalogue m_catalogue;
     DeviceListExporter m_deviceListExporter;
     std::unique_ptr<ThemeController> m_theme;
+    std::unique_ptr<BackgroundMonitoringController> m_backgroundMonitoring;
+    MonitoringSchedule m_monitoringSchedule;
     std::unique_ptr<MyEquipmentsController> m_equipments;
     std::unique_ptr<DeviceUdpDatasource> m_datasource;
     std::shared_ptr<DeviceRepository> m_repository;

@@ -6,6 +6,7 @@
 #include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
 #include "core/notifications/preferences_notice.h"
+#include "ui/application/freedesktop_notifier.h"
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
 #include "ui/theme/app_theme.h"
@@ -15,14 +16,30 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace zelk {
 
+namespace {
+
+// The system tray of Qt and the notification service of the session bus (reached at the first
+// notification).
+BackgroundMonitoring::Desktop ownDesktop() {
+    return {&QSystemTrayIcon::isSystemTrayAvailable, std::make_shared<FreedesktopNotifier>()};
+}
+
+} // namespace
+
 MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
+    : MyApp(std::move(services), ownDesktop(), {}, parent) {}
+
+MyApp::MyApp(platform::PlatformServices services, BackgroundMonitoring::Desktop desktop,
+             AppContext::Options options, QWidget *parent)
     : QWidget(parent), m_notifications(new SnackbarQueue(this)),
-      m_context(std::make_unique<AppContext>(std::move(services), *m_notifications)) {
+      m_context(
+          std::make_unique<AppContext>(std::move(services), *m_notifications, std::move(options))) {
     setObjectName(QStringLiteral("myApp"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
 
@@ -36,6 +53,7 @@ MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
             [this](MyEquipmentsController &equipments) {
                 equipment_outcome_text::showEveryOutcomeOf(equipments, *m_notifications);
             });
+    m_backgroundMonitoring = new BackgroundMonitoring(*m_context, std::move(desktop), this);
     layout->addWidget(m_screen = new MainScreen(*m_context));
     // Once the root sits in the window, so the notification shows over it.
     QTimer::singleShot(0, this, [this] {
@@ -43,9 +61,16 @@ MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
     });
 }
 
-// The screen holds on to the context's controllers: it goes before them.
+// The screen and the tray icon hold on to the context's controllers: they go before them.
 MyApp::~MyApp() {
     delete m_screen;
+    delete m_backgroundMonitoring;
+}
+
+// Closing the window is watched once the root sits in it.
+void MyApp::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    m_backgroundMonitoring->watchWindow(window());
 }
 
 void MyApp::applyTheme(bool isDarkMode) {

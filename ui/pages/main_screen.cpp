@@ -29,7 +29,8 @@ constexpr int bodyPadding = 20;
 
 MainScreen::MainScreen(AppContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_webPages(context.urlOpener(), context.notifier()),
-      m_appBar(new AppBar(context.theme())), m_pages(new QStackedWidget) {
+      m_appBar(new AppBar(context.theme(), context.backgroundMonitoring())),
+      m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("mainScreen"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
@@ -42,12 +43,17 @@ MainScreen::MainScreen(AppContext &context, QWidget *parent)
     TabSwitcher *tabs = m_appBar->tabSwitcher();
     connect(tabs, &QTabBar::currentChanged, this, &MainScreen::showTab);
     connect(&context, &AppContext::equipmentsMade, this, &MainScreen::watchTabs);
+    // Made before the screen when the background choice was in effect at once.
+    if (context.hasEquipments())
+        watchTabs(context.equipments());
     showTab(DiscoveryTab);
 }
 
 void MainScreen::watchTabs(MyEquipmentsController &equipments) {
     connect(this, &MainScreen::currentTabChanged, &equipments,
-            [&equipments](int tab) { equipments.setMonitoring(tab == SavedDevicesTab); });
+            [&schedule = m_context.monitoringSchedule()](int tab) {
+                schedule.setSavedTabShown(tab == SavedDevicesTab);
+            });
 }
 
 // The change is told before a page is built: a controller the page makes does not see it.

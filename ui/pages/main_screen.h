@@ -18,10 +18,11 @@ class MyEquipmentsController;
 // Both are kept while the other one is shown.
 //
 // While the saved devices tab is shown the equipment controller monitors the equipment (a pass
-// at once, then one every check period). The controller watches the tab from the moment it is
-// made; the selection of the tab that makes it (its first showing, unless the add-discovered
-// dialog made it before) is not seen, so that showing starts no monitoring: the pass at the end
-// of loading is the only one until the tab is selected again.
+// at once, then one every check period), as the monitoring schedule decides (which, with the
+// background choice in effect, monitors whatever tab is shown). The controller watches the tab from
+// the moment it is made; the selection of the tab that makes it (its first showing, unless the
+// add-discovered dialog made it before) is not seen, so that showing starts no monitoring: the pass
+// at the end of loading is the only one until the tab is selected again.
 class MainScreen : public QWidget {
     Q_OBJECT
 public:

@@ -44,8 +44,12 @@ SavedDevicesPage::SavedDevicesPage(AppContext &context, WebPageOpener &webPages,
     layout->addWidget(m_emptyState, 1);
     connectActions();
     connectView();
+    // While the window is hidden in the tray the news goes to the desktop: shown in the window
+    // as well, a night's worth would queue up for whoever opens it.
     connect(m_controller, &MyEquipmentsController::reachabilityNews, this,
-            [&notifier = context.notifier()](const ReachabilityNews &news) {
+            [this, &notifier = context.notifier()](const ReachabilityNews &news) {
+                if (!window()->isVisible())
+                    return;
                 notifier.show(reachability_news_text::title(news),
                               reachability_news_text::message(news),
                               reachability_news_text::isError(news));

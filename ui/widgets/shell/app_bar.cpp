@@ -2,9 +2,11 @@
 
 #include "ui/kit/layouts.h"
 
+#include "core/controllers/background_monitoring_controller.h"
 #include "core/controllers/theme_controller.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/labels.h"
+#include "ui/kit/popup_menu.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/shell/tab_switcher.h"
@@ -28,12 +30,18 @@ QPixmap logoPicture() {
 
 } // namespace
 
-AppBar::AppBar(ThemeController &themeController, QWidget *parent)
-    : QWidget(parent), m_themeController(themeController), m_tabSwitcher(new TabSwitcher),
+AppBar::AppBar(ThemeController &themeController,
+               BackgroundMonitoringController &backgroundMonitoring, QWidget *parent)
+    : QWidget(parent), m_themeController(themeController),
+      m_backgroundMonitoring(backgroundMonitoring), m_tabSwitcher(new TabSwitcher),
+      m_settingsButton(buttons::icon(QStringLiteral("settings"), 24, buttons::Ink::Text,
+                                     QStringLiteral("Configurações"))),
       m_themeSwitch(buttons::icon(QStringLiteral("dark_mode"), 24, buttons::Ink::Text, QString())) {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(height);
 
+    m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    connect(m_settingsButton, &QPushButton::clicked, this, &AppBar::showSettingsMenu);
     m_themeSwitch->setObjectName(QStringLiteral("themeSwitch"));
     connect(m_themeSwitch, &QPushButton::clicked, this,
             [this] { m_themeController.toggleTheme(); });
@@ -48,7 +56,30 @@ AppBar::AppBar(ThemeController &themeController, QWidget *parent)
     layout->setColumnStretch(2, 1);
     layout->addWidget(buildBrand(), 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_tabSwitcher, 0, 1, Qt::AlignCenter);
-    layout->addWidget(m_themeSwitch, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(buildSwitches(), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QWidget *AppBar::buildSwitches() {
+    auto *switches = new QWidget;
+    auto *layout = layouts::borderless(new QHBoxLayout(switches));
+    layout->setSpacing(4);
+    layout->addWidget(m_settingsButton);
+    layout->addWidget(m_themeSwitch);
+    return switches;
+}
+
+void AppBar::showSettingsMenu() {
+    auto *menu = new PopupMenu(QStringLiteral("Configurações"), this);
+    menu->setObjectName(QStringLiteral("settingsMenu"));
+    QAction *background =
+        menu->addCheckItem(backgroundMonitoringText, m_backgroundMonitoring.isEnabled());
+    connect(background, &QAction::toggled, this,
+            [this](bool checked) { m_backgroundMonitoring.setEnabled(checked); });
+    if (!m_backgroundMonitoring.isAvailable()) {
+        background->setEnabled(false);
+        menu->addItem(QStringLiteral("info_outline"), noSystemTrayText)->setEnabled(false);
+    }
+    menu->popUpUnder(m_settingsButton);
 }
 
 QWidget *AppBar::buildBrand() {
