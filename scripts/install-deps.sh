@@ -9,7 +9,7 @@ packages=(
     fonts-material-design-icons-iconfont fonts-dejavu-core
     qt6-translations-l10n
     xvfb xdotool x11-utils libx11-dev imagemagick iproute2
-    at-spi2-core python3-pyatspi dbus-x11
+    at-spi2-core python3-pyatspi dbus-x11 dbus-daemon
     clang libclang-rt-14-dev
     prometheus prometheus-blackbox-exporter
     desktop-file-utils appstream lintian

@@ -129,7 +129,9 @@ void PopupMenu::paintEntry(QPainter &painter, QAction *action) {
     if (action->isCheckable())
         iconName = action->isChecked() ? QStringLiteral("check") : QString();
     if (!iconName.isEmpty()) {
-        const QColor iconColour = tone == Tone::Normal ? theme.accentText() : colour;
+        const QColor iconColour = !action->isEnabled()   ? theme.secondaryText
+                                  : tone == Tone::Normal ? theme.accentText()
+                                                         : colour;
         const QRect iconArea(area.left() + entryPaddingX, area.center().y() - iconSize / 2 + 1,
                              iconSize, iconSize);
         painter.drawPixmap(iconArea, material_icon::pixmap(iconName, iconSize, iconColour));
