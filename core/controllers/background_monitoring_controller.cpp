@@ -7,6 +7,8 @@ namespace zelk {
 BackgroundMonitoringController::BackgroundMonitoringController(
     platform::PreferencesStore &preferences, QObject *parent)
     : QObject(parent), m_preferences(preferences) {
+    connect(this, &BackgroundMonitoringController::enabledChanged, this,
+            &BackgroundMonitoringController::checkAvailabilityWhenEnabled);
     loadStoredChoice();
 }
 
@@ -21,8 +23,19 @@ void BackgroundMonitoringController::change(bool &flag, bool value,
         Q_EMIT inEffectChanged(isInEffect());
 }
 
-void BackgroundMonitoringController::setAvailable(bool available) {
+void BackgroundMonitoringController::setAvailabilityQuestion(std::function<bool()> question) {
+    m_availabilityQuestion = std::move(question);
+    checkAvailabilityWhenEnabled(m_enabled);
+}
+
+void BackgroundMonitoringController::checkAvailability() {
+    const bool available = m_availabilityQuestion && m_availabilityQuestion();
     change(m_available, available, &BackgroundMonitoringController::availableChanged);
+}
+
+void BackgroundMonitoringController::checkAvailabilityWhenEnabled(bool enabled) {
+    if (enabled)
+        checkAvailability();
 }
 
 QCoro::Task<> BackgroundMonitoringController::loadStoredChoice() {

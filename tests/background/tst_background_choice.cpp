@@ -44,19 +44,28 @@ private Q_SLOTS:
         QVERIFY(store.writtenKeys.isEmpty());
     }
 
-    // The choice is in effect only where there is a tray, whichever comes first.
+    // The choice is in effect only where there is a tray; the desktop is asked about its tray
+    // only when the choice is on or the settings are shown.
     void inEffectWithTheChoiceAndATray() {
         FakePreferencesStore store;
         BackgroundMonitoringController choice(store);
         QSignalSpy inEffect(&choice, &BackgroundMonitoringController::inEffectChanged);
+        bool tray = false;
+        int asked = 0;
+        choice.setAvailabilityQuestion([&] {
+            ++asked;
+            return tray;
+        });
+        QCOMPARE(asked, 0);
         QCoro::waitFor(choice.setEnabled(true));
         QCOMPARE(store.values.value(key), QVariant(true));
+        QCOMPARE(asked, 1);
         QVERIFY(!choice.isInEffect());
-        choice.setAvailable(true);
+        tray = true;
+        choice.checkAvailability();
         QVERIFY(choice.isInEffect());
         QCoro::waitFor(choice.setEnabled(false));
         QCOMPARE(store.values.value(key), QVariant(false));
-        choice.setAvailable(false);
         QCOMPARE(inEffect.size(), 2);
         QCOMPARE(inEffect.at(0).at(0).toBool(), true);
         QCOMPARE(inEffect.at(1).at(0).toBool(), false);

@@ -23,7 +23,7 @@ BackgroundMonitoring::BackgroundMonitoring(AppContext &context, Desktop desktop,
         listenTo(m_context.equipments());
     connect(&choice, &BackgroundMonitoringController::inEffectChanged, this,
             &BackgroundMonitoring::follow);
-    choice.setAvailable(m_desktop.hasSystemTray && m_desktop.hasSystemTray());
+    choice.setAvailabilityQuestion(m_desktop.hasSystemTray);
     follow(choice.isInEffect());
 }
 

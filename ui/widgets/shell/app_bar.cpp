@@ -69,6 +69,8 @@ QWidget *AppBar::buildSwitches() {
 }
 
 void AppBar::showSettingsMenu() {
+    // The desktop may have gained or lost its tray since.
+    m_backgroundMonitoring.checkAvailability();
     auto *menu = new PopupMenu(QStringLiteral("Configurações"), this);
     menu->setObjectName(QStringLiteral("settingsMenu"));
     QAction *background =
