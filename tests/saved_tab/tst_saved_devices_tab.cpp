@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowNames("Rack"), QStringList{"Filtro"});
         QCOMPARE(deviceCountText("Rack"), QStringLiteral("1 dispositivo(s)"));
 
-        clickAt(view()->viewport(), view()->activeAreaPoint(row("Filtro")));
+        clickAt(view()->viewport(), activePoint(view(), row("Filtro")));
         QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
     }
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
     void foldStateSurvivesATabSwitch() {
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g2")});
-        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        clickAt(view()->viewport(), activePoint(view(), card("Geral")));
         QTRY_VERIFY(!row("Fonte").isValid());
         QVERIFY(row("Inversor").isValid());
 
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QVERIFY(row("Inversor").isValid());
         QCOMPARE(deviceCountText("Geral"), QStringLiteral("1 dispositivo(s)"));
 
-        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        clickAt(view()->viewport(), activePoint(view(), card("Geral")));
         QTRY_VERIFY(row("Fonte").isValid());
     }
 
@@ -622,6 +622,16 @@ private Q_SLOTS:
         fonte->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
+        QTest::keyClick(openMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!openMenu());
+        // Or as the press of the row's one button, "Mais Ações".
+        QCOMPARE(fonte->childCount(), 1);
+        QAccessibleInterface *menuButton = fonte->child(0);
+        QCOMPARE(menuButton->role(), QAccessible::Button);
+        QCOMPARE(menuButton->text(QAccessible::Name), QStringLiteral("Mais Ações"));
+        menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(openMenu());
+        QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
 
         // "Remover" from the keyboard; the row that takes its place becomes the current one.
         QMenu *menu = openMenu();
@@ -651,7 +661,8 @@ private Q_SLOTS:
         QCOMPARE(accessibleRow(view(), card(name))->text(QAccessible::Name), name);
         QVERIFY(spoken(name).startsWith(name + QStringLiteral(", ")));
 
-        clickAt(view()->viewport(), view()->menuButtonCentre(card(name)));
+        clickAt(view()->viewport(),
+                buttonCentre(view(), card(name), QStringLiteral("Opções do Grupo")));
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Opções do grupo ") + name);
         QTest::keyClick(openMenu(), Qt::Key_Escape);

@@ -19,7 +19,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int groupDialogWidth = 350;
+constexpr int deleteGroupDialogWidth = 350;
 
 QCoro::Task<> deleteGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
                           QString groupId) {
@@ -52,8 +52,8 @@ DeleteGroupDialog::DeleteGroupDialog() {
 void DeleteGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
                              const QString &groupId, const QString &groupName) {
     const QString title = QStringLiteral("Excluir \"") + groupName + QStringLiteral("\"?");
-    auto *card = new DialogCard({}, ModalDialogs::elidedTitle(title, groupDialogWidth),
-                                new DeleteGroupDialog, groupDialogWidth);
+    auto *card = new DialogCard({}, ModalDialogs::elidedTitle(title, deleteGroupDialogWidth),
+                                new DeleteGroupDialog, deleteGroupDialogWidth);
     showTitleAsPlainText(card);
     auto *confirm =
         Buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());
