@@ -9,6 +9,7 @@
 #include "domain/entities/saved_equipment.h"
 #include "fake_preferences_store.h"
 #include "presentation/controllers/my_equipments_controller.h"
+#include "presentation/models/equipment_group_list_model.h"
 #include "state/registry.h"
 
 #include <QCoroTask>
@@ -57,6 +58,19 @@ startController(std::chrono::milliseconds checkPeriod = std::chrono::millisecond
     registry.lazyPut<MyEquipmentsController>(
         [checkPeriod] { return std::make_shared<MyEquipmentsController>(checkPeriod); });
     return registry.find<MyEquipmentsController>();
+}
+
+// Whether a group's card is open, as the saved devices page reads it from the model; nothing
+// when there is no such group.
+inline std::optional<bool> groupExpanded(MyEquipmentsController &controller,
+                                         const QString &groupId) {
+    QAbstractItemModel *groups = controller.groupedEquipmentModel();
+    for (int row = 0; row < groups->rowCount(); ++row) {
+        const QModelIndex group = groups->index(row, 0);
+        if (group.data(EquipmentGroupListModel::IdRole).toString() == groupId)
+            return group.data(EquipmentGroupListModel::ExpandedRole).toBool();
+    }
+    return std::nullopt;
 }
 
 namespace detail {

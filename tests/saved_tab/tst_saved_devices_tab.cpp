@@ -76,6 +76,10 @@ class TestSavedDevicesTab : public QObject {
     QModelIndex row(const QString &name) { return rowNamed(screen.get(), name); }
     QModelIndex card(const QString &name) { return groupNamed(screen.get(), name); }
     QString spoken(const QString &name) { return spokenName(view(), row(name)); }
+    // Whether a group's card is open, as the model tells the view.
+    bool expanded(const QString &groupName) {
+        return card(groupName).data(EquipmentGroupListModel::ExpandedRole).toBool();
+    }
     // Whether the controller checks the devices every period, as its property tells.
     bool monitoring() const { return controller->property("monitoring").toBool(); }
     QStringList rowNames(const QString &group) {
@@ -573,8 +577,8 @@ private Q_SLOTS:
         QTest::keyClick(view(), Qt::Key_Space);
         QTRY_VERIFY(!row("Fonte").isValid());
         QVERIFY(geral->state().collapsed && !geral->state().expanded);
-        QVERIFY(!controller->isGroupExpanded("g1"));
-        QVERIFY(controller->isGroupExpanded("g2"));
+        QVERIFY(!expanded("Geral"));
+        QVERIFY(expanded("Rack"));
 
         QTest::keyClick(view(), Qt::Key_Right);
         QTRY_VERIFY(row("Fonte").isValid());
@@ -588,7 +592,7 @@ private Q_SLOTS:
         QCOMPARE(view()->currentIndex(), row("Inversor"));
         QTest::keyClick(view(), Qt::Key_Left);
         QCOMPARE(view()->currentIndex(), card("Geral"));
-        QVERIFY(controller->isGroupExpanded("g1"));
+        QVERIFY(expanded("Geral"));
         QTest::keyClick(view(), Qt::Key_Up);
         QCOMPARE(view()->currentIndex(), card("Geral"));
     }
