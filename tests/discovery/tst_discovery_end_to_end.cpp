@@ -6,6 +6,7 @@
 #include "presentation/controllers/device_controller.h"
 #include "presentation/controllers/subnet_search.h"
 #include "presentation/models/device_list_model.h"
+#include "udp_test_support.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -195,7 +196,8 @@ void TestDiscoveryEndToEnd::namesTheProgramThatHoldsThePortAndBindsLater() {
 
     holder.reset();
     QVERIFY(side.search());
-    QVERIFY(side.datasource.isBound());
+    QCOMPARE(udp_test_support::socketsOfThisProcessBoundTo(DeviceUdpDatasourceImpl::discoveryPort),
+             1);
     QCOMPARE(side.controller.searchProblem(), SearchProblem::NoAnswer);
 }
 
