@@ -211,6 +211,14 @@ inline void clickPick(QListView *picks, const QString &name) {
     QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, picks->visualRect(pick).center());
 }
 
+// Whether a label under root shows exactly that text.
+inline bool showsText(QWidget *root, const QString &text) {
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&text](const QLabel *label) {
+        return label->isVisible() && label->text() == text;
+    });
+}
+
 // Whether every label under root that shows raw shows it as plain text; false when none does.
 inline bool showsAsPlainText(QWidget *root, const QString &raw) {
     bool found = false;

@@ -286,14 +286,14 @@ private Q_SLOTS:
         openTab({{"g1", "Rack"}}, {});
         QCoro::waitFor(controller->deleteGroup(QStringLiteral("g1")));
         QTRY_VERIFY(!card("Rack").isValid());
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+        QVERIFY(showsText(screen.get(), QStringLiteral("Nenhum dispositivo adicionado.")));
 
         click(button(QStringLiteral("Adicionar Dispositivo")));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QComboBox>(QStringLiteral("Grupo"))->currentText(),
                  QStringLiteral("Geral"));
         QTRY_VERIFY(card("Geral").isValid());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+        QVERIFY(!showsText(screen.get(), QStringLiteral("Nenhum dispositivo adicionado.")));
     }
 
     void editKeepsThePlaceAndStoresTheAddressForAnEmptyName() {
