@@ -73,6 +73,10 @@ class TestSavedDevicesTab : public QObject {
     QModelIndex row(const QString &name) { return rowNamed(screen.get(), name); }
     QModelIndex card(const QString &name) { return groupNamed(screen.get(), name); }
     QString spoken(const QString &name) { return spokenName(view(), row(name)); }
+    // Whether a group's card is open, as the model tells the view.
+    bool expanded(const QString &groupName) {
+        return card(groupName).data(EquipmentGroupListModel::ExpandedRole).toBool();
+    }
     // Whether the controller checks the devices every period, as its property tells.
     bool monitoring() const { return controller->property("monitoring").toBool(); }
     QStringList rowNames(const QString &group) {
@@ -188,7 +192,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowNames("Rack"), QStringList{"Filtro"});
         QCOMPARE(deviceCountText("Rack"), QStringLiteral("1 dispositivo(s)"));
 
-        clickAt(view()->viewport(), view()->activeAreaPoint(row("Filtro")));
+        clickAt(view()->viewport(), activePoint(view(), row("Filtro")));
         QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
     }
 
@@ -277,14 +281,14 @@ private Q_SLOTS:
         openTab({{"g1", "Rack"}}, {});
         QCoro::waitFor(controller->deleteGroup(QStringLiteral("g1")));
         QTRY_VERIFY(!card("Rack").isValid());
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+        QVERIFY(showsText(screen.get(), QStringLiteral("Nenhum dispositivo adicionado.")));
 
         click(button(QStringLiteral("Adicionar Dispositivo")));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QComboBox>(QStringLiteral("Grupo"))->currentText(),
                  QStringLiteral("Geral"));
         QTRY_VERIFY(card("Geral").isValid());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+        QVERIFY(!showsText(screen.get(), QStringLiteral("Nenhum dispositivo adicionado.")));
     }
 
     void editKeepsThePlaceAndStoresTheAddressForAnEmptyName() {
@@ -452,7 +456,7 @@ private Q_SLOTS:
     void foldStateSurvivesATabSwitch() {
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g2")});
-        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        clickAt(view()->viewport(), activePoint(view(), card("Geral")));
         QTRY_VERIFY(!row("Fonte").isValid());
         QVERIFY(row("Inversor").isValid());
 
@@ -464,7 +468,7 @@ private Q_SLOTS:
         QVERIFY(row("Inversor").isValid());
         QCOMPARE(deviceCountText("Geral"), QStringLiteral("1 dispositivo(s)"));
 
-        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        clickAt(view()->viewport(), activePoint(view(), card("Geral")));
         QTRY_VERIFY(row("Fonte").isValid());
     }
 
@@ -568,8 +572,8 @@ private Q_SLOTS:
         QTest::keyClick(view(), Qt::Key_Space);
         QTRY_VERIFY(!row("Fonte").isValid());
         QVERIFY(geral->state().collapsed && !geral->state().expanded);
-        QVERIFY(!controller->isGroupExpanded("g1"));
-        QVERIFY(controller->isGroupExpanded("g2"));
+        QVERIFY(!expanded("Geral"));
+        QVERIFY(expanded("Rack"));
 
         QTest::keyClick(view(), Qt::Key_Right);
         QTRY_VERIFY(row("Fonte").isValid());
@@ -583,7 +587,7 @@ private Q_SLOTS:
         QCOMPARE(view()->currentIndex(), row("Inversor"));
         QTest::keyClick(view(), Qt::Key_Left);
         QCOMPARE(view()->currentIndex(), card("Geral"));
-        QVERIFY(controller->isGroupExpanded("g1"));
+        QVERIFY(expanded("Geral"));
         QTest::keyClick(view(), Qt::Key_Up);
         QCOMPARE(view()->currentIndex(), card("Geral"));
     }
@@ -617,6 +621,16 @@ private Q_SLOTS:
         fonte->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
+        QTest::keyClick(openMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!openMenu());
+        // Or as the press of the row's one button, "Mais Ações".
+        QCOMPARE(fonte->childCount(), 1);
+        QAccessibleInterface *menuButton = fonte->child(0);
+        QCOMPARE(menuButton->role(), QAccessible::Button);
+        QCOMPARE(menuButton->text(QAccessible::Name), QStringLiteral("Mais Ações"));
+        menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(openMenu());
+        QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
 
         // "Remover" from the keyboard; the row that takes its place becomes the current one.
         QMenu *menu = openMenu();
@@ -646,7 +660,8 @@ private Q_SLOTS:
         QCOMPARE(accessibleRow(view(), card(name))->text(QAccessible::Name), name);
         QVERIFY(spoken(name).startsWith(name + QStringLiteral(", ")));
 
-        clickAt(view()->viewport(), view()->menuButtonCentre(card(name)));
+        clickAt(view()->viewport(),
+                buttonCentre(view(), card(name), QStringLiteral("Opções do Grupo")));
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Opções do grupo ") + name);
         QTest::keyClick(openMenu(), Qt::Key_Escape);

@@ -23,7 +23,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int groupDialogWidth = 350;
+constexpr int deleteGroupDialogWidth = 350;
 
 QCoro::Task<> deleteGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
                           QString groupId) {
@@ -53,8 +53,8 @@ DeleteGroupDialog::DeleteGroupDialog() {
 void DeleteGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
                              const QString &groupId, const QString &groupName) {
     const QString title = QStringLiteral("Excluir \"") + groupName + QStringLiteral("\"?");
-    auto *card = new DialogCard({}, modal_dialogs::elidedTitle(title, groupDialogWidth),
-                                new DeleteGroupDialog, groupDialogWidth);
+    auto *card = new DialogCard({}, modal_dialogs::elidedTitle(title, deleteGroupDialogWidth),
+                                new DeleteGroupDialog, deleteGroupDialogWidth);
     showTitleAsPlainText(card);
     auto *confirm =
         buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());

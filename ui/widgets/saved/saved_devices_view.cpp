@@ -169,28 +169,23 @@ void SavedDevicesView::requestMenu(const QModelIndex &index) {
 }
 
 bool SavedDevicesView::isMenuButtonHovered(const QModelIndex &index) const {
-    return index == m_hovered &&
-           m_delegate->menuButtonRect(visualRect(index), index).contains(m_pointer);
+    return index == m_hovered && menuButtonRect(index).contains(m_pointer);
 }
 
 bool SavedDevicesView::isNewAddressHovered(const QModelIndex &index) const {
-    return index == m_hovered &&
-           m_delegate->newAddressRect(visualRect(index), index).contains(m_pointer);
+    return index == m_hovered && newAddressRect(index).contains(m_pointer);
 }
 
-QPoint SavedDevicesView::menuButtonCentre(const QModelIndex &index) const {
-    return m_delegate->menuButtonRect(visualRect(index), index).center();
+QRect SavedDevicesView::activeRect(const QModelIndex &index) const {
+    return m_delegate->activeRect(visualRect(index), index);
 }
 
-QPoint SavedDevicesView::newAddressCentre(const QModelIndex &index) const {
-    const QRect button = m_delegate->newAddressRect(visualRect(index), index);
-    return button.isEmpty() ? QPoint() : button.center();
+QRect SavedDevicesView::menuButtonRect(const QModelIndex &index) const {
+    return m_delegate->menuButtonRect(visualRect(index), index);
 }
 
-// A point of the row's active area away from its buttons: where a click opens or folds.
-QPoint SavedDevicesView::activeAreaPoint(const QModelIndex &index) const {
-    const QRect active = m_delegate->activeRect(visualRect(index), index);
-    return {active.left() + active.width() / 4, active.center().y()};
+QRect SavedDevicesView::newAddressRect(const QModelIndex &index) const {
+    return m_delegate->newAddressRect(visualRect(index), index);
 }
 
 void SavedDevicesView::mousePressEvent(QMouseEvent *event) {

@@ -31,10 +31,11 @@ public:
 
     bool isMenuButtonHovered(const QModelIndex &index) const;
     bool isNewAddressHovered(const QModelIndex &index) const;
-    // Centres of a row's areas, in viewport coordinates; a null point when the row has none.
-    QPoint menuButtonCentre(const QModelIndex &index) const;
-    QPoint newAddressCentre(const QModelIndex &index) const;
-    QPoint activeAreaPoint(const QModelIndex &index) const;
+    // A row's areas, in viewport coordinates, for its accessible item: the part a click acts
+    // on, the menu button and the "Novo IP" button (empty when the row shows none).
+    QRect activeRect(const QModelIndex &index) const;
+    QRect menuButtonRect(const QModelIndex &index) const;
+    QRect newAddressRect(const QModelIndex &index) const;
 
     // What a click on the row does: a device's web page, a group's fold.
     void activate(const QModelIndex &index);
