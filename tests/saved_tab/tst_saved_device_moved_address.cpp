@@ -14,6 +14,7 @@
 #include "fake_preferences_store.h"
 #include "test_environment.h"
 #include "ui/pages/main_screen.h"
+#include "ui/theme/current_theme.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -101,7 +102,8 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
                          storedText(QList<EquipmentGroup>{{u"g1"_s, u"Subestação"_s}}));
     store->values.insert(EquipmentStorageDatasource::equipmentsKey,
                          storedText(QList<SavedEquipment>{SavedEquipment(fields)}));
-    MainScreen screen(env.context());
+    CurrentTheme theme;
+    MainScreen screen(theme, env.context());
     screen.resize(1200, 700);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));

@@ -11,6 +11,7 @@
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
 #include "ui/pages/reachability_news_text.h"
+#include "ui/theme/current_theme.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -39,6 +40,7 @@ QString portOf(const QTcpServer &server) {
 
 class TestSavedDevicesTab : public QObject {
     Q_OBJECT
+    CurrentTheme theme;
     std::unique_ptr<TestEnvironment> env;
     std::shared_ptr<FakePreferencesStore> store;
     std::unique_ptr<MainScreen> screen;
@@ -58,7 +60,7 @@ class TestSavedDevicesTab : public QObject {
                          [notifier = env->notifier](MyEquipmentsController &equipments) {
                              equipment_outcome_text::showEveryOutcomeOf(equipments, *notifier);
                          });
-        screen = std::make_unique<MainScreen>(env->context());
+        screen = std::make_unique<MainScreen>(theme, env->context());
         if (controllerFirst)
             env->context().equipments();
         screen->resize(1200, 800);

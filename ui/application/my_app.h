@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform_services.h"
+#include "ui/theme/current_theme.h"
 
 #include <QWidget>
 
@@ -31,6 +32,7 @@ private:
     void snapshotOldLook();
     void fadeOutSnapshot();
 
+    CurrentTheme m_theme;
     SnackbarQueue *const m_notifications;
     const std::unique_ptr<AppContext> m_context;
     MainScreen *m_screen = nullptr;

@@ -8,6 +8,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class SavedRowDelegate;
 
 // The saved devices as one list over GroupedEquipmentModel: each group a card that folds, its
@@ -24,7 +26,7 @@ class SavedRowDelegate;
 class SavedDevicesView : public QTreeView {
     Q_OBJECT
 public:
-    explicit SavedDevicesView(QWidget *parent = nullptr);
+    SavedDevicesView(const CurrentTheme &theme, QWidget *parent = nullptr);
     ~SavedDevicesView() override;
 
     void setModel(QAbstractItemModel *model) override;
@@ -73,6 +75,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    const CurrentTheme &m_theme;
     void followExpansion(int firstGroup, int lastGroup);
     void fold(const QModelIndex &group, bool expanded);
     void setPointer(const QPoint &pos);

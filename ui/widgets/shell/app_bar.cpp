@@ -5,7 +5,7 @@
 #include "core/controllers/theme_controller.h"
 #include "ui/kit/buttons.h"
 #include "ui/kit/labels.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/shell/tab_switcher.h"
 
@@ -28,9 +28,11 @@ QPixmap logoPicture() {
 
 } // namespace
 
-AppBar::AppBar(ThemeController &themeController, QWidget *parent)
-    : QWidget(parent), m_themeController(themeController), m_tabSwitcher(new TabSwitcher),
-      m_themeSwitch(buttons::icon(QStringLiteral("dark_mode"), 24, buttons::Ink::Text, QString())) {
+AppBar::AppBar(const CurrentTheme &theme, ThemeController &themeController, QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_themeController(themeController),
+      m_tabSwitcher(new TabSwitcher(theme)),
+      m_themeSwitch(
+          buttons::icon(m_theme, QStringLiteral("dark_mode"), 24, buttons::Ink::Text, QString())) {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(height);
 
@@ -71,8 +73,8 @@ QWidget *AppBar::buildBrand() {
     titles->setSpacing(0);
     titles->addStretch(1);
     titles->addWidget(
-        labels::themed(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
-    titles->addWidget(labels::themed(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
+        labels::themed(m_theme, QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
+    titles->addWidget(labels::themed(m_theme, QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
     titles->addStretch(1);
     layout->addLayout(titles);
     return brand;
@@ -89,7 +91,7 @@ void AppBar::showThemeChoice(bool isDarkMode) {
 }
 
 void AppBar::paintEvent(QPaintEvent *) {
-    QPainter(this).fillRect(rect(), AppTheme::current().card);
+    QPainter(this).fillRect(rect(), m_theme.colours().card);
 }
 
 } // namespace zelk

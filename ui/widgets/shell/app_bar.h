@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class TabSwitcher;
 class ThemeController;
 
@@ -17,7 +19,7 @@ class AppBar : public QWidget {
 public:
     static constexpr int height = 80;
 
-    explicit AppBar(ThemeController &themeController, QWidget *parent = nullptr);
+    AppBar(const CurrentTheme &theme, ThemeController &themeController, QWidget *parent = nullptr);
 
     TabSwitcher *tabSwitcher() const { return m_tabSwitcher; }
 
@@ -25,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     QWidget *buildBrand();
     void showThemeChoice(bool isDarkMode);
 
