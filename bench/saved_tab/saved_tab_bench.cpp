@@ -254,10 +254,8 @@ int main(int argc, char **argv) {
     const Ports ports{evenListener.port(), oddListener.port(), tenthListener->port()};
     oddListener.close();
     tenthListener->close();
-    auto store = std::make_shared<FakePreferencesStore>();
-    seed(*store, devices, groups, ports);
     TestEnvironment environment;
-    environment.usePreferences(store);
+    seed(*environment.preferences, devices, groups, ports);
     // No periodic pass during the measurements.
     environment.options.checkPeriod = std::chrono::hours(1);
 
