@@ -65,7 +65,7 @@ void ApplicationSide::onMerged() {
 ApplicationSide::~ApplicationSide() = default;
 
 void ApplicationSide::showTable() {
-    m_page = std::make_unique<DiscoveryPage>(environment.context(), m_webPages);
+    m_page = std::make_unique<DiscoveryPage>(m_theme, environment.context(), m_webPages);
     m_page->resize(1000, 520);
     m_page->show();
 }

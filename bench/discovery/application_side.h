@@ -9,6 +9,7 @@
 #include "recording_notifier.h"
 #include "test_environment.h"
 #include "ui/pages/web_page_opener.h"
+#include "ui/theme/current_theme.h"
 
 #include <QWidget>
 
@@ -58,6 +59,7 @@ private:
     void onDatagram();
     void onMerged();
 
+    zelk::CurrentTheme m_theme;
     zelk::WebPageOpener m_webPages{*environment.urlOpener, *environment.notifier};
     std::unique_ptr<QWidget> m_page;
     const qsizetype m_deviceCount;

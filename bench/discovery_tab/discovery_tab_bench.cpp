@@ -15,6 +15,7 @@
 #include "test_environment.h"
 #include "turn_gap_meter.h"
 #include "ui/pages/main_screen.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/device_table_view.h"
 
 #include <QAbstractItemModel>
@@ -60,7 +61,8 @@ int main(int argc, char **argv) {
     auto source = std::make_shared<BenchDeviceSource>(count, arrivalsPerMillisecond);
     TestEnvironment environment;
     environment.options.deviceRepository = source;
-    MainScreen screen(environment.context());
+    CurrentTheme theme;
+    MainScreen screen(theme, environment.context());
     screen.resize(1000, 600);
     screen.show();
     QElapsedTimer settle;

@@ -22,7 +22,7 @@
 #include "test_environment.h"
 #include "turn_gap_meter.h"
 #include "ui/pages/main_screen.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/saved/saved_devices_view.h"
 
 #include <QApplication>
@@ -245,8 +245,8 @@ int main(int argc, char **argv) {
     const int groups = argc > 2 ? std::atoi(argv[2]) : 20;
     const int tenth = devices / 10;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    AppTheme::setCurrent(ThemeMode::Dark);
-    QApplication::setPalette(AppTheme::current().palette());
+    CurrentTheme theme(ThemeMode::Dark);
+    QApplication::setPalette(theme.colours().palette());
 
     LoopbackListener evenListener;
     LoopbackListener oddListener;
@@ -254,14 +254,12 @@ int main(int argc, char **argv) {
     const Ports ports{evenListener.port(), oddListener.port(), tenthListener->port()};
     oddListener.close();
     tenthListener->close();
-    auto store = std::make_shared<FakePreferencesStore>();
-    seed(*store, devices, groups, ports);
     TestEnvironment environment;
-    environment.usePreferences(store);
+    seed(*environment.preferences, devices, groups, ports);
     // No periodic pass during the measurements.
     environment.options.checkPeriod = std::chrono::hours(1);
 
-    MainScreen screen(environment.context());
+    MainScreen screen(theme, environment.context());
     screen.resize(1000, 600);
     screen.show();
     for (int i = 0; i < 20; ++i)

@@ -15,12 +15,10 @@ SavedDiscoveryLink::SavedDiscoveryLink(DeviceController &devices, AppContext &co
         return m_equipments ? m_equipments->savedGroupNameForMac(mac) : std::nullopt;
     });
     connect(&devices, &DeviceController::isScanningChanged, this, [this](bool scanning) {
-        if (MyEquipmentsController *saved = equipments()) {
-            if (scanning)
-                saved->noteSearchStarted();
-            else
-                saved->noteSearchFinished();
-        }
+        if (scanning)
+            equipments().noteSearchStarted();
+        else
+            equipments().noteSearchFinished();
     });
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { noteRows(first, last); });
@@ -32,23 +30,21 @@ SavedDiscoveryLink::SavedDiscoveryLink(DeviceController &devices, AppContext &co
             });
 }
 
-MyEquipmentsController *SavedDiscoveryLink::equipments() {
+MyEquipmentsController &SavedDiscoveryLink::equipments() {
     if (m_equipments)
-        return m_equipments;
+        return *m_equipments;
     m_equipments = &m_context.equipments();
     // Loading, and every later change of the saved list, shows in the table.
     connect(m_equipments, &MyEquipmentsController::savedDevicesChanged, this,
             &SavedDiscoveryLink::noteAllRows);
     noteAllRows();
-    return m_equipments;
+    return *m_equipments;
 }
 
 void SavedDiscoveryLink::noteRows(int first, int last) {
-    MyEquipmentsController *saved = equipments();
-    if (!saved)
-        return;
+    MyEquipmentsController &saved = equipments();
     for (int row = first; row <= last; ++row)
-        saved->noteDiscoveredDevice(m_devices.devices()->deviceAt(row));
+        saved.noteDiscoveredDevice(m_devices.devices()->deviceAt(row));
 }
 
 void SavedDiscoveryLink::noteAllRows() {

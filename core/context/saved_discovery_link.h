@@ -20,7 +20,7 @@ public:
     SavedDiscoveryLink(DeviceController &devices, AppContext &context, QObject *parent = nullptr);
 
 private:
-    MyEquipmentsController *equipments();
+    MyEquipmentsController &equipments();
     void noteRows(int first, int last);
     void noteAllRows();
 

@@ -42,10 +42,6 @@ MyEquipmentsController::equipmentWithId(const QString &equipmentId) const {
     return row < 0 ? std::nullopt : std::optional<SavedEquipment>(m_equipments.peek().at(row));
 }
 
-bool MyEquipmentsController::isGroupExpanded(const QString &groupId) const {
-    return m_groups.isExpanded(groupId);
-}
-
 void MyEquipmentsController::setGroupExpanded(const QString &groupId, bool expanded) {
     m_groups.setExpanded(groupId, expanded);
 }

@@ -63,8 +63,8 @@ public:
     int offlineCount() const { return totalCount() - onlineCount(); }
     int totalCount() const { return int(m_equipments.peek().size()); }
 
-    // Whether a group's card is open; a group never folded is open.
-    bool isGroupExpanded(const QString &groupId) const;
+    // Opens or folds a group's card (the group model's ExpandedRole); a group never folded is
+    // open.
     void setGroupExpanded(const QString &groupId, bool expanded);
 
     // While monitoring (the saved devices page is shown) every equipment is checked at once and

@@ -51,11 +51,8 @@ public:
     void submit(ConnectionAttempt *attempt);
     // Makes room for that many more attempts at once.
     void reserve(qsizetype attempts) { m_waiting.reserve(m_waiting.size() + attempts); }
-    // Attempts submitted whose result has not been delivered yet.
-    qsizetype pendingCount() const { return m_waiting.size(); }
 
     long capacity() const { return m_capacity; }
-    int socketsOpen() const { return m_prober->socketsOpen(); }
     int mostSocketsOpen() const { return m_prober->mostSocketsOpen(); }
     void resetMostSocketsOpen() { m_prober->resetMostSocketsOpen(); }
 

@@ -55,7 +55,6 @@ public:
     void enqueue(const QList<ProbeRequest> &requests);
 
     // Readable from any thread.
-    int socketsOpen() const { return m_open.load(); }
     int mostSocketsOpen() const { return m_mostOpen.load(); }
     void resetMostSocketsOpen() { m_mostOpen.store(m_open.load()); }
 

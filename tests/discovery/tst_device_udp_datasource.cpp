@@ -45,7 +45,6 @@ void TestDeviceUdpDatasource::bindsOnceForConcurrentCalls() {
     finish(std::move(first));
     finish(datasource.sendBroadcast(u"x"_s, freePort()));
 
-    QVERIFY(datasource.isBound());
     QCOMPARE(socketsOfThisProcessBoundTo(port), 1);
 }
 
@@ -67,11 +66,11 @@ void TestDeviceUdpDatasource::aFailedBindNamesTheHolderAndTheNextCallBindsAgain(
                      qPrintable(failure.detail()));
         }
     }
-    QVERIFY(!datasource.isBound());
+    QCOMPARE(socketsOfThisProcessBoundTo(port), 1); // the blocker alone
 
     blocker.reset();
+    QCOMPARE(socketsOfThisProcessBoundTo(port), 0);
     finish(datasource.initSocket());
-    QVERIFY(datasource.isBound());
     QCOMPARE(socketsOfThisProcessBoundTo(port), 1);
 }
 

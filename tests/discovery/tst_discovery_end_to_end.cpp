@@ -8,6 +8,7 @@
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
 #include "recording_notifier.h"
+#include "udp_test_support.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -199,7 +200,8 @@ void TestDiscoveryEndToEnd::namesTheProgramThatHoldsThePortAndBindsLater() {
 
     holder.reset();
     QVERIFY(side.search());
-    QVERIFY(side.datasource.isBound());
+    QCOMPARE(udp_test_support::socketsOfThisProcessBoundTo(DeviceUdpDatasourceImpl::discoveryPort),
+             1);
     QCOMPARE(side.controller.searchProblem(), SearchProblem::NoAnswer);
 }
 

@@ -40,7 +40,7 @@ DiscoveryTabFixture::DiscoveryTabFixture()
                      [notifier = env->notifier](MyEquipmentsController &equipments) {
                          equipment_outcome_text::showEveryOutcomeOf(equipments, *notifier);
                      });
-    m_screen = std::make_unique<MainScreen>(env->context());
+    m_screen = std::make_unique<MainScreen>(theme, env->context());
     m_screen->resize(1000, 600);
     m_screen->show();
     if (!QTest::qWaitForWindowExposed(m_screen.get()))

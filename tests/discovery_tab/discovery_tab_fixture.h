@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/entities/device.h"
+#include "ui/theme/current_theme.h"
 
 #include <QList>
 #include <QPoint>
@@ -32,6 +33,7 @@ public:
     DiscoveryTabFixture();
     ~DiscoveryTabFixture();
 
+    zelk::CurrentTheme theme;
     std::unique_ptr<TestEnvironment> env;
     std::shared_ptr<FakeDeviceRepository> repository;
     zelk::MainScreen *screen() const { return m_screen.get(); }

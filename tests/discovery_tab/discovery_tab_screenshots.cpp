@@ -8,6 +8,7 @@
 #include "core/models/device_list_model.h"
 #include "discovery_tab_fixture.h"
 #include "fake_device_repository.h"
+#include "theme_switch.h"
 #include "ui/dialogs/subnet_search_dialog.h"
 #include "ui/pages/main_screen.h"
 #include "ui/theme/app_theme.h"
@@ -116,13 +117,11 @@ int main(int argc, char *argv[]) {
             view->selectionModel()->select(view->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
-            AppTheme::setCurrent(mode);
-            QApplication::setPalette(AppTheme::forMode(mode).palette());
+            switchTheme(tab.theme, mode);
             const QString name = mode == ThemeMode::Dark ? u"dark"_s : u"light"_s;
             ok &= save(tab.screen(), out.filePath(u"discovery-selected-rows-%1.png"_s.arg(name)));
         }
-        AppTheme::setCurrent(ThemeMode::Dark);
-        QApplication::setPalette(AppTheme::dark().palette());
+        switchTheme(tab.theme, ThemeMode::Dark);
     }
     return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "recording_notifier.h"
 #include "task_test_support.h"
 #include "test_environment.h"
+#include "theme_switch.h"
 #include "ui/kit/counter_card.h"
 #include "ui/kit/modal_layer.h"
 #include "ui/pages/discovery_page.h"
@@ -347,8 +348,7 @@ private Q_SLOTS:
     void aSelectedRowShowsTheSelectionTint() {
         QFETCH(ThemeMode, mode);
         const AppTheme &theme = AppTheme::forMode(mode);
-        AppTheme::setCurrent(mode);
-        QApplication::setPalette(theme.palette());
+        switchTheme(tab->theme, mode);
         tab->receive(
             {device(u"a"_s, u"01"_s, u"10.0.0.1"_s), device(u"b"_s, u"02"_s, u"10.0.0.2"_s)});
         DeviceTableView *view = tab->table();
@@ -365,15 +365,14 @@ private Q_SLOTS:
         };
         QCOMPARE(shadeOf(0), DeviceRowDelegate::shades(theme, true, false).row.name());
         QCOMPARE(shadeOf(1), theme.card.name());
-        AppTheme::setCurrent(ThemeMode::Dark);
-        QApplication::setPalette(AppTheme::dark().palette());
+        switchTheme(tab->theme, ThemeMode::Dark);
     }
 
     void aThemeSwitchRestylesInPlace() {
         // The page on its own: the frame around it is not part of this test.
         QApplication::setPalette(AppTheme::dark().palette());
         WebPageOpener webPages(*tab->env->urlOpener, *tab->env->notifier);
-        DiscoveryPage page(tab->env->context(), webPages);
+        DiscoveryPage page(tab->theme, tab->env->context(), webPages);
         page.resize(960, 500);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -393,14 +392,12 @@ private Q_SLOTS:
         QVERIFY(drawnIn(page.findChild<CounterCard *>(), AppTheme::dark().text));
 
         // The application switches the theme by its palette.
-        AppTheme::setCurrent(ThemeMode::Light);
-        QApplication::setPalette(AppTheme::light().palette());
+        switchTheme(tab->theme, ThemeMode::Light);
         QCoreApplication::processEvents();
         // Restyled, not built anew: the table keeps its scroll position.
         QVERIFY(drawnIn(page.findChild<CounterCard *>(), AppTheme::light().text));
         QCOMPARE(page.findChild<DeviceTableView *>()->verticalScrollBar()->value(), 200);
-        AppTheme::setCurrent(ThemeMode::Dark);
-        QApplication::setPalette(AppTheme::dark().palette());
+        switchTheme(tab->theme, ThemeMode::Dark);
     }
 
     void anEmptySearchSaysWhy() {

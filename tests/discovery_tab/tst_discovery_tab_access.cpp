@@ -95,7 +95,7 @@ private Q_SLOTS:
         const QImage shot = view->viewport()->grab().toImage();
         const auto ringAt = [&](int row) {
             const QRect rect = view->visualRect(view->model()->index(row, 0));
-            return shot.pixelColor(3, rect.center().y()) == AppTheme::current().focusRing();
+            return shot.pixelColor(3, rect.center().y()) == tab->theme.colours().focusRing();
         };
         QVERIFY(ringAt(1));
         QVERIFY(!ringAt(0));

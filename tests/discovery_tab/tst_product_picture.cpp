@@ -1,7 +1,7 @@
 #include "local_picture_server.h"
 #include "task_test_support.h"
 #include "ui/kit/progress_spinner.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/product_picture_box.h"
 #include "ui/widgets/discovery/product_picture_loader.h"
 
@@ -72,6 +72,7 @@ bool showsPicture(QWidget *box) {
 class TestProductPicture : public QObject {
     Q_OBJECT
 
+    CurrentTheme theme;
     std::unique_ptr<QTemporaryDir> cacheFolder;
     std::unique_ptr<LocalPictureServer> server;
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
     void boxShowsASpinnerThenThePicture() {
         server->holdReplies = true;
         ProductPictureLoader loader(cacheFolder->path());
-        ProductPictureBox box(server->urlOf(u"/devices/12.png"_s), loader);
+        ProductPictureBox box(theme, server->urlOf(u"/devices/12.png"_s), loader);
         box.resize(500, ProductPictureBox::boxHeight);
         box.show();
         QTRY_COMPARE(server->requests, 1);
@@ -139,7 +140,7 @@ private Q_SLOTS:
 
     void boxWithoutAPictureSaysSo() {
         ProductPictureLoader loader(cacheFolder->path());
-        ProductPictureBox box(server->urlOf(u"/devices/99.png"_s), loader);
+        ProductPictureBox box(theme, server->urlOf(u"/devices/99.png"_s), loader);
         box.show();
         QTRY_VERIFY(showsText(&box, u"Imagem indisponível"_s));
         QVERIFY(!showsSpinner(&box));

@@ -8,6 +8,7 @@
 #include "core/domain/entities/device.h"
 #include "core/domain/entities/equipment_group.h"
 #include "core/domain/entities/saved_equipment.h"
+#include "core/models/equipment_group_list_model.h"
 #include "fake_preferences_store.h"
 #include "test_environment.h"
 
@@ -55,6 +56,19 @@ inline MyEquipmentsController &
 startController(TestEnvironment &env,
                 std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50)) {
     return env.equipments(checkPeriod);
+}
+
+// Whether a group's card is open, as the saved devices page reads it from the model; nothing
+// when there is no such group.
+inline std::optional<bool> groupExpanded(MyEquipmentsController &controller,
+                                         const QString &groupId) {
+    QAbstractItemModel *groups = controller.groupedEquipmentModel();
+    for (int row = 0; row < groups->rowCount(); ++row) {
+        const QModelIndex group = groups->index(row, 0);
+        if (group.data(EquipmentGroupListModel::IdRole).toString() == groupId)
+            return group.data(EquipmentGroupListModel::ExpandedRole).toBool();
+    }
+    return std::nullopt;
 }
 
 namespace detail {

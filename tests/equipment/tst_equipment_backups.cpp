@@ -73,7 +73,7 @@ class TestEquipmentBackups : public QObject {
     Snapshot snapshot(MyEquipmentsController &controller) {
         QList<bool> expanded;
         for (const EquipmentGroup &group : controller.groups())
-            expanded.append(controller.isGroupExpanded(group.id()));
+            expanded.append(groupExpanded(controller, group.id()).value_or(false));
         return {controller.groups(), controller.equipments(), expanded, env->preferences->values};
     }
 
@@ -233,9 +233,9 @@ private Q_SLOTS:
         for (const EquipmentGroup &group : groups)
             groupIds.insert(group.id());
         QCOMPARE(groupIds.size(), groups.size());
-        QVERIFY(controller.isGroupExpanded(moved.id()));
-        QVERIFY(controller.isGroupExpanded("x3"));
-        QVERIFY(!controller.isGroupExpanded("g2")); // folded before the import, still folded
+        QCOMPARE(groupExpanded(controller, moved.id()), true);
+        QCOMPARE(groupExpanded(controller, "x3"), true);
+        QCOMPARE(groupExpanded(controller, "g2"), false); // folded before the import, still folded
 
         const auto &equipments = controller.equipments();
         QCOMPARE(equipments.size(), 7);

@@ -5,6 +5,7 @@
 #include "core/system/open_file_limit.h"
 #include "equipment_fixtures.h"
 #include "hanging_listener.h"
+#include "process_sockets.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
@@ -88,8 +89,10 @@ class TestEquipmentConnectionChecks : public QObject {
         return listener.connections == before;
     }
 
-    int pendingAttempts(MyEquipmentsController &controller) {
-        return int(controller.connectionChecker().pendingCount());
+    // The attempts waiting for an answer from the port, once they have all started.
+    int settledAttemptsTo(quint16 port) {
+        QTest::qWait(100);
+        return process_sockets::tcpAttemptsTo(port);
     }
 
 private Q_SLOTS:
@@ -147,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(checked.isOnline(), online);
         QCOMPARE(checked.ip(), ip);
         QVERIFY(checked.updatedAt() >= before);
-        QCOMPARE(pendingAttempts(controller), 0);
+        QCOMPARE(controller.pendingChecks(), 0);
     }
 
     void textThatIsNoPortIsTriedOn80() {
@@ -181,18 +184,17 @@ private Q_SLOTS:
         auto &controller = startController(*env);
         for (int pass = 0; pass < 5; ++pass)
             controller.checkAllConnections();
-        QCoreApplication::processEvents();
-        QCOMPARE(pendingAttempts(controller), 2);
+        QCOMPARE(settledAttemptsTo(hanging.port()), 2);
 
         // A changed address is a new attempt; the old one still runs to its end.
         const QString name = controller.equipments().first().customName();
         QCoro::waitFor(controller.editEquipment("e1", name, QStringLiteral("127.0.0.1 "), port));
-        QCOMPARE(pendingAttempts(controller), 2);
+        QCOMPARE(settledAttemptsTo(hanging.port()), 2);
         QCoro::waitFor(controller.editEquipment("e1", name, QStringLiteral("127.0.0.1 "),
                                                 QString::number(closedPort())));
         QCoro::waitFor(controller.checkConnection(*controller.equipmentWithId("e1")));
         QCOMPARE(onlineFlagOf(controller, "e1"), std::optional<bool>(false));
-        QCOMPARE(pendingAttempts(controller), 2);
+        QCOMPARE(settledAttemptsTo(hanging.port()), 2);
     }
 
     // A result changes the row of its equipment alone, and the counts with it.
@@ -264,7 +266,9 @@ private Q_SLOTS:
         QCOMPARE(deliveries.reachable, 20);
         QCOMPARE(listener.connections, 20);
         QCOMPARE(checker.mostSocketsOpen(), 2);
-        QCOMPARE(checker.socketsOpen(), 1); // the one that never answers
+        // The one that never answers holds the only socket left.
+        QCOMPARE(process_sockets::tcpAttemptsTo(hanging.port()), 1);
+        QCOMPARE(process_sockets::tcpConnectionsTo(quint16(listener.port().toUInt())), 0);
     }
 
     // A proxy accepts every connection for the device behind it, up or down: the checks go
@@ -316,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(deliveries.reachable, 2);
         QVERIFY2(deliveries.arrivals.last() >= 300'000'000,
                  qPrintable(QString::number(deliveries.arrivals.last() / 1e6)));
-        QTRY_COMPARE(checker.socketsOpen(), 0);
+        QTRY_COMPARE(process_sockets::tcpAttemptsTo(hanging.port()), 0);
     }
 
     void ipv6AddressesAnswerOrRefuse() {

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(geral.name(), QStringLiteral("Geral"));
         QVERIFY(!geral.id().isEmpty() && geral.id().toLongLong() > 0);
         QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>{geral});
-        QVERIFY(controller.isGroupExpanded(geral.id()));
+        QCOMPARE(groupExpanded(controller, geral.id()), true);
         QVERIFY(controller.equipments().isEmpty());
         QCOMPARE(writesOf(EquipmentStorageDatasource::equipmentsKey), 0);
         QVERIFY(shown().isEmpty());
@@ -109,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(loaded.at(1).updatedAt() >= before);
         QCOMPARE(writesOf(EquipmentStorageDatasource::equipmentsKey), 1);
         QCOMPARE(writesOf(EquipmentStorageDatasource::groupsKey), 0);
-        QVERIFY(controller.isGroupExpanded("g1") && controller.isGroupExpanded("g2"));
+        QCOMPARE(groupExpanded(controller, "g1"), true);
+        QCOMPARE(groupExpanded(controller, "g2"), true);
     }
 
     void groupNamesAreTrimmedAndUniqueWithoutRegardToCase() {
@@ -118,7 +119,7 @@ private Q_SLOTS:
         const EquipmentGroup rack = controller.groups().last();
         QCOMPARE(rack.name(), QStringLiteral("Rack A"));
         QCOMPARE(readGroups(preferences()).last(), rack);
-        QVERIFY(controller.isGroupExpanded(rack.id()));
+        QCOMPARE(groupExpanded(controller, rack.id()), true);
         QVERIFY(shown().isEmpty());
 
         QVERIFY(!QCoro::waitFor(controller.addGroup(QStringLiteral("rack a"))));
@@ -152,14 +153,16 @@ private Q_SLOTS:
         QCoro::waitFor(controller.deleteGroup(QStringLiteral("g2")));
         QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>({{"g1", "Geral"}}));
         QCOMPARE(storedEquipmentIds(preferences()), QStringList{"e1"});
-        // The folded state went with the group: a group of that id would start open.
-        QVERIFY(controller.isGroupExpanded(QStringLiteral("g2")));
+        // The folded state went with the group: the group model keeps none for its id.
+        auto *groups = qobject_cast<EquipmentGroupListModel *>(controller.groupModel());
+        QVERIFY(groups);
+        QCOMPARE(groups->expandedEntry(QStringLiteral("g2")), std::nullopt);
 
         QCoro::waitFor(controller.deleteGroup(QStringLiteral("g1")));
         QVERIFY(controller.groups().isEmpty());
         const QString id = QCoro::waitFor(controller.ensureGroupForNewEquipment());
         QCOMPARE(readGroups(preferences()), QList<EquipmentGroup>({{id, "Geral"}}));
-        QVERIFY(controller.isGroupExpanded(id));
+        QCOMPARE(groupExpanded(controller, id), true);
     }
 
     void sameDeviceRule_data() {

@@ -80,6 +80,31 @@ inline QAccessibleInterface *accessibleRow(SavedDevicesView *view, const QModelI
     return QAccessible::queryAccessibleInterface(view)->childAt(centre.x(), centre.y());
 }
 
+// The centre of a button a row shows, in viewport coordinates, found among the row's accessible
+// items by the start of its name ("Mais Ações", "Opções do Grupo", "Novo IP"); a null point when
+// the row shows no such button.
+inline QPoint buttonCentre(SavedDevicesView *view, const QModelIndex &index, const QString &name) {
+    QAccessibleInterface *row = accessibleRow(view, index);
+    for (int i = 0; row && i < row->childCount(); ++i) {
+        QAccessibleInterface *button = row->child(i);
+        if (button->role() == QAccessible::Button &&
+            button->text(QAccessible::Name).startsWith(name))
+            return view->viewport()->mapFromGlobal(button->rect().center());
+    }
+    return {};
+}
+
+// A point where a click on the row opens the device's web page or folds the group: a quarter
+// across the row's accessible item, away from its buttons, in viewport coordinates.
+inline QPoint activePoint(SavedDevicesView *view, const QModelIndex &index) {
+    QAccessibleInterface *row = accessibleRow(view, index);
+    if (!row)
+        return {};
+    const QRect rect = row->rect();
+    return view->viewport()->mapFromGlobal(
+        QPoint(rect.left() + rect.width() / 4, rect.center().y()));
+}
+
 // The name a screen reader reads for a row: "<name>, <address line>, <state>" for a device.
 inline QString spokenName(SavedDevicesView *view, const QModelIndex &index) {
     QAccessibleInterface *row = accessibleRow(view, index);
@@ -186,6 +211,14 @@ inline void clickPick(QListView *picks, const QString &name) {
     QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, picks->visualRect(pick).center());
 }
 
+// Whether a label under root shows exactly that text.
+inline bool showsText(QWidget *root, const QString &text) {
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&text](const QLabel *label) {
+        return label->isVisible() && label->text() == text;
+    });
+}
+
 // Whether every label under root that shows raw shows it as plain text; false when none does.
 inline bool showsAsPlainText(QWidget *root, const QString &raw) {
     bool found = false;
@@ -211,7 +244,10 @@ inline void clickAt(QWidget *widget, const QPoint &pos) {
 // Clicks a row's menu button and then the entry with the given text in the menu that pops up.
 inline void chooseFromMenu(SavedDevicesView *view, const QModelIndex &row, const QString &entry) {
     QVERIFY(view && row.isValid());
-    clickAt(view->viewport(), view->menuButtonCentre(row));
+    const bool isDevice = row.parent().isValid();
+    clickAt(view->viewport(), buttonCentre(view, row,
+                                           isDevice ? QStringLiteral("Mais Ações")
+                                                    : QStringLiteral("Opções do Grupo")));
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     for (QAction *action : menu->actions())

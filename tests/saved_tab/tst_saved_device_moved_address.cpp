@@ -14,6 +14,7 @@
 #include "fake_preferences_store.h"
 #include "test_environment.h"
 #include "ui/pages/main_screen.h"
+#include "ui/theme/current_theme.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -101,7 +102,8 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
                          storedText(QList<EquipmentGroup>{{u"g1"_s, u"Subestação"_s}}));
     store->values.insert(EquipmentStorageDatasource::equipmentsKey,
                          storedText(QList<SavedEquipment>{SavedEquipment(fields)}));
-    MainScreen screen(env.context());
+    CurrentTheme theme;
+    MainScreen screen(theme, env.context());
     screen.resize(1200, 700);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -131,7 +133,7 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     keepScreenshot(view, row, u"saved-row-new-ip.png"_s);
 
     // Accepting it stores the new address at once; the next check finds the device online.
-    clickAt(view->viewport(), view->newAddressCentre(row));
+    clickAt(view->viewport(), buttonCentre(view, row, u"Novo IP: "_s + newAddress));
     QTRY_VERIFY(openDialog(&screen));
     click(visibleNamed<QPushButton>(openDialog(&screen), u"Usar Novo IP"_s));
     QTRY_VERIFY(!openDialog(&screen));
@@ -150,7 +152,7 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     QVERIFY(spoken().contains(u" ms"_s));
     QVERIFY(spoken().endsWith(u"visto na busca"_s));
     QCOMPARE(described(), QString());
-    QVERIFY(view->newAddressCentre(row).isNull());
+    QVERIFY(buttonCentre(view, row, u"Novo IP"_s).isNull());
     keepScreenshot(view, row, u"saved-row-online.png"_s);
 
     // The device goes away: the row says since when it is offline.

@@ -11,6 +11,7 @@
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
 #include "ui/pages/reachability_news_text.h"
+#include "ui/theme/current_theme.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -39,6 +40,7 @@ QString portOf(const QTcpServer &server) {
 
 class TestSavedDevicesTab : public QObject {
     Q_OBJECT
+    CurrentTheme theme;
     std::unique_ptr<TestEnvironment> env;
     std::shared_ptr<FakePreferencesStore> store;
     std::unique_ptr<MainScreen> screen;
@@ -58,7 +60,7 @@ class TestSavedDevicesTab : public QObject {
                          [notifier = env->notifier](MyEquipmentsController &equipments) {
                              equipment_outcome_text::showEveryOutcomeOf(equipments, *notifier);
                          });
-        screen = std::make_unique<MainScreen>(env->context());
+        screen = std::make_unique<MainScreen>(theme, env->context());
         if (controllerFirst)
             env->context().equipments();
         screen->resize(1200, 800);
@@ -73,6 +75,10 @@ class TestSavedDevicesTab : public QObject {
     QModelIndex row(const QString &name) { return rowNamed(screen.get(), name); }
     QModelIndex card(const QString &name) { return groupNamed(screen.get(), name); }
     QString spoken(const QString &name) { return spokenName(view(), row(name)); }
+    // Whether a group's card is open, as the model tells the view.
+    bool expanded(const QString &groupName) {
+        return card(groupName).data(EquipmentGroupListModel::ExpandedRole).toBool();
+    }
     // Whether the controller checks the devices every period, as its property tells.
     bool monitoring() const { return controller->property("monitoring").toBool(); }
     QStringList rowNames(const QString &group) {
@@ -188,7 +194,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowNames("Rack"), QStringList{"Filtro"});
         QCOMPARE(deviceCountText("Rack"), QStringLiteral("1 dispositivo(s)"));
 
-        clickAt(view()->viewport(), view()->activeAreaPoint(row("Filtro")));
+        clickAt(view()->viewport(), activePoint(view(), row("Filtro")));
         QTRY_COMPARE(env->urlOpener->opened, QList<QUrl>{QUrl("http://127.0.0.1:1")});
     }
 
@@ -277,14 +283,14 @@ private Q_SLOTS:
         openTab({{"g1", "Rack"}}, {});
         QCoro::waitFor(controller->deleteGroup(QStringLiteral("g1")));
         QTRY_VERIFY(!card("Rack").isValid());
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+        QVERIFY(showsText(screen.get(), QStringLiteral("Nenhum dispositivo adicionado.")));
 
         click(button(QStringLiteral("Adicionar Dispositivo")));
         QTRY_VERIFY(openDialog(screen.get()));
         QCOMPARE(inDialog<QComboBox>(QStringLiteral("Grupo"))->currentText(),
                  QStringLiteral("Geral"));
         QTRY_VERIFY(card("Geral").isValid());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("savedEmptyState"))->isVisible());
+        QVERIFY(!showsText(screen.get(), QStringLiteral("Nenhum dispositivo adicionado.")));
     }
 
     void editKeepsThePlaceAndStoresTheAddressForAnEmptyName() {
@@ -452,7 +458,7 @@ private Q_SLOTS:
     void foldStateSurvivesATabSwitch() {
         openTab({{"g1", "Geral"}, {"g2", "Rack"}},
                 {record("e1", "Fonte", "g1"), record("e2", "Inversor", "g2")});
-        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        clickAt(view()->viewport(), activePoint(view(), card("Geral")));
         QTRY_VERIFY(!row("Fonte").isValid());
         QVERIFY(row("Inversor").isValid());
 
@@ -464,7 +470,7 @@ private Q_SLOTS:
         QVERIFY(row("Inversor").isValid());
         QCOMPARE(deviceCountText("Geral"), QStringLiteral("1 dispositivo(s)"));
 
-        clickAt(view()->viewport(), view()->activeAreaPoint(card("Geral")));
+        clickAt(view()->viewport(), activePoint(view(), card("Geral")));
         QTRY_VERIFY(row("Fonte").isValid());
     }
 
@@ -568,8 +574,8 @@ private Q_SLOTS:
         QTest::keyClick(view(), Qt::Key_Space);
         QTRY_VERIFY(!row("Fonte").isValid());
         QVERIFY(geral->state().collapsed && !geral->state().expanded);
-        QVERIFY(!controller->isGroupExpanded("g1"));
-        QVERIFY(controller->isGroupExpanded("g2"));
+        QVERIFY(!expanded("Geral"));
+        QVERIFY(expanded("Rack"));
 
         QTest::keyClick(view(), Qt::Key_Right);
         QTRY_VERIFY(row("Fonte").isValid());
@@ -583,7 +589,7 @@ private Q_SLOTS:
         QCOMPARE(view()->currentIndex(), row("Inversor"));
         QTest::keyClick(view(), Qt::Key_Left);
         QCOMPARE(view()->currentIndex(), card("Geral"));
-        QVERIFY(controller->isGroupExpanded("g1"));
+        QVERIFY(expanded("Geral"));
         QTest::keyClick(view(), Qt::Key_Up);
         QCOMPARE(view()->currentIndex(), card("Geral"));
     }
@@ -617,6 +623,16 @@ private Q_SLOTS:
         fonte->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
+        QTest::keyClick(openMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!openMenu());
+        // Or as the press of the row's one button, "Mais Ações".
+        QCOMPARE(fonte->childCount(), 1);
+        QAccessibleInterface *menuButton = fonte->child(0);
+        QCOMPARE(menuButton->role(), QAccessible::Button);
+        QCOMPARE(menuButton->text(QAccessible::Name), QStringLiteral("Mais Ações"));
+        menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(openMenu());
+        QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Ações de Fonte"));
 
         // "Remover" from the keyboard; the row that takes its place becomes the current one.
         QMenu *menu = openMenu();
@@ -646,7 +662,8 @@ private Q_SLOTS:
         QCOMPARE(accessibleRow(view(), card(name))->text(QAccessible::Name), name);
         QVERIFY(spoken(name).startsWith(name + QStringLiteral(", ")));
 
-        clickAt(view()->viewport(), view()->menuButtonCentre(card(name)));
+        clickAt(view()->viewport(),
+                buttonCentre(view(), card(name), QStringLiteral("Opções do Grupo")));
         QTRY_VERIFY(openMenu());
         QCOMPARE(openMenu()->accessibleName(), QStringLiteral("Opções do grupo ") + name);
         QTest::keyClick(openMenu(), Qt::Key_Escape);

@@ -1,5 +1,6 @@
 #include "ui/kit/clear_button_on_first_use.h"
 #include "ui/kit/form_inputs.h"
+#include "ui/theme/current_theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,8 @@ QToolButton *clearButtonOf(const QLineEdit *field) {
 class TestClearButtonOnFirstUse : public QObject {
     Q_OBJECT
 
+    zelk::CurrentTheme theme;
+
 private Q_SLOTS:
     void initTestCase() { QApplication::setFont(QFont(u"DejaVu Sans"_s)); }
 
@@ -71,7 +74,9 @@ private Q_SLOTS:
         QTest::addColumn<MakeField>("make");
         QTest::addColumn<QString>("typed");
         const MakeField plain = [] { return new QLineEdit; };
-        const MakeField themed = [] { return form_inputs::themedLineEdit(u"Pesquisar"_s, {}); };
+        const MakeField themed = [this] {
+            return form_inputs::themedLineEdit(theme, u"Pesquisar"_s, {});
+        };
         QTest::newRow("plain, unused") << plain << QString();
         QTest::newRow("plain, typed in") << plain << u"sala 10.0.0.1"_s;
         QTest::newRow("themed, unused") << themed << QString();

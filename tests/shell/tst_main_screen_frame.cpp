@@ -7,6 +7,7 @@
 #include "recording_notifier.h"
 #include "tab_clicks.h"
 #include "test_environment.h"
+#include "theme_switch.h"
 #include "ui/pages/main_screen.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/shell/tab_switcher.h"
@@ -22,12 +23,6 @@
 using namespace zelk;
 
 namespace {
-
-// What the application root does on a theme switch.
-void switchTheme(ThemeMode mode) {
-    qApp->setPalette(AppTheme::forMode(mode).palette());
-    AppTheme::setCurrent(mode);
-}
 
 // Both tabs of screen as the user sees them.
 QList<QImage> pictureOfBothTabs(MainScreen &screen) {
@@ -89,6 +84,7 @@ bool listStillAtItsEnd(MainScreen &screen, int tab) {
 
 class TestMainScreenFrame : public QObject {
     Q_OBJECT
+    CurrentTheme theme;
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<MainScreen> screen;
     std::shared_ptr<FakeDeviceRepository> repository;
@@ -99,7 +95,7 @@ private Q_SLOTS:
         repository = std::make_shared<FakeDeviceRepository>();
         env->options.deviceRepository = repository;
         env->options.checkPeriod = std::chrono::hours(1);
-        screen = std::make_unique<MainScreen>(env->context());
+        screen = std::make_unique<MainScreen>(theme, env->context());
         screen->resize(1000, 600);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
@@ -107,7 +103,7 @@ private Q_SLOTS:
     void cleanup() {
         screen.reset();
         env.reset();
-        switchTheme(ThemeMode::Dark);
+        switchTheme(theme, ThemeMode::Dark);
     }
 
     void clickingTheActiveTabChangesNothing() {
@@ -155,7 +151,7 @@ private Q_SLOTS:
         QFETCH(ThemeMode, from);
         QFETCH(ThemeMode, to);
         screen.reset();
-        switchTheme(from);
+        switchTheme(theme, from);
         auto &equipment = env->context().equipments();
         QVERIFY(QCoro::waitFor(equipment.addGroup(QStringLiteral("Rack <b>A</b>"))));
         // More than the list shows at once, so that it scrolls.
@@ -173,13 +169,13 @@ private Q_SLOTS:
                 QStringLiteral("80"), QStringLiteral("1.2"), QStringLiteral("B")));
         QTRY_COMPARE(devices.foundCount(), 20);
 
-        MainScreen switched(env->context());
+        MainScreen switched(theme, env->context());
         switched.resize(1000, 600);
         switched.show();
         QVERIFY(QTest::qWaitForWindowExposed(&switched));
         scrollBothListsToTheEnd(switched);
         pictureOfBothTabs(switched);
-        switchTheme(to);
+        switchTheme(theme, to);
         QCOMPARE(selectedTab(&switched), QStringLiteral("Meus Dispositivos"));
         const QList<QImage> restyled = pictureOfBothTabs(switched);
         // Restyled, not built anew: both lists are where the user left them.
@@ -187,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(listStillAtItsEnd(switched, MainScreen::SavedDevicesTab));
         switched.hide();
 
-        MainScreen built(env->context());
+        MainScreen built(theme, env->context());
         built.resize(1000, 600);
         built.show();
         QVERIFY(QTest::qWaitForWindowExposed(&built));

@@ -2,6 +2,7 @@
 #include "ui/kit/dialog_card.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/theme/current_theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,7 @@ namespace {
 
 // A window with a control behind where a dialog opens, and a dialog with a field and two buttons.
 struct Scene {
+    CurrentTheme theme;
     QWidget window;
     QPushButton *behind = new QPushButton(QStringLiteral("Atrás"), &window);
     QPushButton *opener = new QPushButton(QStringLiteral("Abrir"), &window);
@@ -43,7 +45,7 @@ struct Scene {
         field = new QLineEdit;
         field->setAccessibleName(QStringLiteral("Nome"));
         layout->addWidget(field);
-        auto *card = new DialogCard(QStringLiteral("edit"), title, content, 300);
+        auto *card = new DialogCard(theme, QStringLiteral("edit"), title, content, 300);
         save = new QPushButton(QStringLiteral("Salvar"));
         QObject::connect(save, &QPushButton::clicked, [this] { ++saves; });
         layer = modal_dialogs::open(opener, card, save);

@@ -43,10 +43,10 @@ MyApp::MyApp(platform::PlatformServices services, BackgroundMonitoring::Desktop 
     setObjectName(QStringLiteral("myApp"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
 
-    ThemeController &theme = m_context->theme();
-    connect(&theme, &ThemeController::isDarkModeChanged, this, &MyApp::applyTheme);
-    AppTheme::setCurrent(theme.theme());
-    qApp->setPalette(AppTheme::current().palette());
+    ThemeController &themeChoice = m_context->theme();
+    connect(&themeChoice, &ThemeController::isDarkModeChanged, this, &MyApp::applyTheme);
+    m_theme.switchTo(themeChoice.theme());
+    qApp->setPalette(m_theme.colours().palette());
     // The program tells the user what the saved lists' operations come to, from the first
     // loading on, whichever tab makes the controller.
     connect(m_context.get(), &AppContext::equipmentsMade, this,
@@ -54,7 +54,7 @@ MyApp::MyApp(platform::PlatformServices services, BackgroundMonitoring::Desktop 
                 equipment_outcome_text::showEveryOutcomeOf(equipments, *m_notifications);
             });
     m_backgroundMonitoring = new BackgroundMonitoring(*m_context, std::move(desktop), this);
-    layout->addWidget(m_screen = new MainScreen(*m_context));
+    layout->addWidget(m_screen = new MainScreen(m_theme, *m_context));
     // Once the root sits in the window, so the notification shows over it.
     QTimer::singleShot(0, this, [this] {
         preferences_notice::showLoadProblem(m_context->preferences(), *m_notifications);
@@ -78,7 +78,7 @@ void MyApp::applyTheme(bool isDarkMode) {
     const ThemeMode mode = isDarkMode ? ThemeMode::Dark : ThemeMode::Light;
     qApp->setPalette(AppTheme::forMode(mode).palette());
     // Every widget repaints or restyles itself in place; nothing is rebuilt.
-    AppTheme::setCurrent(mode);
+    m_theme.switchTo(mode);
     fadeOutSnapshot();
 }
 

@@ -3,6 +3,7 @@
 #include "core/context/app_context.h"
 #include "platform/platform_services.h"
 #include "ui/application/background_monitoring.h"
+#include "ui/theme/current_theme.h"
 
 #include <QWidget>
 
@@ -40,6 +41,7 @@ private:
     void snapshotOldLook();
     void fadeOutSnapshot();
 
+    CurrentTheme m_theme;
     SnackbarQueue *const m_notifications;
     const std::unique_ptr<AppContext> m_context;
     BackgroundMonitoring *m_backgroundMonitoring = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/dialogs/add_discovered_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -33,14 +34,14 @@ QCoro::Task<> updateSaved(MyEquipmentsController &equipments, Notifier &notifier
 }
 
 // A device saved under the same MAC address is updated instead of saved twice.
-void offerUpdate(QWidget *context, const SavedEquipment &saved, const Device &device,
-                 MyEquipmentsController &equipments, Notifier &notifier) {
+void offerUpdate(const CurrentTheme &theme, QWidget *context, const SavedEquipment &saved,
+                 const Device &device, MyEquipmentsController &equipments, Notifier &notifier) {
     const QString group = equipments.savedGroupNameForMac(device.mac()).value_or(QString());
     const QString question =
         QStringLiteral("Este dispositivo já está salvo como \"%1\" no grupo \"%2\". Atualizar o "
                        "registro salvo com os dados encontrados na busca (%3, porta %4)?")
             .arg(saved.customName(), group, device.ip(), device.port());
-    ConfirmDialog::open(context, QStringLiteral("Dispositivo já salvo"), question,
+    ConfirmDialog::open(theme, context, QStringLiteral("Dispositivo já salvo"), question,
                         QStringLiteral("Atualizar"),
                         [&equipments, &notifier, id = saved.id(), device] {
                             return updateSaved(equipments, notifier, id, device);
@@ -48,10 +49,11 @@ void offerUpdate(QWidget *context, const SavedEquipment &saved, const Device &de
 }
 } // namespace
 
-QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device,
-                                        MyEquipmentsController &equipments, Notifier &notifier) {
+QCoro::Task<> AddDiscoveredDialog::open(const CurrentTheme &theme, QPointer<QWidget> context,
+                                        Device device, MyEquipmentsController &equipments,
+                                        Notifier &notifier) {
     if (const std::optional<SavedEquipment> saved = equipments.savedWithMac(device.mac())) {
-        offerUpdate(context, *saved, device, equipments, notifier);
+        offerUpdate(theme, context, *saved, device, equipments, notifier);
         co_return;
     }
     QString defaultGroupId;
@@ -64,27 +66,29 @@ QCoro::Task<> AddDiscoveredDialog::open(QPointer<QWidget> context, Device device
     if (!isStillShown(context))
         co_return;
 
-    auto *dialog = new AddDiscoveredDialog(device, defaultGroupId, equipments, notifier);
+    auto *dialog = new AddDiscoveredDialog(theme, device, defaultGroupId, equipments, notifier);
     auto *card =
-        new DialogCard(QStringLiteral("add_business"),
+        new DialogCard(theme, QStringLiteral("add_business"),
                        QStringLiteral("Adicionar a Meus Dispositivos"), dialog, contentWidth);
     card->showBareIcon();
-    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    auto *save = buttons::filled(theme, QStringLiteral("Salvar"));
     dialog->m_layer = modal_dialogs::open(context, card, save);
     connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->save(); });
     dialog->m_name->setFocus();
 }
 
-AddDiscoveredDialog::AddDiscoveredDialog(const Device &device, const QString &defaultGroupId,
+AddDiscoveredDialog::AddDiscoveredDialog(const CurrentTheme &theme, const Device &device,
+                                         const QString &defaultGroupId,
                                          MyEquipmentsController &equipments, Notifier &notifier,
                                          QWidget *parent)
     : QWidget(parent), m_device(device), m_equipments(equipments), m_notifier(notifier),
-      m_name(form_inputs::lineEdit(QStringLiteral("Nome"), device.host())),
-      m_group(new GroupPicker(QStringLiteral("Grupo"), equipments.groupModel(), defaultGroupId)) {
+      m_name(form_inputs::lineEdit(theme, QStringLiteral("Nome"), device.host())),
+      m_group(new GroupPicker(theme, QStringLiteral("Grupo"), equipments.groupModel(),
+                              defaultGroupId)) {
     setObjectName(QStringLiteral("addDiscovered"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
-    layout->addWidget(form_inputs::labelled(QStringLiteral("Nome"), m_name));
+    layout->addWidget(form_inputs::labelled(theme, QStringLiteral("Nome"), m_name));
     layout->addSpacing(spaceBetweenFields);
     layout->addWidget(m_group);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { save(); });

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class GroupPicker;
 class MyEquipmentsController;
 class Notifier;
@@ -27,12 +29,12 @@ public:
 
     // Makes sure a group exists (creating "Geral" when there is none), then opens the dialog
     // over the window of context, unless context has gone meanwhile.
-    static QCoro::Task<> open(QPointer<QWidget> context, Device device,
+    static QCoro::Task<> open(const CurrentTheme &theme, QPointer<QWidget> context, Device device,
                               MyEquipmentsController &equipments, Notifier &notifier);
 
-    AddDiscoveredDialog(const Device &device, const QString &defaultGroupId,
-                        MyEquipmentsController &equipments, Notifier &notifier,
-                        QWidget *parent = nullptr);
+    AddDiscoveredDialog(const CurrentTheme &theme, const Device &device,
+                        const QString &defaultGroupId, MyEquipmentsController &equipments,
+                        Notifier &notifier, QWidget *parent = nullptr);
 
     bool isSaving() const { return m_saving; }
 

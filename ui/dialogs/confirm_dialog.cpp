@@ -1,4 +1,5 @@
 #include "ui/dialogs/confirm_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/fonts.h"
 
@@ -34,26 +35,26 @@ QCoro::Task<> runThenClose(QPointer<ModalLayer> layer, ConfirmDialog::Operation 
 
 } // namespace
 
-ConfirmDialog::ConfirmDialog(const QString &question) {
+ConfirmDialog::ConfirmDialog(const CurrentTheme &theme, const QString &question) {
     setObjectName(QStringLiteral("confirmQuestion"));
     auto *text = new QLabel(question);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     fonts::resize(text, 14);
-    followTheme(text, [text] {
+    followTheme(text, theme, [text, &theme] {
         text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                .arg(labels::css(AppTheme::current().text)));
+                                .arg(labels::css(theme.colours().text)));
     });
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(text);
 }
 
-void ConfirmDialog::open(QWidget *context, const QString &title, const QString &question,
-                         const QString &confirmText, Operation operation) {
-    auto *card = new DialogCard({}, modal_dialogs::elidedTitle(title, contentWidth),
-                                new ConfirmDialog(question), contentWidth);
+void ConfirmDialog::open(const CurrentTheme &theme, QWidget *context, const QString &title,
+                         const QString &question, const QString &confirmText, Operation operation) {
+    auto *card = new DialogCard(theme, {}, modal_dialogs::elidedTitle(title, contentWidth),
+                                new ConfirmDialog(theme, question), contentWidth);
     showTitleAsPlainText(card);
-    auto *confirm = buttons::filled(confirmText);
+    auto *confirm = buttons::filled(theme, confirmText);
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, confirm);
     exclusive_click::attach(confirm, [layer, operation] { return runThenClose(layer, operation); });
 }

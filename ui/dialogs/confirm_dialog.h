@@ -7,6 +7,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // A question about one saved device, with "Cancelar" and a primary button that runs the
 // operation and then closes the dialog (the operation reports its own outcome).
 class ConfirmDialog : public QWidget {
@@ -15,11 +17,11 @@ public:
     static constexpr int contentWidth = 380;
     using Operation = std::function<QCoro::Task<>()>;
 
-    static void open(QWidget *context, const QString &title, const QString &question,
-                     const QString &confirmText, Operation operation);
+    static void open(const CurrentTheme &theme, QWidget *context, const QString &title,
+                     const QString &question, const QString &confirmText, Operation operation);
 
 private:
-    explicit ConfirmDialog(const QString &question);
+    explicit ConfirmDialog(const CurrentTheme &theme, const QString &question);
 };
 
 } // namespace zelk

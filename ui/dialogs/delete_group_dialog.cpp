@@ -1,4 +1,5 @@
 #include "ui/dialogs/delete_group_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/fonts.h"
 
@@ -23,7 +24,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int groupDialogWidth = 350;
+constexpr int deleteGroupDialogWidth = 350;
 
 QCoro::Task<> deleteGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsController> controller,
                           QString groupId) {
@@ -34,7 +35,7 @@ QCoro::Task<> deleteGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsContr
 
 } // namespace
 
-DeleteGroupDialog::DeleteGroupDialog() {
+DeleteGroupDialog::DeleteGroupDialog(const CurrentTheme &theme) {
     setObjectName(QStringLiteral("deleteGroupWarning"));
     auto *warning = new QLabel(QStringLiteral("Atenção: Ao excluir este grupo, todos os "
                                               "dispositivos adicionados nele também serão "
@@ -42,22 +43,24 @@ DeleteGroupDialog::DeleteGroupDialog() {
     warning->setTextFormat(Qt::PlainText);
     warning->setWordWrap(true);
     fonts::resize(warning, 14);
-    followTheme(warning, [warning] {
+    followTheme(warning, theme, [warning, &theme] {
         warning->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                   .arg(labels::css(AppTheme::current().text)));
+                                   .arg(labels::css(theme.colours().text)));
     });
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(warning);
 }
 
-void DeleteGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
-                             const QString &groupId, const QString &groupName) {
+void DeleteGroupDialog::open(const CurrentTheme &theme, QWidget *context,
+                             MyEquipmentsController *controller, const QString &groupId,
+                             const QString &groupName) {
     const QString title = QStringLiteral("Excluir \"") + groupName + QStringLiteral("\"?");
-    auto *card = new DialogCard({}, modal_dialogs::elidedTitle(title, groupDialogWidth),
-                                new DeleteGroupDialog, groupDialogWidth);
+    auto *card =
+        new DialogCard(theme, {}, modal_dialogs::elidedTitle(title, deleteGroupDialogWidth),
+                       new DeleteGroupDialog(theme), deleteGroupDialogWidth);
     showTitleAsPlainText(card);
-    auto *confirm =
-        buttons::filled(QStringLiteral("Excluir Grupo e Dispositivos"), {}, AppTheme::errorFill());
+    auto *confirm = buttons::filled(theme, QStringLiteral("Excluir Grupo e Dispositivos"), {},
+                                    AppTheme::errorFill());
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, confirm);
     const QPointer<MyEquipmentsController> owner = controller;
     exclusive_click::attach(confirm,

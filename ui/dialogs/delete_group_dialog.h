@@ -4,6 +4,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class MyEquipmentsController;
 
 // "Excluir \"name\"?": the warning that the group's devices go with it, and "Excluir Grupo e
@@ -11,11 +13,12 @@ class MyEquipmentsController;
 class DeleteGroupDialog : public QWidget {
     Q_OBJECT
 public:
-    static void open(QWidget *context, MyEquipmentsController *controller, const QString &groupId,
+    static void open(const CurrentTheme &theme, QWidget *context,
+                     MyEquipmentsController *controller, const QString &groupId,
                      const QString &groupName);
 
 private:
-    DeleteGroupDialog();
+    DeleteGroupDialog(const CurrentTheme &theme);
 };
 
 } // namespace zelk

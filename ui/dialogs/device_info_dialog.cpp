@@ -1,4 +1,5 @@
 #include "ui/dialogs/device_info_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -22,25 +23,27 @@ constexpr int rowSpacing = 7;
 constexpr int spaceBelowPicture = 16;
 } // namespace
 
-ModalLayer *DeviceInfoDialog::open(QWidget *context, const Device &device, const QString &modelName,
+ModalLayer *DeviceInfoDialog::open(const CurrentTheme &theme, QWidget *context,
+                                   const Device &device, const QString &modelName,
                                    ProductPictureLoader &pictures) {
-    auto *card =
-        new DialogCard(QStringLiteral("info_outline"), QStringLiteral("Informações do dispositivo"),
-                       new DeviceInfoDialog(device, modelName, pictures), contentWidth);
-    auto *close = buttons::flat(QStringLiteral("Fechar"), buttons::Ink::Accent, true);
+    auto *card = new DialogCard(
+        theme, QStringLiteral("info_outline"), QStringLiteral("Informações do dispositivo"),
+        new DeviceInfoDialog(theme, device, modelName, pictures), contentWidth);
+    auto *close = buttons::flat(theme, QStringLiteral("Fechar"), buttons::Ink::Accent, true);
     card->addAction(close);
     ModalLayer *layer = ModalLayer::open(context, card);
     QObject::connect(close, &QPushButton::clicked, layer, &ModalLayer::close);
     return layer;
 }
 
-DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelName,
-                                   ProductPictureLoader &pictures, QWidget *parent)
+DeviceInfoDialog::DeviceInfoDialog(const CurrentTheme &theme, const Device &device,
+                                   const QString &modelName, ProductPictureLoader &pictures,
+                                   QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("deviceInfo"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
-    layout->addWidget(new ProductPictureBox(QUrl(device.imageUrl()), pictures));
+    layout->addWidget(new ProductPictureBox(theme, QUrl(device.imageUrl()), pictures));
     layout->addSpacing(spaceBelowPicture);
     const QString model =
         modelName + QStringLiteral("  (nº: ") + device.model() + QStringLiteral(") ");
@@ -59,19 +62,21 @@ DeviceInfoDialog::DeviceInfoDialog(const Device &device, const QString &modelNam
                           QStringLiteral(", máscara ") + card.netmask() + QStringLiteral(" (/") +
                           QString::number(card.prefixLength()) + u')'});
     for (const auto &[label, value] : lines)
-        layout->addWidget(infoRow(label, value));
+        layout->addWidget(infoRow(theme, label, value));
 }
 
-QWidget *DeviceInfoDialog::infoRow(const QString &label, const QString &value) {
+QWidget *DeviceInfoDialog::infoRow(const CurrentTheme &theme, const QString &label,
+                                   const QString &value) {
     auto *row = new QWidget;
     row->setAccessibleName(label);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, rowSpacing, 0, rowSpacing);
     layout->setSpacing(0);
-    auto *caption = new ThemedLabel(label, 12, QFont::Medium, &ThemedLabel::secondaryTextColour);
+    auto *caption =
+        new ThemedLabel(theme, label, 12, QFont::Medium, &ThemedLabel::secondaryTextColour);
     caption->setFixedWidth(labelColumnWidth);
     layout->addWidget(caption, 0, Qt::AlignTop);
-    auto *valueText = new ThemedLabel(value, 13, QFont::DemiBold, &ThemedLabel::textColour);
+    auto *valueText = new ThemedLabel(theme, value, 13, QFont::DemiBold, &ThemedLabel::textColour);
     valueText->setObjectName(QStringLiteral("infoValue"));
     valueText->setAccessibleName(label + QStringLiteral(": ") + value);
     valueText->setWordWrap(true);

@@ -6,6 +6,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class ModalLayer;
 class ProductPictureLoader;
 
@@ -18,15 +20,15 @@ public:
 
     // Opens the dialog over the window of context and returns its layer. modelName is the
     // product's name (the product catalogue's).
-    static ModalLayer *open(QWidget *context, const Device &device, const QString &modelName,
-                            ProductPictureLoader &pictures);
+    static ModalLayer *open(const CurrentTheme &theme, QWidget *context, const Device &device,
+                            const QString &modelName, ProductPictureLoader &pictures);
 
-    DeviceInfoDialog(const Device &device, const QString &modelName, ProductPictureLoader &pictures,
-                     QWidget *parent = nullptr);
+    DeviceInfoDialog(const CurrentTheme &theme, const Device &device, const QString &modelName,
+                     ProductPictureLoader &pictures, QWidget *parent = nullptr);
 
 private:
     // One line: the label in a column of its own, the value beside it, wrapping if needed.
-    static QWidget *infoRow(const QString &label, const QString &value);
+    static QWidget *infoRow(const CurrentTheme &theme, const QString &label, const QString &value);
 };
 
 } // namespace zelk

@@ -1,4 +1,5 @@
 #include "ui/dialogs/equipment_form_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/fonts.h"
 
@@ -38,14 +39,14 @@ QString trimmedOr(const QString &text, const QString &fallback) {
     return trimmed.isEmpty() ? fallback : trimmed;
 }
 
-QLabel *errorLabel() {
+QLabel *errorLabel(const CurrentTheme &theme) {
     auto *label = new QLabel(addressMissing);
     label->setObjectName(QStringLiteral("fieldError"));
     label->setTextFormat(Qt::PlainText);
     fonts::resize(label, 12);
-    followTheme(label, [label] {
+    followTheme(label, theme, [label, &theme] {
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(labels::css(AppTheme::current().errorText())));
+                                 .arg(labels::css(theme.colours().errorText())));
     });
     label->hide();
     return label;
@@ -100,12 +101,13 @@ QCoro::Task<> saveEditedEquipment(QPointer<ModalLayer> layer,
 
 } // namespace
 
-EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &address,
-                                         const QString &port, GroupPicker *picker)
-    : m_name(form_inputs::lineEdit(QStringLiteral("Nome do Dispositivo"), name)),
-      m_address(form_inputs::lineEdit(QStringLiteral("Endereço IP ou URL"), address)),
-      m_addressError(errorLabel()), m_port(form_inputs::lineEdit(QStringLiteral("Porta"), port)),
-      m_picker(picker) {
+EquipmentFormDialog::EquipmentFormDialog(const CurrentTheme &theme, const QString &name,
+                                         const QString &address, const QString &port,
+                                         GroupPicker *picker)
+    : m_name(form_inputs::lineEdit(theme, QStringLiteral("Nome do Dispositivo"), name)),
+      m_address(form_inputs::lineEdit(theme, QStringLiteral("Endereço IP ou URL"), address)),
+      m_addressError(errorLabel(theme)),
+      m_port(form_inputs::lineEdit(theme, QStringLiteral("Porta"), port)), m_picker(picker) {
     setObjectName(QStringLiteral("equipmentForm"));
     auto *form = new QWidget;
     auto *fields = layouts::borderless(new QVBoxLayout(form));
@@ -113,11 +115,11 @@ EquipmentFormDialog::EquipmentFormDialog(const QString &name, const QString &add
     auto *addressBox = new QWidget;
     auto *addressLayout = layouts::borderless(new QVBoxLayout(addressBox));
     addressLayout->setSpacing(4);
-    addressLayout->addWidget(form_inputs::labelled(m_address->accessibleName(), m_address));
+    addressLayout->addWidget(form_inputs::labelled(theme, m_address->accessibleName(), m_address));
     addressLayout->addWidget(m_addressError);
-    fields->addWidget(form_inputs::labelled(m_name->accessibleName(), m_name));
+    fields->addWidget(form_inputs::labelled(theme, m_name->accessibleName(), m_name));
     fields->addWidget(addressBox);
-    fields->addWidget(form_inputs::labelled(m_port->accessibleName(), m_port));
+    fields->addWidget(form_inputs::labelled(theme, m_port->accessibleName(), m_port));
     if (m_picker)
         fields->addWidget(m_picker);
 
@@ -147,7 +149,8 @@ void EquipmentFormDialog::showAddressMissing() {
     }
 }
 
-QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
+QCoro::Task<> EquipmentFormDialog::openManualAdd(const CurrentTheme &theme,
+                                                 QPointer<QWidget> context,
                                                  QPointer<MyEquipmentsController> controller,
                                                  Notifier &notifier) {
     QString groupId;
@@ -158,10 +161,12 @@ QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
     }
     if (!context || !context->isVisible() || !controller)
         co_return;
-    auto *picker = new GroupPicker(QStringLiteral("Grupo"), controller->groupModel(), groupId);
-    auto *form = new EquipmentFormDialog({}, {}, defaultPort, picker);
-    auto *card = new DialogCard({}, QStringLiteral("Adicionar Dispositivo"), form, formWidth);
-    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    auto *picker =
+        new GroupPicker(theme, QStringLiteral("Grupo"), controller->groupModel(), groupId);
+    auto *form = new EquipmentFormDialog(theme, {}, {}, defaultPort, picker);
+    auto *card =
+        new DialogCard(theme, {}, QStringLiteral("Adicionar Dispositivo"), form, formWidth);
+    auto *save = buttons::filled(theme, QStringLiteral("Salvar"));
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, save);
     const QPointer<EquipmentFormDialog> guardedForm = form;
     exclusive_click::attach(save, [layer, guardedForm, controller, &notifier, picker, groupId] {
@@ -172,21 +177,22 @@ QCoro::Task<> EquipmentFormDialog::openManualAdd(QPointer<QWidget> context,
     form->m_name->setFocus();
 }
 
-void EquipmentFormDialog::openEdit(QWidget *context, MyEquipmentsController *controller,
-                                   Notifier &notifier, const QString &equipmentId) {
+void EquipmentFormDialog::openEdit(const CurrentTheme &theme, QWidget *context,
+                                   MyEquipmentsController *controller, Notifier &notifier,
+                                   const QString &equipmentId) {
     const std::optional<SavedEquipment> equipment = controller->equipmentWithId(equipmentId);
     if (!equipment)
         return;
-    auto *form = new EquipmentFormDialog(equipment->customName(), equipment->ip(),
+    auto *form = new EquipmentFormDialog(theme, equipment->customName(), equipment->ip(),
                                          equipment->port(), nullptr);
     const QString title =
         QStringLiteral("Editar \"") + equipment->customName() + QStringLiteral("\"");
     auto *card = new DialogCard(
-        QStringLiteral("edit"),
+        theme, QStringLiteral("edit"),
         modal_dialogs::elidedTitle(title, formWidth - modal_dialogs::titleWidthBesideIcon), form,
         formWidth);
     showTitleAsPlainText(card);
-    auto *save = buttons::filled(QStringLiteral("Salvar"));
+    auto *save = buttons::filled(theme, QStringLiteral("Salvar"));
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, save);
     const QPointer<MyEquipmentsController> owner = controller;
     exclusive_click::attach(save, [layer, owner, &notifier, equipmentId, form] {

@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class GroupPicker;
 class MyEquipmentsController;
 class Notifier;
@@ -22,11 +24,12 @@ class EquipmentFormDialog : public QWidget {
 public:
     // Makes sure a group exists ("Geral" when there is none), then, if context is still shown,
     // opens the manual add dialog with the first group chosen.
-    static QCoro::Task<> openManualAdd(QPointer<QWidget> context,
+    static QCoro::Task<> openManualAdd(const CurrentTheme &theme, QPointer<QWidget> context,
                                        QPointer<MyEquipmentsController> controller,
                                        Notifier &notifier);
     // Opens the edit dialog of the equipment, if it is still saved.
-    static void openEdit(QWidget *context, MyEquipmentsController *controller, Notifier &notifier,
+    static void openEdit(const CurrentTheme &theme, QWidget *context,
+                         MyEquipmentsController *controller, Notifier &notifier,
                          const QString &equipmentId);
 
     QString name() const;
@@ -36,8 +39,8 @@ public:
     void showAddressMissing();
 
 private:
-    EquipmentFormDialog(const QString &name, const QString &address, const QString &port,
-                        GroupPicker *picker);
+    EquipmentFormDialog(const CurrentTheme &theme, const QString &name, const QString &address,
+                        const QString &port, GroupPicker *picker);
 
     QLineEdit *const m_name;
     QLineEdit *const m_address;

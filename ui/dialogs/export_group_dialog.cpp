@@ -1,4 +1,5 @@
 #include "ui/dialogs/export_group_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/fonts.h"
 
@@ -43,23 +44,23 @@ QStandardItem *pickOf(const SavedEquipment &record) {
     return pick;
 }
 
-QLabel *hint() {
+QLabel *hint(const CurrentTheme &theme) {
     auto *label = new QLabel(hintText);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     fonts::resize(label, 12);
-    followTheme(label, [label] {
+    followTheme(label, theme, [label, &theme] {
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(labels::css(AppTheme::current().secondaryText)));
+                                 .arg(labels::css(theme.colours().secondaryText)));
     });
     return label;
 }
 
-QListView *pickList(QStandardItemModel *picks) {
+QListView *pickList(const CurrentTheme &theme, QStandardItemModel *picks) {
     auto *list = new QListView;
     list->setObjectName(QStringLiteral("exportPicks"));
     list->setModel(picks);
-    list->setItemDelegate(new ExportPickDelegate(list));
+    list->setItemDelegate(new ExportPickDelegate(theme, list));
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setMouseTracking(true);
@@ -86,17 +87,19 @@ QCoro::Task<> exportSelection(QPointer<ModalLayer> layer,
 
 } // namespace
 
-ExportGroupDialog::ExportGroupDialog(const QList<SavedEquipment> &records)
-    : m_picks(new QStandardItemModel(this)), m_list(pickList(m_picks)) {
+ExportGroupDialog::ExportGroupDialog(const CurrentTheme &theme,
+                                     const QList<SavedEquipment> &records)
+    : m_picks(new QStandardItemModel(this)), m_list(pickList(theme, m_picks)) {
     setObjectName(QStringLiteral("exportGroupForm"));
     for (const SavedEquipment &record : records)
         m_picks->appendRow(pickOf(record));
     m_list->setCurrentIndex(m_picks->index(0, 0));
 
-    auto *hintLabel = hint();
+    auto *hintLabel = hint(theme);
     hintLabel->setBuddy(m_list);
-    auto *selectAll = buttons::flat(QStringLiteral("Selecionar Todos"), buttons::Ink::Accent);
-    auto *selectNone = buttons::flat(QStringLiteral("Desmarcar Todos"), buttons::Ink::Error);
+    auto *selectAll =
+        buttons::flat(theme, QStringLiteral("Selecionar Todos"), buttons::Ink::Accent);
+    auto *selectNone = buttons::flat(theme, QStringLiteral("Desmarcar Todos"), buttons::Ink::Error);
     connect(selectAll, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(selectNone, &QPushButton::clicked, this, [this] { tickAll(false); });
     auto *bulk = new QHBoxLayout;
@@ -109,7 +112,7 @@ ExportGroupDialog::ExportGroupDialog(const QList<SavedEquipment> &records)
     layout->setSpacing(8);
     layout->addWidget(hintLabel);
     layout->addLayout(bulk);
-    layout->addWidget(new Divider);
+    layout->addWidget(new Divider(theme));
     layout->addWidget(m_list, 1);
 }
 
@@ -126,8 +129,9 @@ void ExportGroupDialog::tickAll(bool ticked) {
         m_picks->item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controller,
-                             Notifier &notifier, const QString &groupId, const QString &groupName) {
+void ExportGroupDialog::open(const CurrentTheme &theme, QWidget *context,
+                             MyEquipmentsController *controller, Notifier &notifier,
+                             const QString &groupId, const QString &groupName) {
     // The group's records as they are now, compared without trimming; they stay for the life
     // of the dialog.
     QList<SavedEquipment> records;
@@ -140,14 +144,14 @@ void ExportGroupDialog::open(QWidget *context, MyEquipmentsController *controlle
         return;
     }
 
-    auto *content = new ExportGroupDialog(records);
+    auto *content = new ExportGroupDialog(theme, records);
     const QString title = QStringLiteral("Exportar Grupo \"") + groupName + QStringLiteral("\"");
     auto *card = new DialogCard(
-        QStringLiteral("download"),
+        theme, QStringLiteral("download"),
         modal_dialogs::elidedTitle(title, exportWidth - modal_dialogs::titleWidthBesideIcon),
         content, exportWidth);
     showTitleAsPlainText(card);
-    auto *exportButton = buttons::filled(QStringLiteral("Exportar Selecionados"));
+    auto *exportButton = buttons::filled(theme, QStringLiteral("Exportar Selecionados"));
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, exportButton);
     const QPointer<MyEquipmentsController> owner = controller;
     exclusive_click::attach(exportButton, [layer, owner, &notifier, groupId, content] {

@@ -8,6 +8,8 @@ class QStandardItemModel;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class MyEquipmentsController;
 class Notifier;
 class SavedEquipment;
@@ -22,15 +24,16 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, AddressRole };
 
     // Shows "Este grupo não possui dispositivos para exportar." instead when the group has none.
-    static void open(QWidget *context, MyEquipmentsController *controller, Notifier &notifier,
-                     const QString &groupId, const QString &groupName);
+    static void open(const CurrentTheme &theme, QWidget *context,
+                     MyEquipmentsController *controller, Notifier &notifier, const QString &groupId,
+                     const QString &groupName);
 
     QStandardItemModel *picks() const { return m_picks; }
     QStringList selectedIds() const;
     void tickAll(bool ticked);
 
 private:
-    explicit ExportGroupDialog(const QList<SavedEquipment> &records);
+    explicit ExportGroupDialog(const CurrentTheme &theme, const QList<SavedEquipment> &records);
 
     QStandardItemModel *const m_picks;
     QListView *const m_list;

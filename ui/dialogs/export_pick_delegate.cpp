@@ -1,5 +1,7 @@
 #include "ui/dialogs/export_pick_delegate.h"
 
+#include "ui/theme/current_theme.h"
+
 #include "ui/kit/fonts.h"
 
 #include "ui/dialogs/export_group_dialog.h"
@@ -36,9 +38,12 @@ bool isTicked(const QModelIndex &index) {
 
 } // namespace
 
+ExportPickDelegate::ExportPickDelegate(const CurrentTheme &theme, QObject *parent)
+    : QStyledItemDelegate(parent), m_theme(theme) {}
+
 void ExportPickDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect area = option.rect;

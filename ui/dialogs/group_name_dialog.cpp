@@ -1,4 +1,5 @@
 #include "ui/dialogs/group_name_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -35,21 +36,22 @@ QCoro::Task<> renameGroup(QPointer<ModalLayer> layer, QPointer<MyEquipmentsContr
 
 } // namespace
 
-GroupNameDialog::GroupNameDialog(const QString &name)
-    : m_field(form_inputs::lineEdit(QStringLiteral("Nome do Grupo"), name)) {
+GroupNameDialog::GroupNameDialog(const CurrentTheme &theme, const QString &name)
+    : m_field(form_inputs::lineEdit(theme, QStringLiteral("Nome do Grupo"), name)) {
     setObjectName(QStringLiteral("groupNameForm"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
-    layout->addWidget(form_inputs::labelled(m_field->accessibleName(), m_field));
+    layout->addWidget(form_inputs::labelled(theme, m_field->accessibleName(), m_field));
 }
 
 QString GroupNameDialog::name() const {
     return m_field->text();
 }
 
-void GroupNameDialog::openNew(QWidget *context, MyEquipmentsController *controller) {
-    auto *form = new GroupNameDialog({});
-    auto *card = new DialogCard({}, QStringLiteral("Novo Grupo"), form, groupDialogWidth);
-    auto *create = buttons::filled(QStringLiteral("Criar"));
+void GroupNameDialog::openNew(const CurrentTheme &theme, QWidget *context,
+                              MyEquipmentsController *controller) {
+    auto *form = new GroupNameDialog(theme, {});
+    auto *card = new DialogCard(theme, {}, QStringLiteral("Novo Grupo"), form, groupDialogWidth);
+    auto *create = buttons::filled(theme, QStringLiteral("Criar"));
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, create);
     const QPointer<MyEquipmentsController> owner = controller;
     exclusive_click::attach(
@@ -57,11 +59,13 @@ void GroupNameDialog::openNew(QWidget *context, MyEquipmentsController *controll
     form->m_field->setFocus();
 }
 
-void GroupNameDialog::openRename(QWidget *context, MyEquipmentsController *controller,
-                                 const QString &groupId, const QString &groupName) {
-    auto *form = new GroupNameDialog(groupName);
-    auto *card = new DialogCard({}, QStringLiteral("Editar Nome do Grupo"), form, groupDialogWidth);
-    auto *save = buttons::filled(QStringLiteral("Salvar"));
+void GroupNameDialog::openRename(const CurrentTheme &theme, QWidget *context,
+                                 MyEquipmentsController *controller, const QString &groupId,
+                                 const QString &groupName) {
+    auto *form = new GroupNameDialog(theme, groupName);
+    auto *card =
+        new DialogCard(theme, {}, QStringLiteral("Editar Nome do Grupo"), form, groupDialogWidth);
+    auto *save = buttons::filled(theme, QStringLiteral("Salvar"));
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, save);
     const QPointer<MyEquipmentsController> owner = controller;
     exclusive_click::attach(save, [layer, owner, groupId, form] {

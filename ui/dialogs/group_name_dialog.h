@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class MyEquipmentsController;
 
 // "Novo Grupo" and "Editar Nome do Grupo": one field "Nome do Grupo". The controller trims and
@@ -14,14 +16,16 @@ class MyEquipmentsController;
 class GroupNameDialog : public QWidget {
     Q_OBJECT
 public:
-    static void openNew(QWidget *context, MyEquipmentsController *controller);
-    static void openRename(QWidget *context, MyEquipmentsController *controller,
-                           const QString &groupId, const QString &groupName);
+    static void openNew(const CurrentTheme &theme, QWidget *context,
+                        MyEquipmentsController *controller);
+    static void openRename(const CurrentTheme &theme, QWidget *context,
+                           MyEquipmentsController *controller, const QString &groupId,
+                           const QString &groupName);
 
     QString name() const;
 
 private:
-    explicit GroupNameDialog(const QString &name);
+    explicit GroupNameDialog(const CurrentTheme &theme, const QString &name);
 
     QLineEdit *const m_field;
 };

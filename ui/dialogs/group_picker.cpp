@@ -1,4 +1,5 @@
 #include "ui/dialogs/group_picker.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -14,9 +15,10 @@ namespace {
 constexpr int idRole = EquipmentGroupListModel::IdRole;
 }
 
-GroupPicker::GroupPicker(const QString &label, QAbstractItemModel *groups,
-                         std::optional<QString> pendingGroupId, QWidget *parent)
-    : QWidget(parent), m_groups(groups), m_comboBox(new QComboBox),
+GroupPicker::GroupPicker(const CurrentTheme &theme, const QString &label,
+                         QAbstractItemModel *groups, std::optional<QString> pendingGroupId,
+                         QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_groups(groups), m_comboBox(new QComboBox),
       m_pendingGroupId(std::move(pendingGroupId)) {
     m_comboBox->setAccessibleName(label);
     m_comboBox->setModel(groups);
@@ -33,8 +35,8 @@ GroupPicker::GroupPicker(const QString &label, QAbstractItemModel *groups,
     connect(groups, &QAbstractItemModel::rowsRemoved, this, &GroupPicker::showPendingGroup);
 
     auto *layout = layouts::borderless(new QVBoxLayout(this));
-    layout->addWidget(
-        form_inputs::labelled(label, form_inputs::comboBoxField(m_comboBox), m_comboBox));
+    layout->addWidget(form_inputs::labelled(
+        theme, label, form_inputs::comboBoxField(theme, m_comboBox), m_comboBox));
 }
 
 int GroupPicker::rowOf(const QString &groupId) const {

@@ -9,13 +9,15 @@ class QComboBox;
 
 namespace zelk {
 
+class CurrentTheme;
+
 // The group drop-down of the equipment dialogs: the rows of the controller's group model, in
 // order, each showing the name and standing for the id; it follows changes of the groups. It
 // shows the pending group when a group has exactly that id, and the first group otherwise.
 class GroupPicker : public QWidget {
     Q_OBJECT
 public:
-    GroupPicker(const QString &label, QAbstractItemModel *groups,
+    GroupPicker(const CurrentTheme &theme, const QString &label, QAbstractItemModel *groups,
                 std::optional<QString> pendingGroupId, QWidget *parent = nullptr);
 
     const std::optional<QString> &pendingGroupId() const { return m_pendingGroupId; }
@@ -24,6 +26,7 @@ public:
     QComboBox *comboBox() const { return m_comboBox; }
 
 private:
+    const CurrentTheme &m_theme;
     void showPendingGroup();
     int rowOf(const QString &groupId) const;
 

@@ -1,4 +1,5 @@
 #include "ui/dialogs/move_equipment_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -39,22 +40,23 @@ MoveEquipmentDialog::MoveEquipmentDialog(GroupPicker *picker) : m_picker(picker)
     layout->addWidget(picker);
 }
 
-void MoveEquipmentDialog::open(QWidget *context, MyEquipmentsController *controller,
-                               Notifier &notifier, const QString &equipmentId) {
+void MoveEquipmentDialog::open(const CurrentTheme &theme, QWidget *context,
+                               MyEquipmentsController *controller, Notifier &notifier,
+                               const QString &equipmentId) {
     const std::optional<SavedEquipment> equipment = controller->equipmentWithId(equipmentId);
     if (!equipment)
         return;
-    auto *picker = new GroupPicker(QStringLiteral("Selecione o Grupo Destino"),
+    auto *picker = new GroupPicker(theme, QStringLiteral("Selecione o Grupo Destino"),
                                    controller->groupModel(), equipment->groupId());
     auto *content = new MoveEquipmentDialog(picker);
     const QString title =
         QStringLiteral("Mover \"") + equipment->customName() + QStringLiteral("\"");
     auto *card = new DialogCard(
-        QStringLiteral("drive_file_move"),
+        theme, QStringLiteral("drive_file_move"),
         modal_dialogs::elidedTitle(title, moveWidth - modal_dialogs::titleWidthBesideIcon), content,
         moveWidth);
     showTitleAsPlainText(card);
-    auto *move = buttons::filled(QStringLiteral("Mover"));
+    auto *move = buttons::filled(theme, QStringLiteral("Mover"));
     const QPointer<ModalLayer> layer = modal_dialogs::open(context, card, move);
     const QPointer<MyEquipmentsController> owner = controller;
     const QString currentGroupId = equipment->groupId().value_or(QString());

@@ -4,6 +4,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class GroupPicker;
 class MyEquipmentsController;
 class Notifier;
@@ -14,7 +16,8 @@ class MoveEquipmentDialog : public QWidget {
     Q_OBJECT
 public:
     // Opens the dialog of the equipment, if it is still saved.
-    static void open(QWidget *context, MyEquipmentsController *controller, Notifier &notifier,
+    static void open(const CurrentTheme &theme, QWidget *context,
+                     MyEquipmentsController *controller, Notifier &notifier,
                      const QString &equipmentId);
 
 private:

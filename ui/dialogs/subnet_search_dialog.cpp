@@ -1,4 +1,5 @@
 #include "ui/dialogs/subnet_search_dialog.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -32,11 +33,13 @@ QString number(int value) {
 
 } // namespace
 
-SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startButton)
+SubnetSearchDialog::SubnetSearchDialog(const CurrentTheme &theme, SubnetSearch &search,
+                                       QPushButton *startButton)
     : m_search(search), m_start(startButton),
-      m_field(form_inputs::lineEdit(QStringLiteral("Rede (CIDR)"), QString())),
-      m_error(new ThemedLabel(QString(), 12, QFont::Medium, &errorColour)),
-      m_progress(new ThemedLabel(QString(), 12, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
+      m_field(form_inputs::lineEdit(theme, QStringLiteral("Rede (CIDR)"), QString())),
+      m_error(new ThemedLabel(theme, QString(), 12, QFont::Medium, &errorColour)),
+      m_progress(
+          new ThemedLabel(theme, QString(), 12, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
     setObjectName(QStringLiteral("subnetSearchForm"));
     m_field->setObjectName(QStringLiteral("subnetField"));
     m_field->setPlaceholderText(QStringLiteral("192.168.20.0/24"));
@@ -47,14 +50,15 @@ SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startB
         label->setWordWrap(true);
         label->hide();
     }
-    auto *hint = new ThemedLabel(QStringLiteral("O programa envia a busca a cada endereço da rede "
+    auto *hint = new ThemedLabel(theme,
+                                 QStringLiteral("O programa envia a busca a cada endereço da rede "
                                                 "(até /20, no máximo 2.000 por segundo)."),
                                  12, QFont::Normal, &ThemedLabel::secondaryTextColour);
     hint->setWordWrap(true);
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->addWidget(hint);
     layout->addSpacing(12);
-    layout->addWidget(form_inputs::labelled(m_field->accessibleName(), m_field));
+    layout->addWidget(form_inputs::labelled(theme, m_field->accessibleName(), m_field));
     layout->addWidget(m_error);
     layout->addSpacing(8);
     layout->addWidget(m_progress);
@@ -65,10 +69,10 @@ SubnetSearchDialog::SubnetSearchDialog(SubnetSearch &search, QPushButton *startB
     showProgress();
 }
 
-void SubnetSearchDialog::open(QWidget *context, SubnetSearch &search) {
-    auto *start = buttons::filled(QStringLiteral("Procurar"));
-    auto *form = new SubnetSearchDialog(search, start);
-    auto *card = new DialogCard(QStringLiteral("travel_explore"), title, form, dialogWidth);
+void SubnetSearchDialog::open(const CurrentTheme &theme, QWidget *context, SubnetSearch &search) {
+    auto *start = buttons::filled(theme, QStringLiteral("Procurar"));
+    auto *form = new SubnetSearchDialog(theme, search, start);
+    auto *card = new DialogCard(theme, QStringLiteral("travel_explore"), title, form, dialogWidth);
     ModalLayer *layer = modal_dialogs::open(context, card, start);
     connect(start, &QPushButton::clicked, form, &SubnetSearchDialog::start);
     connect(layer, &ModalLayer::closed, &search, &SubnetSearch::cancel);

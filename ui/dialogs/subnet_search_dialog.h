@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class SubnetSearch;
 
 // "Procurar em outra rede": one field for the subnet in CIDR form, the message that says what
@@ -18,12 +20,12 @@ class SubnetSearchDialog : public QWidget {
 public:
     static inline const QString title = QStringLiteral("Procurar em outra rede");
 
-    static void open(QWidget *context, SubnetSearch &search);
+    static void open(const CurrentTheme &theme, QWidget *context, SubnetSearch &search);
 
     QLineEdit *field() const { return m_field; }
 
 private:
-    SubnetSearchDialog(SubnetSearch &search, QPushButton *startButton);
+    SubnetSearchDialog(const CurrentTheme &theme, SubnetSearch &search, QPushButton *startButton);
     void start();
     void showProgress();
 

@@ -1,7 +1,7 @@
 #include "ui/kit/buttons.h"
 
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <functional>
@@ -22,7 +22,7 @@ QPushButton *newButton(const QString &text, const QString &accessibleName) {
     return button;
 }
 
-void styleFlat(QPushButton *button, const QColor &color, bool bold) {
+void styleFlat(QPushButton *button, const AppTheme &theme, const QColor &color, bool bold) {
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid "
                        "transparent; border-radius: 8px; padding: 0 12px; min-height: 32px; "
@@ -30,7 +30,7 @@ void styleFlat(QPushButton *button, const QColor &color, bool bold) {
                        "QPushButton:hover { background: %3; }"
                        "QPushButton:focus { border-color: %4; }")
             .arg(css(color), bold ? QStringLiteral("font-weight: bold;") : QString(),
-                 css(AppTheme::withOpacity(color, 0.08)), css(AppTheme::current().focusRing())));
+                 css(AppTheme::withOpacity(color, 0.08)), css(theme.focusRing())));
 }
 
 const char *const iconNameProperty = "zelkIconName";
@@ -42,7 +42,7 @@ void paintIcon(QPushButton *button) {
                                         button->property(iconColourProperty).value<QColor>()));
 }
 
-void styleIcon(QPushButton *button, const QColor &color) {
+void styleIcon(QPushButton *button, const AppTheme &theme, const QColor &color) {
     button->setProperty(iconColourProperty, color);
     paintIcon(button);
     button->setStyleSheet(
@@ -50,7 +50,7 @@ void styleIcon(QPushButton *button, const QColor &color) {
                        "transparent; border-radius: 8px; padding: 6px; }"
                        "QPushButton:hover { background: %1; }"
                        "QPushButton:focus { border-color: %2; }")
-            .arg(css(AppTheme::withOpacity(color, 0.08)), css(AppTheme::current().focusRing())));
+            .arg(css(AppTheme::withOpacity(color, 0.08)), css(theme.focusRing())));
 }
 
 QPushButton *newIconButton(const QString &iconName, int pixelSize, const QString &tooltip) {
@@ -64,8 +64,7 @@ QPushButton *newIconButton(const QString &iconName, int pixelSize, const QString
 
 } // namespace
 
-QColor buttons::colourOf(Ink ink) {
-    const AppTheme &theme = AppTheme::current();
+QColor buttons::colourOf(const AppTheme &theme, Ink ink) {
     switch (ink) {
     case Ink::SecondaryText:
         return theme.secondaryText;
@@ -79,10 +78,10 @@ QColor buttons::colourOf(Ink ink) {
     return theme.text;
 }
 
-QPushButton *buttons::filled(const QString &text, const QString &iconName,
-                             const QColor &background) {
+QPushButton *buttons::filled(const CurrentTheme &theme, const QString &text,
+                             const QString &iconName, const QColor &background) {
     QPushButton *button = newButton(text, text);
-    followTheme(button, [button, iconName, background] {
+    followTheme(button, theme, [button, &theme, iconName, background] {
         if (!iconName.isEmpty())
             button->setIcon(material_icon::icon(iconName, 20, Qt::white));
         const QColor fill = background.isValid() ? background : AppTheme::accentFill();
@@ -97,36 +96,43 @@ QPushButton *buttons::filled(const QString &text, const QString &iconName,
                            "QPushButton:disabled { background: %3; border-color: transparent; "
                            "color: white; }")
                 .arg(css(fill), css(fill.lighter(110)), css(AppTheme::withOpacity(fill, 0.6)),
-                     css(AppTheme::current().text)));
+                     css(theme.colours().text)));
     });
     return button;
 }
 
-QPushButton *buttons::flat(const QString &text, Ink ink, bool bold) {
+QPushButton *buttons::flat(const CurrentTheme &theme, const QString &text, Ink ink, bool bold) {
     QPushButton *button = newButton(text, text);
     button->setFlat(true);
-    followTheme(button, [button, ink, bold] { styleFlat(button, colourOf(ink), bold); });
+    followTheme(button, theme, [button, &theme, ink, bold] {
+        styleFlat(button, theme.colours(), colourOf(theme.colours(), ink), bold);
+    });
     return button;
 }
 
-QPushButton *buttons::flat(const QString &text, const QColor &color, bool bold) {
+QPushButton *buttons::flat(const CurrentTheme &theme, const QString &text, const QColor &color,
+                           bool bold) {
     QPushButton *button = newButton(text, text);
     button->setFlat(true);
-    followTheme(button, [button, color, bold] { styleFlat(button, color, bold); });
+    followTheme(button, theme,
+                [button, &theme, color, bold] { styleFlat(button, theme.colours(), color, bold); });
     return button;
 }
 
-QPushButton *buttons::icon(const QString &iconName, int pixelSize, Ink ink,
-                           const QString &tooltip) {
+QPushButton *buttons::icon(const CurrentTheme &theme, const QString &iconName, int pixelSize,
+                           Ink ink, const QString &tooltip) {
     QPushButton *button = newIconButton(iconName, pixelSize, tooltip);
-    followTheme(button, [button, ink] { styleIcon(button, colourOf(ink)); });
+    followTheme(button, theme, [button, &theme, ink] {
+        styleIcon(button, theme.colours(), colourOf(theme.colours(), ink));
+    });
     return button;
 }
 
-QPushButton *buttons::icon(const QString &iconName, int pixelSize, const QColor &color,
-                           const QString &tooltip) {
+QPushButton *buttons::icon(const CurrentTheme &theme, const QString &iconName, int pixelSize,
+                           const QColor &color, const QString &tooltip) {
     QPushButton *button = newIconButton(iconName, pixelSize, tooltip);
-    followTheme(button, [button, color] { styleIcon(button, color); });
+    followTheme(button, theme,
+                [button, &theme, color] { styleIcon(button, theme.colours(), color); });
     return button;
 }
 

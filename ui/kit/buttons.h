@@ -6,6 +6,9 @@
 
 namespace zelk {
 
+struct AppTheme;
+class CurrentTheme;
+
 // The application's button styles. Each shows a focus outline in the theme's focus colour and
 // restyles itself when the theme changes.
 namespace buttons {
@@ -14,21 +17,23 @@ namespace buttons {
 enum class Ink { Text, SecondaryText, Accent, Error };
 
 // Accent-green background (or the given colour), white bold label, corners rounded by 10.
-QPushButton *filled(const QString &text, const QString &iconName = {},
+QPushButton *filled(const CurrentTheme &theme, const QString &text, const QString &iconName = {},
                     const QColor &background = {});
 // No background; label in the colour of ink.
-QPushButton *flat(const QString &text, Ink ink, bool bold = false);
+QPushButton *flat(const CurrentTheme &theme, const QString &text, Ink ink, bool bold = false);
 // No background; label in a fixed colour (prefer the Ink form, which follows the theme).
-QPushButton *flat(const QString &text, const QColor &color, bool bold = false);
+QPushButton *flat(const CurrentTheme &theme, const QString &text, const QColor &color,
+                  bool bold = false);
 // An icon alone, with its tooltip as accessible name.
-QPushButton *icon(const QString &iconName, int pixelSize, Ink ink, const QString &tooltip);
-QPushButton *icon(const QString &iconName, int pixelSize, const QColor &color,
+QPushButton *icon(const CurrentTheme &theme, const QString &iconName, int pixelSize, Ink ink,
                   const QString &tooltip);
+QPushButton *icon(const CurrentTheme &theme, const QString &iconName, int pixelSize,
+                  const QColor &color, const QString &tooltip);
 
 // Shows another icon on a button made by icon(), in its colour.
 void setIconName(QPushButton *button, const QString &iconName);
 
-QColor colourOf(Ink ink);
+QColor colourOf(const AppTheme &theme, Ink ink);
 
 } // namespace buttons
 

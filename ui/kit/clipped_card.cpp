@@ -1,6 +1,6 @@
 #include "ui/kit/clipped_card.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QChildEvent>
 #include <QPainter>
@@ -20,14 +20,14 @@ QPainterPath roundedShape(const QRectF &rect, qreal radius) {
 
 class ClippedCard::Edge : public QWidget {
 public:
-    explicit Edge(QWidget *parent) : QWidget(parent) {
+    Edge(const CurrentTheme &theme, QWidget *parent) : QWidget(parent), m_theme(theme) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        const AppTheme &theme = AppTheme::current();
+        const AppTheme &theme = m_theme.colours();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF bounds(rect());
@@ -38,16 +38,19 @@ protected:
         painter.setPen(QPen(theme.divider, 1));
         painter.drawPath(roundedShape(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5));
     }
+
+private:
+    const CurrentTheme &m_theme;
 };
 
-ClippedCard::ClippedCard(QWidget *parent) : QWidget(parent) {
-    m_edge = new Edge(this);
+ClippedCard::ClippedCard(const CurrentTheme &theme, QWidget *parent) : QWidget(parent), m_theme(theme) {
+    m_edge = new Edge(theme, this);
 }
 
 void ClippedCard::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedShape(QRectF(rect()), cornerRadius), AppTheme::current().card);
+    painter.fillPath(roundedShape(QRectF(rect()), cornerRadius), m_theme.colours().card);
 }
 
 void ClippedCard::resizeEvent(QResizeEvent *event) {

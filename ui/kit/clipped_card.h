@@ -4,6 +4,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // A flat card in the theme's card colour with corners rounded by 12 and a one-unit border in
 // the divider colour drawn inside its edge. Its content looks clipped to the corners: an edge
 // layer above the content paints the border and, outside the rounded shape, the window
@@ -13,7 +15,7 @@ class ClippedCard : public QWidget {
 public:
     static constexpr qreal cornerRadius = 12;
 
-    explicit ClippedCard(QWidget *parent = nullptr);
+    ClippedCard(const CurrentTheme &theme, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,6 +23,7 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     class Edge;
 
     Edge *m_edge = nullptr;

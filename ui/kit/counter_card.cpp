@@ -4,7 +4,7 @@
 
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -40,9 +40,9 @@ QAccessibleInterface *accessibleCounter(const QString &, QObject *object) {
 
 } // namespace
 
-CounterCard::CounterCard(const QString &iconName, const QColor &accent, const QString &caption,
+CounterCard::CounterCard(const CurrentTheme &theme, const QString &iconName, const QColor &accent, const QString &caption,
                          QWidget *parent)
-    : QWidget(parent), m_iconName(iconName), m_accent(accent), m_caption(caption) {
+    : QWidget(parent), m_theme(theme), m_iconName(iconName), m_accent(accent), m_caption(caption) {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleCounter), true);
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("counterCard"));
@@ -76,7 +76,7 @@ QSize CounterCard::sizeHint() const {
 }
 
 void CounterCard::paintEvent(QPaintEvent *) {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     QPainter painter(this);
     rounded_box::paint(painter, rect(), cornerRadius, theme.card, theme.divider);
     painter.setRenderHint(QPainter::Antialiasing);

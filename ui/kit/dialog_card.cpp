@@ -4,7 +4,7 @@
 
 #include "ui/kit/accessibility_factory.h"
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QHBoxLayout>
@@ -16,9 +16,9 @@
 
 namespace zelk {
 
-DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *content,
+DialogCard::DialogCard(const CurrentTheme &theme, const QString &iconName, const QString &title, QWidget *content,
                        int contentWidth, QWidget *parent)
-    : QWidget(parent), m_content(content), m_actions(new QHBoxLayout) {
+    : QWidget(parent), m_theme(theme), m_content(content), m_actions(new QHBoxLayout) {
     installAccessibilityFactory();
     setObjectName(QStringLiteral("dialogCard"));
     setAccessibleName(title);
@@ -33,9 +33,9 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
     if (!iconName.isEmpty()) {
         auto *iconBox = new QLabel;
         m_iconBox = iconBox;
-        followTheme(iconBox, [iconBox, iconName] {
+        followTheme(iconBox, theme, [iconBox, &theme, iconName] {
             iconBox->setPixmap(
-                material_icon::pixmap(iconName, 24, AppTheme::current().accentText()));
+                material_icon::pixmap(iconName, 24, theme.colours().accentText()));
         });
         iconBox->setFixedSize(40, 40);
         iconBox->setAlignment(Qt::AlignCenter);
@@ -49,9 +49,9 @@ DialogCard::DialogCard(const QString &iconName, const QString &title, QWidget *c
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     fonts::resize(titleLabel, 18, QFont::Bold);
-    followTheme(titleLabel, [titleLabel] {
+    followTheme(titleLabel, theme, [titleLabel, &theme] {
         titleLabel->setStyleSheet(
-            QStringLiteral("color: %1;").arg(AppTheme::current().text.name()));
+            QStringLiteral("color: %1;").arg(theme.colours().text.name()));
     });
     titleLine->addWidget(titleLabel, 1);
     layout->addLayout(titleLine);
@@ -81,7 +81,7 @@ void DialogCard::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 16, 16);
-    painter.fillPath(shape, AppTheme::current().card);
+    painter.fillPath(shape, m_theme.colours().card);
 }
 
 } // namespace zelk

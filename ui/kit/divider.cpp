@@ -1,12 +1,12 @@
 #include "ui/kit/divider.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QPainter>
 
 namespace zelk {
 
-Divider::Divider(Qt::Orientation orientation, QWidget *parent) : QWidget(parent) {
+Divider::Divider(const CurrentTheme &theme, Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_theme(theme) {
     if (orientation == Qt::Horizontal) {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -17,7 +17,7 @@ Divider::Divider(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)
 }
 
 void Divider::paintEvent(QPaintEvent *) {
-    QPainter(this).fillRect(rect(), AppTheme::current().divider);
+    QPainter(this).fillRect(rect(), m_theme.colours().divider);
 }
 
 } // namespace zelk

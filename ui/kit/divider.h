@@ -4,14 +4,19 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // A line of one unit in the theme's divider colour: horizontal (full width) or vertical.
 class Divider : public QWidget {
     Q_OBJECT
 public:
-    explicit Divider(Qt::Orientation orientation = Qt::Horizontal, QWidget *parent = nullptr);
+    Divider(const CurrentTheme &theme, Qt::Orientation orientation = Qt::Horizontal, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    const CurrentTheme &m_theme;
 };
 
 } // namespace zelk

@@ -7,8 +7,9 @@
 
 namespace zelk {
 
-void focus_ring::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius) {
-    paint(painter, rect, cornerRadius, AppTheme::current().focusRing());
+void focus_ring::paint(QPainter &painter, const AppTheme &theme, const QRectF &rect,
+                       qreal cornerRadius) {
+    paint(painter, rect, cornerRadius, theme.focusRing());
 }
 
 void focus_ring::paint(QPainter &painter, const QRectF &rect, qreal cornerRadius,

@@ -4,7 +4,7 @@
 
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QComboBox>
@@ -18,8 +18,7 @@ namespace {
 
 constexpr int arrowSize = 20;
 
-QString inputStyle(const QString &type) {
-    const AppTheme &theme = AppTheme::current();
+QString inputStyle(const AppTheme &theme, const QString &type) {
     return QStringLiteral(
                "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 8px;"
                " padding: 8px 10px; font-size: 14px; }"
@@ -32,25 +31,28 @@ QString inputStyle(const QString &type) {
 
 } // namespace
 
-QLineEdit *form_inputs::lineEdit(const QString &label, const QString &text) {
+QLineEdit *form_inputs::lineEdit(const CurrentTheme &theme, const QString &label, const QString &text) {
     auto *edit = new QLineEdit(text);
     edit->setAccessibleName(label);
-    edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit")));
+    edit->setStyleSheet(inputStyle(theme.colours(), QStringLiteral("QLineEdit")));
     return edit;
 }
 
-QLineEdit *form_inputs::themedLineEdit(const QString &label, const QString &text) {
-    QLineEdit *edit = lineEdit(label, text);
-    followTheme(edit, [edit] { edit->setStyleSheet(inputStyle(QStringLiteral("QLineEdit"))); });
+QLineEdit *form_inputs::themedLineEdit(const CurrentTheme &theme, const QString &label,
+                                        const QString &text) {
+    QLineEdit *edit = lineEdit(theme, label, text);
+    followTheme(edit, theme, [edit, &theme] {
+        edit->setStyleSheet(inputStyle(theme.colours(), QStringLiteral("QLineEdit")));
+    });
     return edit;
 }
 
-QWidget *form_inputs::comboBoxField(QComboBox *comboBox) {
-    comboBox->setStyleSheet(inputStyle(QStringLiteral("QComboBox")) +
+QWidget *form_inputs::comboBoxField(const CurrentTheme &theme, QComboBox *comboBox) {
+    comboBox->setStyleSheet(inputStyle(theme.colours(), QStringLiteral("QComboBox")) +
                             QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
     // The styled drop-down has no arrow of its own: an icon lies over its right end.
     auto *arrow = material_icon::label(QStringLiteral("expand_more"), arrowSize,
-                                       AppTheme::current().secondaryText);
+                                       theme.colours().secondaryText);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *field = new QWidget;
     auto *layout = layouts::borderless(new QGridLayout(field));
@@ -61,13 +63,13 @@ QWidget *form_inputs::comboBoxField(QComboBox *comboBox) {
     return field;
 }
 
-QWidget *form_inputs::labelled(const QString &label, QWidget *input, QWidget *buddy) {
+QWidget *form_inputs::labelled(const CurrentTheme &theme, const QString &label, QWidget *input, QWidget *buddy) {
     if (!buddy)
         buddy = input;
     auto *box = new QWidget;
     auto *layout = layouts::borderless(new QVBoxLayout(box));
     layout->setSpacing(6);
-    QLabel *text = labels::text(label, 12, QFont::Medium, AppTheme::current().secondaryText);
+    QLabel *text = labels::text(label, 12, QFont::Medium, theme.colours().secondaryText);
     text->setBuddy(buddy);
     buddy->setAccessibleName(label);
     layout->addWidget(text);

@@ -2,7 +2,7 @@
 
 #include "ui/kit/fonts.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 
 namespace zelk {
@@ -16,12 +16,12 @@ QLabel *labels::text(const QString &text, int pixelSize, QFont::Weight weight, c
     return label;
 }
 
-QLabel *labels::themed(const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
+QLabel *labels::themed(const CurrentTheme &theme, const QString &text, int pixelSize, QFont::Weight weight, bool secondary) {
     auto *label = labels::text(text, pixelSize, weight, QColor());
-    followTheme(label, [label, secondary] {
-        const AppTheme &theme = AppTheme::current();
+    followTheme(label, theme, [label, &theme, secondary] {
+        const AppTheme &colours = theme.colours();
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                 .arg(css(secondary ? theme.secondaryText : theme.text)));
+                                 .arg(css(secondary ? colours.secondaryText : colours.text)));
     });
     return label;
 }

@@ -1,7 +1,7 @@
 #include "ui/kit/menu_glyph_button.h"
 
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,9 +13,9 @@ constexpr int glyphSize = 20;
 constexpr qreal focusRingWidth = 2;
 } // namespace
 
-MenuGlyphButton::MenuGlyphButton(const QString &glyph, const QString &name, int size,
+MenuGlyphButton::MenuGlyphButton(const CurrentTheme &theme, const QString &glyph, const QString &name, int size,
                                  QWidget *parent)
-    : QToolButton(parent), m_glyph(glyph) {
+    : QToolButton(parent), m_theme(theme), m_glyph(glyph) {
     setFixedSize(size, size);
     setAutoRaise(true);
     setAttribute(Qt::WA_Hover);
@@ -25,7 +25,7 @@ MenuGlyphButton::MenuGlyphButton(const QString &glyph, const QString &name, int 
 }
 
 void MenuGlyphButton::paintEvent(QPaintEvent *) {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);

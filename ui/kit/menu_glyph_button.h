@@ -4,6 +4,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // The three-dot button that opens the menu of a device row ("more_vert") or of a group card
 // ("more_horiz"). It draws its glyph in the theme's secondary text colour, a light circle under
 // the pointer and, when it has the focus, the focus ring, all as it paints: a theme switch needs
@@ -11,12 +13,13 @@ namespace zelk {
 class MenuGlyphButton : public QToolButton {
     Q_OBJECT
 public:
-    MenuGlyphButton(const QString &glyph, const QString &name, int size, QWidget *parent = nullptr);
+    MenuGlyphButton(const CurrentTheme &theme, const QString &glyph, const QString &name, int size, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     QString m_glyph;
 };
 

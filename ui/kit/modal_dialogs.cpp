@@ -17,7 +17,8 @@ constexpr int titlePixelSize = 18;
 }
 
 ModalLayer *modal_dialogs::open(QWidget *context, DialogCard *card, QPushButton *primary) {
-    auto *cancel = buttons::flat(QStringLiteral("Cancelar"), buttons::Ink::SecondaryText);
+    auto *cancel =
+        buttons::flat(card->theme(), QStringLiteral("Cancelar"), buttons::Ink::SecondaryText);
     card->addAction(cancel);
     card->addAction(primary);
     ModalLayer *layer = ModalLayer::open(context, card);

@@ -1,6 +1,6 @@
 #include "ui/kit/outline_button.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QLayout>
 #include <QPainter>
@@ -8,9 +8,9 @@
 
 namespace zelk {
 
-OutlineButton::OutlineButton(const QColor &fill, const QColor &border, qreal borderWidth,
+OutlineButton::OutlineButton(const CurrentTheme &theme, const QColor &fill, const QColor &border, qreal borderWidth,
                              qreal radius, QWidget *parent)
-    : QPushButton(parent), m_fill(fill), m_border(border), m_borderWidth(borderWidth),
+    : QPushButton(parent), m_theme(theme), m_fill(fill), m_border(border), m_borderWidth(borderWidth),
       m_radius(radius) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -29,7 +29,7 @@ void OutlineButton::paintEvent(QPaintEvent *) {
     painter.fillPath(shape, m_fill);
     if (underMouse() || isDown())
         painter.fillPath(shape,
-                         AppTheme::withOpacity(AppTheme::current().text, isDown() ? 0.1 : 0.05));
+                         AppTheme::withOpacity(m_theme.colours().text, isDown() ? 0.1 : 0.05));
     painter.setPen(QPen(m_border, m_borderWidth));
     painter.drawPath(shape);
     if (hasFocus() && focusPolicy() != Qt::NoFocus) {

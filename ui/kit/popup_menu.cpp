@@ -3,7 +3,7 @@
 #include "ui/kit/fonts.h"
 
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,16 +32,16 @@ PopupMenu::Tone toneOf(const QAction *action) {
     return PopupMenu::Tone(action->property(toneProperty).toInt());
 }
 
-QColor toneColour(PopupMenu::Tone tone) {
+QColor toneColour(const AppTheme &theme, PopupMenu::Tone tone) {
     switch (tone) {
     case PopupMenu::Tone::Destructive:
-        return AppTheme::current().errorText();
+        return theme.errorText();
     case PopupMenu::Tone::Selected:
-        return AppTheme::current().accentText();
+        return theme.accentText();
     case PopupMenu::Tone::Normal:
         break;
     }
-    return AppTheme::current().text;
+    return theme.text;
 }
 
 QFont entryFont(PopupMenu::Tone tone) {
@@ -51,7 +51,8 @@ QFont entryFont(PopupMenu::Tone tone) {
 
 } // namespace
 
-PopupMenu::PopupMenu(const QString &accessibleName, QWidget *parent) : QMenu(parent) {
+PopupMenu::PopupMenu(const CurrentTheme &theme, const QString &accessibleName, QWidget *parent)
+    : QMenu(parent), m_theme(theme) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowFlag(Qt::NoDropShadowWindowHint);
@@ -100,7 +101,7 @@ void PopupMenu::popUpLeftOf(const QPoint &globalPos) {
 void PopupMenu::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     painter.fillPath(roundedShape(rect(), cornerRadius), theme.card);
     painter.setPen(QPen(theme.divider, 1));
     painter.drawPath(roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius));
@@ -112,13 +113,13 @@ void PopupMenu::paintEntry(QPainter &painter, QAction *action) {
     const QRect area = actionGeometry(action);
     if (!action->isVisible() || area.isEmpty())
         return;
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     if (action->isSeparator()) {
         painter.fillRect(QRect(area.left(), area.center().y(), area.width(), 1), theme.divider);
         return;
     }
     const Tone tone = toneOf(action);
-    const QColor colour = toneColour(tone);
+    const QColor colour = toneColour(theme, tone);
     if (action == activeAction()) {
         const QRectF highlight = QRectF(area).adjusted(5, 1, -5, -1);
         painter.fillPath(roundedShape(highlight, 8), AppTheme::withOpacity(colour, 0.10));

@@ -4,6 +4,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // The application's one pop-up menu: plain QActions (so keyboard handling and accessibility come
 // from QMenu), drawn on the card colour with rounded corners, each entry an optional Material
 // icon and a text. Callers connect to the returned actions.
@@ -13,7 +15,7 @@ public:
     enum class Tone { Normal, Destructive, Selected };
 
     // accessibleName says whose menu this is ("Ações de Fonte Rack 01").
-    explicit PopupMenu(const QString &accessibleName, QWidget *parent = nullptr);
+    PopupMenu(const CurrentTheme &theme, const QString &accessibleName, QWidget *parent = nullptr);
 
     QAction *addItem(const QString &iconName, const QString &text, Tone tone = Tone::Normal);
     // A checkable entry, drawn with a check mark and in the selected tone while checked.
@@ -32,6 +34,8 @@ protected:
 
 private:
     void paintEntry(QPainter &painter, QAction *action);
+
+    const CurrentTheme &m_theme;
 };
 
 } // namespace zelk

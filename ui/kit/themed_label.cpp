@@ -2,21 +2,21 @@
 
 #include "ui/kit/fonts.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QPainter>
 
 namespace zelk {
 
-ThemedLabel::ThemedLabel(const QString &text, int pixelSize, QFont::Weight weight,
+ThemedLabel::ThemedLabel(const CurrentTheme &theme, const QString &text, int pixelSize, QFont::Weight weight,
                          ColourRole colour, QWidget *parent)
-    : QLabel(text, parent), m_colour(std::move(colour)) {
+    : QLabel(text, parent), m_theme(theme), m_colour(std::move(colour)) {
     setTextFormat(Qt::PlainText); // texts may come from the network
     fonts::resize(this, pixelSize, weight);
 }
 
 QColor ThemedLabel::colour() const {
-    return m_colour(AppTheme::current());
+    return m_colour(m_theme.colours());
 }
 
 void ThemedLabel::paintEvent(QPaintEvent *) {

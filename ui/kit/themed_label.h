@@ -10,6 +10,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 struct AppTheme;
 
 // A plain-text label in one of the application's type sizes whose colour is a role of the
@@ -21,7 +23,7 @@ class ThemedLabel : public QLabel {
 public:
     using ColourRole = std::function<QColor(const AppTheme &)>;
 
-    ThemedLabel(const QString &text, int pixelSize, QFont::Weight weight, ColourRole colour,
+    ThemedLabel(const CurrentTheme &theme, const QString &text, int pixelSize, QFont::Weight weight, ColourRole colour,
                 QWidget *parent = nullptr);
 
     QColor colour() const;
@@ -39,6 +41,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     // What a height depends on besides the width.
     struct LayoutInput {
         QString text;

@@ -1,4 +1,5 @@
 #include "ui/pages/discovery_page.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -23,9 +24,11 @@ namespace {
 constexpr int spaceBelowControlBar = 20;
 }
 
-DiscoveryPage::DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidget *parent)
-    : QWidget(parent), m_controlBar(new DiscoveryControlBar(context.devices())),
-      m_tablePanel(new DeviceTablePanel(context.devices(), context.deviceListExporter())) {
+DiscoveryPage::DiscoveryPage(const CurrentTheme &theme, AppContext &context,
+                             WebPageOpener &webPages, QWidget *parent)
+    : QWidget(parent), m_theme(theme),
+      m_controlBar(new DiscoveryControlBar(theme, context.devices())),
+      m_tablePanel(new DeviceTablePanel(theme, context.devices(), context.deviceListExporter())) {
     setObjectName(QStringLiteral("discoveryTab"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
     layout->setSpacing(0);
@@ -58,16 +61,16 @@ void DiscoveryPage::connectRequests(AppContext &context, WebPageOpener &webPages
             });
     connect(m_tablePanel, &DeviceTablePanel::infoRequested, this,
             [this, panel, &context](const Device &device) {
-                DeviceInfoDialog::open(panel->table(), device,
+                DeviceInfoDialog::open(m_theme, panel->table(), device,
                                        context.catalogue().modelNameOf(device), pictures());
             });
     connect(m_tablePanel, &DeviceTablePanel::addRequested, this,
-            [panel, &context](const Device &device) {
-                AddDiscoveredDialog::open(panel->table(), device, context.equipments(),
+            [this, panel, &context](const Device &device) {
+                AddDiscoveredDialog::open(m_theme, panel->table(), device, context.equipments(),
                                           context.notifier());
             });
-    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this, [panel, &context] {
-        SubnetSearchDialog::open(panel->table(), context.devices().subnetSearch());
+    connect(m_tablePanel, &DeviceTablePanel::otherNetworkRequested, this, [this, panel, &context] {
+        SubnetSearchDialog::open(m_theme, panel->table(), context.devices().subnetSearch());
     });
 }
 

@@ -8,6 +8,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class AppContext;
 class DeviceController;
 class DeviceTablePanel;
@@ -23,11 +25,13 @@ class WebPageOpener;
 class DiscoveryPage : public QWidget {
     Q_OBJECT
 public:
-    DiscoveryPage(AppContext &context, WebPageOpener &webPages, QWidget *parent = nullptr);
+    DiscoveryPage(const CurrentTheme &theme, AppContext &context, WebPageOpener &webPages,
+                  QWidget *parent = nullptr);
 
     DeviceTablePanel *tablePanel() const { return m_tablePanel; }
 
 private:
+    const CurrentTheme &m_theme;
     void connectRequests(AppContext &context, WebPageOpener &webPages);
     ProductPictureLoader &pictures();
     void parkFocusOnTable();

@@ -8,7 +8,7 @@
 #include "ui/kit/buttons.h"
 #include "ui/pages/discovery_page.h"
 #include "ui/pages/saved_devices_page.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/shell/app_bar.h"
 #include "ui/widgets/shell/tab_switcher.h"
 
@@ -27,9 +27,10 @@ constexpr int bodyPadding = 20;
 
 } // namespace
 
-MainScreen::MainScreen(AppContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_webPages(context.urlOpener(), context.notifier()),
-      m_appBar(new AppBar(context.theme(), context.backgroundMonitoring())),
+MainScreen::MainScreen(const CurrentTheme &theme, AppContext &context, QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_context(context),
+      m_webPages(context.urlOpener(), context.notifier()),
+      m_appBar(new AppBar(theme, context.theme(), context.backgroundMonitoring())),
       m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("mainScreen"));
     auto *layout = layouts::borderless(new QVBoxLayout(this));
@@ -64,14 +65,15 @@ void MainScreen::showTab(int tab) {
     if (changed)
         Q_EMIT currentTabChanged(tab);
     if (tab == DiscoveryTab && !m_discoveryTab)
-        m_pages->addWidget(m_discoveryTab = new DiscoveryPage(m_context, m_webPages));
+        m_pages->addWidget(m_discoveryTab = new DiscoveryPage(m_theme, m_context, m_webPages));
     if (tab == SavedDevicesTab && !m_savedDevicesTab)
-        m_pages->addWidget(m_savedDevicesTab = new SavedDevicesPage(m_context, m_webPages));
+        m_pages->addWidget(m_savedDevicesTab =
+                               new SavedDevicesPage(m_theme, m_context, m_webPages));
     m_pages->setCurrentWidget(tab == DiscoveryTab ? m_discoveryTab : m_savedDevicesTab);
 }
 
 void MainScreen::paintEvent(QPaintEvent *) {
-    QPainter(this).fillRect(rect(), AppTheme::current().background);
+    QPainter(this).fillRect(rect(), m_theme.colours().background);
 }
 
 } // namespace zelk

@@ -8,6 +8,8 @@ class QStackedWidget;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class AppBar;
 class AppContext;
 class MyEquipmentsController;
@@ -26,7 +28,7 @@ class MyEquipmentsController;
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit MainScreen(AppContext &context, QWidget *parent = nullptr);
+    MainScreen(const CurrentTheme &theme, AppContext &context, QWidget *parent = nullptr);
 
     enum Tab { DiscoveryTab = 0, SavedDevicesTab = 1 };
 
@@ -42,6 +44,7 @@ Q_SIGNALS:
     void currentTabChanged(int tab);
 
 private:
+    const CurrentTheme &m_theme;
     void watchTabs(MyEquipmentsController &equipments);
 
     AppContext &m_context;

@@ -1,4 +1,5 @@
 #include "ui/pages/saved_devices_dialogs.h"
+#include "ui/theme/current_theme.h"
 
 #include "core/controllers/my_equipments_controller.h"
 #include "core/models/equipment_group_list_model.h"
@@ -33,10 +34,11 @@ QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, Noti
 
 } // namespace
 
-SavedDevicesDialogs::SavedDevicesDialogs(MyEquipmentsController *controller, Notifier &notifier,
+SavedDevicesDialogs::SavedDevicesDialogs(const CurrentTheme &theme,
+                                         MyEquipmentsController *controller, Notifier &notifier,
                                          WebPageOpener &webPages, QWidget *context)
-    : QObject(context), m_controller(controller), m_notifier(notifier), m_webPages(webPages),
-      m_context(context) {}
+    : QObject(context), m_theme(theme), m_controller(controller), m_notifier(notifier),
+      m_webPages(webPages), m_context(context) {}
 
 void SavedDevicesDialogs::openWebPage(const QModelIndex &device) {
     m_webPages.open(m_context, device.data(EquipmentRole::WebUrlRole).toString(),
@@ -46,13 +48,16 @@ void SavedDevicesDialogs::openWebPage(const QModelIndex &device) {
 void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint &globalPos) {
     const QString id = device.data(EquipmentRole::IdRole).toString();
     auto *menu = new PopupMenu(
-        QStringLiteral("Ações de ") + device.data(EquipmentRole::NameRole).toString(), m_context);
+        m_theme, QStringLiteral("Ações de ") + device.data(EquipmentRole::NameRole).toString(),
+        m_context);
     connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered,
-            this,
-            [this, id] { EquipmentFormDialog::openEdit(m_context, m_controller, m_notifier, id); });
+            this, [this, id] {
+                EquipmentFormDialog::openEdit(m_theme, m_context, m_controller, m_notifier, id);
+            });
     connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
-            &QAction::triggered, this,
-            [this, id] { MoveEquipmentDialog::open(m_context, m_controller, m_notifier, id); });
+            &QAction::triggered, this, [this, id] {
+                MoveEquipmentDialog::open(m_theme, m_context, m_controller, m_notifier, id);
+            });
     connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
                           PopupMenu::Tone::Destructive),
             &QAction::triggered, this, [this, id] {
@@ -65,18 +70,20 @@ void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint
 void SavedDevicesDialogs::showGroupMenu(const QModelIndex &group, const QPoint &globalPos) {
     const QString id = group.data(GroupRole::IdRole).toString();
     const QString name = group.data(GroupRole::NameRole).toString();
-    auto *menu = new PopupMenu(QStringLiteral("Opções do grupo ") + name, m_context);
+    auto *menu = new PopupMenu(m_theme, QStringLiteral("Opções do grupo ") + name, m_context);
     connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar Nome")),
-            &QAction::triggered, this,
-            [this, id, name] { GroupNameDialog::openRename(m_context, m_controller, id, name); });
+            &QAction::triggered, this, [this, id, name] {
+                GroupNameDialog::openRename(m_theme, m_context, m_controller, id, name);
+            });
     connect(menu->addItem(QStringLiteral("download"), QStringLiteral("Exportar Grupo")),
             &QAction::triggered, this, [this, id, name] {
-                ExportGroupDialog::open(m_context, m_controller, m_notifier, id, name);
+                ExportGroupDialog::open(m_theme, m_context, m_controller, m_notifier, id, name);
             });
     connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Excluir Grupo"),
                           PopupMenu::Tone::Destructive),
-            &QAction::triggered, this,
-            [this, id, name] { DeleteGroupDialog::open(m_context, m_controller, id, name); });
+            &QAction::triggered, this, [this, id, name] {
+                DeleteGroupDialog::open(m_theme, m_context, m_controller, id, name);
+            });
     menu->popUpLeftOf(globalPos);
 }
 
@@ -89,7 +96,7 @@ void SavedDevicesDialogs::confirmNewAddress(const QModelIndex &device) {
                  device.data(EquipmentRole::NewPortRole).toString(),
                  device.data(EquipmentRole::IpRole).toString(),
                  device.data(EquipmentRole::PortRole).toString());
-    ConfirmDialog::open(m_context, QStringLiteral("Usar o novo endereço?"), question,
+    ConfirmDialog::open(m_theme, m_context, QStringLiteral("Usar o novo endereço?"), question,
                         QStringLiteral("Usar Novo IP"),
                         [controller = m_controller, &notifier = m_notifier,
                          id = device.data(EquipmentRole::IdRole).toString()] {
@@ -98,11 +105,11 @@ void SavedDevicesDialogs::confirmNewAddress(const QModelIndex &device) {
 }
 
 void SavedDevicesDialogs::openNewGroup() {
-    GroupNameDialog::openNew(m_context, m_controller);
+    GroupNameDialog::openNew(m_theme, m_context, m_controller);
 }
 
 void SavedDevicesDialogs::openManualAdd() {
-    EquipmentFormDialog::openManualAdd(m_context, m_controller, m_notifier);
+    EquipmentFormDialog::openManualAdd(m_theme, m_context, m_controller, m_notifier);
 }
 
 } // namespace zelk

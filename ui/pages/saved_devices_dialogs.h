@@ -6,6 +6,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class MyEquipmentsController;
 class Notifier;
 class WebPageOpener;
@@ -16,8 +18,8 @@ class WebPageOpener;
 class SavedDevicesDialogs : public QObject {
     Q_OBJECT
 public:
-    SavedDevicesDialogs(MyEquipmentsController *controller, Notifier &notifier,
-                        WebPageOpener &webPages, QWidget *context);
+    SavedDevicesDialogs(const CurrentTheme &theme, MyEquipmentsController *controller,
+                        Notifier &notifier, WebPageOpener &webPages, QWidget *context);
 
     void openWebPage(const QModelIndex &device);
     void showDeviceMenu(const QModelIndex &device, const QPoint &globalPos);
@@ -28,6 +30,7 @@ public:
     void openManualAdd();
 
 private:
+    const CurrentTheme &m_theme;
     const QPointer<MyEquipmentsController> m_controller;
     Notifier &m_notifier;
     WebPageOpener &m_webPages;

@@ -1,4 +1,5 @@
 #include "ui/pages/saved_devices_page.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -24,11 +25,12 @@ constexpr int gapAboveList = 20;
 
 } // namespace
 
-SavedDevicesPage::SavedDevicesPage(AppContext &context, WebPageOpener &webPages, QWidget *parent)
-    : QWidget(parent), m_controller(&context.equipments()),
-      m_counters(new SavedCounters(m_controller)), m_actions(new SavedActions),
-      m_view(new SavedDevicesView), m_emptyState(new SavedEmptyState),
-      m_dialogs(new SavedDevicesDialogs(m_controller, context.notifier(), webPages, this)) {
+SavedDevicesPage::SavedDevicesPage(const CurrentTheme &theme, AppContext &context,
+                                   WebPageOpener &webPages, QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_controller(&context.equipments()),
+      m_counters(new SavedCounters(theme, m_controller)), m_actions(new SavedActions(theme)),
+      m_view(new SavedDevicesView(theme)), m_emptyState(new SavedEmptyState(theme)),
+      m_dialogs(new SavedDevicesDialogs(theme, m_controller, context.notifier(), webPages, this)) {
     setObjectName(QStringLiteral("savedDevicesPage"));
     m_view->setModel(m_controller->groupedEquipmentModel());
     auto *header = new QHBoxLayout;

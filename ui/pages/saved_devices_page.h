@@ -5,6 +5,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class AppContext;
 class MyEquipmentsController;
 class Notifier;
@@ -23,12 +25,14 @@ class WebPageOpener;
 class SavedDevicesPage : public QWidget {
     Q_OBJECT
 public:
-    SavedDevicesPage(AppContext &context, WebPageOpener &webPages, QWidget *parent = nullptr);
+    SavedDevicesPage(const CurrentTheme &theme, AppContext &context, WebPageOpener &webPages,
+                     QWidget *parent = nullptr);
 
     MyEquipmentsController *controller() const;
     SavedDevicesView *view() const { return m_view; }
 
 private:
+    const CurrentTheme &m_theme;
     void connectActions();
     void connectView();
     void showEmptyStateWhenNoGroups();

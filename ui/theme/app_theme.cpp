@@ -1,6 +1,5 @@
 #include "ui/theme/app_theme.h"
 
-#include "ui/theme/theme_changes.h"
 
 namespace zelk {
 
@@ -52,7 +51,6 @@ const AppTheme darkTheme{
     argb(0xFFFFFFFF), // on background
 };
 
-ThemeMode currentMode = ThemeMode::Dark;
 
 } // namespace
 
@@ -110,17 +108,6 @@ const AppTheme &AppTheme::dark() {
 
 const AppTheme &AppTheme::forMode(ThemeMode mode) {
     return mode == ThemeMode::Dark ? darkTheme : lightTheme;
-}
-
-const AppTheme &AppTheme::current() {
-    return forMode(currentMode);
-}
-
-void AppTheme::setCurrent(ThemeMode mode) {
-    if (mode == currentMode)
-        return;
-    currentMode = mode;
-    Q_EMIT ThemeChanges::instance().switched();
 }
 
 QColor AppTheme::withOpacity(QColor color, double opacity) {

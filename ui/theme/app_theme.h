@@ -7,9 +7,8 @@
 
 namespace zelk {
 
-// The colour roles of one of the application's two themes. Views take their colours from
-// AppTheme::current(), which the application root sets before it changes the application palette;
-// widgets restyle themselves when it switches (see followTheme).
+// The colour roles of one of the application's two themes. Widgets take the one in use from the
+// CurrentTheme they are handed, and restyle themselves when it switches (see followTheme).
 struct AppTheme {
     ThemeMode mode;
     QColor background;
@@ -50,8 +49,6 @@ struct AppTheme {
     static const AppTheme &light();
     static const AppTheme &dark();
     static const AppTheme &forMode(ThemeMode mode);
-    static const AppTheme &current();
-    static void setCurrent(ThemeMode mode);
 
     static QColor accentGreen() { return QColor::fromRgba(0xFF05954D); }
     static QColor accentRed() { return QColor::fromRgba(0xFFFF5252); }

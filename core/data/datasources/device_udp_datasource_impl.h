@@ -38,9 +38,6 @@ public:
     bool isRepeatingHandledBatch() const override { return m_repeating; }
     QStringList otherReceivers() const override;
 
-    // True once a bind has succeeded.
-    bool isBound() const { return m_fd >= 0; }
-
     // From now on the probes leave by this one card only (its limited and its subnet's directed
     // broadcast, not the routed one), and only datagrams that arrived on it are published. A
     // card that is missing or cannot broadcast leaves no card to probe from. Call it before the

@@ -5,7 +5,7 @@
 #include "ui/kit/labels.h"
 #include "ui/kit/themed_icon.h"
 #include "ui/kit/themed_label.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QHBoxLayout>
 
@@ -27,10 +27,10 @@ QString accessibleNameFor(int count) {
 
 } // namespace
 
-CategoryFilterButton::CategoryFilterButton(QWidget *parent)
-    : BarButton(parent),
-      m_funnel(new ThemedIcon(QStringLiteral("filter_alt"), 18, &ThemedLabel::textColour)),
-      m_label(new ThemedLabel(label, 13, QFont::Normal, &ThemedLabel::textColour)),
+CategoryFilterButton::CategoryFilterButton(const CurrentTheme &theme, QWidget *parent)
+    : BarButton(theme, parent),
+      m_funnel(new ThemedIcon(m_theme, QStringLiteral("filter_alt"), 18, &ThemedLabel::textColour)),
+      m_label(new ThemedLabel(m_theme, label, 13, QFont::Normal, &ThemedLabel::textColour)),
       m_badge(new QLabel) {
     setObjectName(QStringLiteral("filterButton"));
     auto *layout = new QHBoxLayout(this);
@@ -69,11 +69,11 @@ void CategoryFilterButton::setSelectedCount(int count) {
 }
 
 QColor CategoryFilterButton::fill() const {
-    return AppTheme::current().card;
+    return m_theme.colours().card;
 }
 
 QColor CategoryFilterButton::border() const {
-    return isActive() ? AppTheme::accentGreen() : AppTheme::current().divider;
+    return isActive() ? AppTheme::accentGreen() : m_theme.colours().divider;
 }
 
 qreal CategoryFilterButton::borderWidth() const {

@@ -6,6 +6,8 @@ class QLabel;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class ThemedIcon;
 
 // The category filter button of the discovery control bar: a funnel and "Filtrar" while no
@@ -16,7 +18,7 @@ class CategoryFilterButton : public BarButton {
 public:
     static inline const QString label = QStringLiteral("Filtrar");
 
-    explicit CategoryFilterButton(QWidget *parent = nullptr);
+    CategoryFilterButton(const CurrentTheme &theme, QWidget *parent = nullptr);
 
     void setSelectedCount(int count);
     int selectedCount() const { return m_selectedCount; }

@@ -4,7 +4,7 @@
 
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -19,7 +19,8 @@ constexpr int iconGap = 6;
 constexpr qreal buttonRadius = 8;
 } // namespace
 
-ClearTableButton::ClearTableButton(QWidget *parent) : QPushButton(label, parent) {
+ClearTableButton::ClearTableButton(const CurrentTheme &theme, QWidget *parent)
+    : QPushButton(label, parent), m_theme(theme) {
     setObjectName(QStringLiteral("clearTableButton"));
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
@@ -40,7 +41,7 @@ QSize ClearTableButton::minimumSizeHint() const {
 }
 
 void ClearTableButton::paintEvent(QPaintEvent *) {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (underMouse() || isDown()) {
@@ -57,7 +58,7 @@ void ClearTableButton::paintEvent(QPaintEvent *) {
     painter.drawText(content.adjusted(binIconSize + iconGap, 0, 0, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasFocus())
-        focus_ring::paint(painter, rect(), buttonRadius);
+        focus_ring::paint(painter, m_theme.colours(), rect(), buttonRadius);
 }
 
 } // namespace zelk

@@ -6,7 +6,7 @@
 
 #include "ui/kit/elided_text.h"
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/device_table_columns.h"
 #include "ui/widgets/discovery/device_table_view.h"
 
@@ -65,7 +65,8 @@ DeviceRowDelegate::Shades DeviceRowDelegate::shades(const AppTheme &theme, bool 
                   AppTheme::blended(AppTheme::accentOrange(), warningChipTint, row)};
 }
 
-DeviceRowDelegate::DeviceRowDelegate(QObject *parent) : QStyledItemDelegate(parent) {
+DeviceRowDelegate::DeviceRowDelegate(const CurrentTheme &theme, QObject *parent)
+    : QStyledItemDelegate(parent), m_theme(theme) {
     m_hostFont = fonts::sized(13, QFont::DemiBold);
     m_modelFont = fonts::sized(11);
     m_macFont = fonts::monospace(12);
@@ -141,7 +142,7 @@ void DeviceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QRect cell = option.rect;
     const auto *view = qobject_cast<const DeviceTableView *>(option.widget);
     const bool rowHovered = view && view->hoveredRow() == index.row();
@@ -187,13 +188,13 @@ void DeviceRowDelegate::paintCell(QPainter *painter, const QStyleOptionViewItem 
 
 void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
                                       const QModelIndex &index, const Shades &shades) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const int hostHeight = QFontMetrics(m_hostFont).height();
     const int modelHeight = QFontMetrics(m_modelFont).height();
     const int top = content.top() + (content.height() - hostHeight - lineGap - modelHeight) / 2;
-    const int chipWidth =
-        saved_chip::paint(painter, QRect(content.left(), top, content.width(), hostHeight),
-                          textOf(index, DeviceListModel::SavedGroupRole), shades.row);
+    const int chipWidth = saved_chip::paint(
+        painter, m_theme.colours(), QRect(content.left(), top, content.width(), hostHeight),
+        textOf(index, DeviceListModel::SavedGroupRole), shades.row);
     elided_text::draw(painter, QRect(content.left(), top, content.width() - chipWidth, hostHeight),
                       Qt::AlignLeft | Qt::AlignVCenter, textOf(index, DeviceListModel::HostRole),
                       m_hostFont, theme.text);
@@ -205,7 +206,7 @@ void DeviceRowDelegate::paintHostCell(QPainter *painter, const QRect &content,
 
 void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
                                      const QModelIndex &index, const Shades &shades) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QString mac = textOf(index, DeviceListModel::MacRole);
     if (index.data(DeviceListModel::ZeroMacRole).toBool())
         paintWarningChip(painter, content, AppTheme::accentRed(), shades.macChip, theme.errorText(),
@@ -217,7 +218,7 @@ void DeviceRowDelegate::paintMacCell(QPainter *painter, const QRect &content,
 void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
                                     const QModelIndex &index, const Shades &shades) const {
     const QString ip = textOf(index, DeviceListModel::IpRole);
-    const QColor warning = AppTheme::current().warningText();
+    const QColor warning = m_theme.colours().warningText();
     if (index.data(DeviceListModel::IpConflictRole).toBool())
         paintWarningChip(painter, content, AppTheme::accentOrange(), shades.ipChip, warning,
                          m_ipConflictIcon, ip);
@@ -227,7 +228,7 @@ void DeviceRowDelegate::paintIpCell(QPainter *painter, const QRect &content,
                          m_wrongSubnetIcon, ip);
     else
         elided_text::draw(painter, content, Qt::AlignCenter, ip, m_ipFont,
-                          AppTheme::current().accentText());
+                          m_theme.colours().accentText());
 }
 
 void DeviceRowDelegate::paintWarningChip(QPainter *painter, const QRect &content,
@@ -262,7 +263,7 @@ QString DeviceRowDelegate::ipChipTooltip(const QModelIndex &index) const {
 
 void DeviceRowDelegate::paintBadge(QPainter *painter, const QRect &content, const QString &version,
                                    const QColor &fill) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     if (version == QStringLiteral("---")) {
         elided_text::draw(painter, content, Qt::AlignCenter, version, m_plainFont,
                           theme.secondaryText);

@@ -9,6 +9,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 struct AppTheme;
 
 // Paints the cells of the discovered device table: host and model name, the MAC and IP cells
@@ -33,7 +35,7 @@ public:
     };
     static Shades shades(const AppTheme &theme, bool selected, bool hovered);
 
-    explicit DeviceRowDelegate(QObject *parent = nullptr);
+    DeviceRowDelegate(const CurrentTheme &theme, QObject *parent = nullptr);
 
     // The height of every row, its divider included.
     int rowHeight() const;
@@ -48,6 +50,7 @@ public:
     static QRect actionButtonRect(const QRect &actionCell);
 
 private:
+    const CurrentTheme &m_theme;
     // Where the MAC or IP warning chip sits in its cell; empty when the row has none. The IP
     // cell's chip is the conflict chip, or the wrong-subnet chip when there is no conflict.
     QRect macChipRect(const QRect &cell, const QModelIndex &index) const;

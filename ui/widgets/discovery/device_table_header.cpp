@@ -1,13 +1,14 @@
 #include "ui/widgets/discovery/device_table_header.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/device_table_columns.h"
 
 #include <QPainter>
 
 namespace zelk {
 
-DeviceTableHeader::DeviceTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {
+DeviceTableHeader::DeviceTableHeader(const CurrentTheme &theme, QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent), m_theme(theme) {
     setObjectName(QStringLiteral("tableHeader"));
     m_font.setPixelSize(11);
     m_font.setBold(true);
@@ -34,7 +35,7 @@ void DeviceTableHeader::fitSections(int tableWidth) {
 }
 
 void DeviceTableHeader::paintEvent(QPaintEvent *event) {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), theme.panelShade());
@@ -51,7 +52,7 @@ void DeviceTableHeader::paintSection(QPainter *painter, const QRect &rect, int l
         device_table_columns::contentRect(logicalIndex, rect.adjusted(0, 0, 0, -1));
     painter->save();
     painter->setFont(m_font);
-    painter->setPen(AppTheme::withOpacity(AppTheme::current().text, 0.8));
+    painter->setPen(AppTheme::withOpacity(m_theme.colours().text, 0.8));
     QString label = model()->headerData(logicalIndex, orientation()).toString();
     if (logicalIndex == sortIndicatorSection())
         label += sortIndicatorOrder() == Qt::AscendingOrder ? QStringLiteral(" ▲")

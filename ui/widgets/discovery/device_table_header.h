@@ -5,6 +5,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // The header strip of the discovered device table: the column labels of the model, centred
 // over their cells, on the panel shade, with a divider line below. Its sections follow the
 // column weights; a screen reader gets them as the table's column headers.
@@ -13,7 +15,7 @@ class DeviceTableHeader : public QHeaderView {
 public:
     static constexpr int verticalPadding = 12;
 
-    explicit DeviceTableHeader(QWidget *parent = nullptr);
+    DeviceTableHeader(const CurrentTheme &theme, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     // Gives the sections their widths for a table of this width.
@@ -24,6 +26,7 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
+    const CurrentTheme &m_theme;
     QFont m_font;
 };
 

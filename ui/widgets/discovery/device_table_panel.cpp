@@ -1,4 +1,5 @@
 #include "ui/widgets/discovery/device_table_panel.h"
+#include "ui/theme/current_theme.h"
 
 #include "ui/kit/layouts.h"
 
@@ -28,14 +29,15 @@ constexpr int spaceAroundClearLine = 10;
 constexpr int searchFieldWidth = 320;
 } // namespace
 
-DeviceTablePanel::DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
-                                   QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_exporter(exporter), m_card(new ClippedCard),
-      m_emptyState(new DiscoveryEmptyState), m_pages(new QStackedLayout),
-      m_clear(new ClearTableButton),
-      m_search(form_inputs::themedLineEdit(QStringLiteral("Pesquisar"), QString())),
-      m_export(buttons::flat(QStringLiteral("Exportar lista"), buttons::Ink::Accent, true)),
-      m_otherNetwork(buttons::flat(otherNetworkText, buttons::Ink::Accent, true)) {
+DeviceTablePanel::DeviceTablePanel(const CurrentTheme &theme, DeviceController &controller,
+                                   DeviceListExporter &exporter, QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_controller(controller), m_exporter(exporter),
+      m_card(new ClippedCard(m_theme)), m_emptyState(new DiscoveryEmptyState(theme)),
+      m_pages(new QStackedLayout), m_clear(new ClearTableButton(theme)),
+      m_search(form_inputs::themedLineEdit(m_theme, QStringLiteral("Pesquisar"), QString())),
+      m_export(
+          buttons::flat(m_theme, QStringLiteral("Exportar lista"), buttons::Ink::Accent, true)),
+      m_otherNetwork(buttons::flat(m_theme, otherNetworkText, buttons::Ink::Accent, true)) {
     setObjectName(QStringLiteral("deviceTablePanel"));
     m_card->setObjectName(QStringLiteral("deviceTableCard"));
     m_pages->addWidget(m_emptyState);
@@ -112,7 +114,7 @@ DeviceTableView *DeviceTablePanel::table() {
 }
 
 void DeviceTablePanel::makeTable() {
-    m_table = new DeviceTableView(m_exporter.listText());
+    m_table = new DeviceTableView(m_theme, m_exporter.listText());
     m_table->setModel(m_controller.shownDevices());
     m_pages->addWidget(m_table);
     if (m_tableTabPredecessor)
@@ -133,7 +135,7 @@ void DeviceTablePanel::focusTable() {
 }
 
 void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos) {
-    auto *menu = new PopupMenu(QStringLiteral("Ações de ") + device.host(), this);
+    auto *menu = new PopupMenu(m_theme, QStringLiteral("Ações de ") + device.host(), this);
     menu->setObjectName(QStringLiteral("rowMenu"));
     QAction *info = menu->addItem(QStringLiteral("info_outline"), QStringLiteral("Informações"));
     connect(info, &QAction::triggered, this, [this, device] { Q_EMIT infoRequested(device); });
@@ -145,7 +147,7 @@ void DeviceTablePanel::showRowMenu(const Device &device, const QPoint &globalPos
 }
 
 void DeviceTablePanel::showExportMenu() {
-    auto *menu = new PopupMenu(QStringLiteral("Exportar lista"), this);
+    auto *menu = new PopupMenu(m_theme, QStringLiteral("Exportar lista"), this);
     menu->setObjectName(QStringLiteral("exportMenu"));
     const auto addFormat = [this, menu](const QString &text, DeviceListExporter::Format format) {
         QAction *action = menu->addItem(QStringLiteral("file_download"), text);

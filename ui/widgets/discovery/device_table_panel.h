@@ -11,6 +11,8 @@ class QStackedLayout;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class ClippedCard;
 class DeviceController;
 class DeviceListExporter;
@@ -28,8 +30,8 @@ class DiscoveryEmptyState;
 class DeviceTablePanel : public QWidget {
     Q_OBJECT
 public:
-    DeviceTablePanel(DeviceController &controller, DeviceListExporter &exporter,
-                     QWidget *parent = nullptr);
+    DeviceTablePanel(const CurrentTheme &theme, DeviceController &controller,
+                     DeviceListExporter &exporter, QWidget *parent = nullptr);
 
     // The table, made now if it was not made before.
     DeviceTableView *table();
@@ -52,6 +54,7 @@ Q_SIGNALS:
     void otherNetworkRequested();
 
 private:
+    const CurrentTheme &m_theme;
     void updateShownPage();
     void makeTable();
     void showRowMenu(const Device &device, const QPoint &globalPos);

@@ -4,7 +4,7 @@
 #include "core/models/device_list_model.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/overlay_scroll_style.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/device_row_delegate.h"
 #include "ui/widgets/discovery/device_table_columns.h"
 #include "ui/widgets/discovery/device_table_header.h"
@@ -27,9 +27,10 @@ constexpr qreal cellMarkRadius = 6;
 constexpr int scrollStep = 24;
 } // namespace
 
-DeviceTableView::DeviceTableView(const DeviceListExport &listText, QWidget *parent)
-    : QTableView(parent), m_listText(listText), m_header(new DeviceTableHeader(this)),
-      m_delegate(new DeviceRowDelegate(this)) {
+DeviceTableView::DeviceTableView(const CurrentTheme &theme, const DeviceListExport &listText,
+                                 QWidget *parent)
+    : QTableView(parent), m_theme(theme), m_listText(listText),
+      m_header(new DeviceTableHeader(theme, this)), m_delegate(new DeviceRowDelegate(theme, this)) {
     setObjectName(QStringLiteral("deviceTable"));
     setAccessibleName(QStringLiteral("Dispositivos encontrados"));
     setHorizontalHeader(m_header);
@@ -242,17 +243,17 @@ void DeviceTableView::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     const QModelIndex current = currentIndex();
     if (!current.isValid()) {
-        focus_ring::paint(painter,
+        focus_ring::paint(painter, m_theme.colours(),
                           viewport()->rect().adjusted(ringInset, ringInset, -ringInset, -ringInset),
                           ringRadius);
         return;
     }
     const QRect row = rowRect(current.row()).adjusted(ringInset, 1, -ringInset, -1);
-    focus_ring::paint(painter, row, ringRadius);
+    focus_ring::paint(painter, m_theme.colours(), row, ringRadius);
     // The current cell, for moving along the row with Left and Right.
     if (current.column() != DeviceListModel::ActionsColumn) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppTheme::withOpacity(AppTheme::current().focusRing(), 0.6), 1));
+        painter.setPen(QPen(AppTheme::withOpacity(m_theme.colours().focusRing(), 0.6), 1));
         painter.setBrush(Qt::NoBrush);
         const QRect cell = device_table_columns::contentRect(current.column(), visualRect(current));
         painter.drawRoundedRect(QRectF(cell).adjusted(-4.5, 4.5, 4.5, -5.5), cellMarkRadius,

@@ -6,6 +6,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class DeviceListExport;
 
 class DeviceRowDelegate;
@@ -23,7 +25,8 @@ class DeviceTableView : public QTableView {
     Q_OBJECT
 public:
     // Copies rows as text in the columns of listText.
-    explicit DeviceTableView(const DeviceListExport &listText, QWidget *parent = nullptr);
+    DeviceTableView(const CurrentTheme &theme, const DeviceListExport &listText,
+                    QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
 
@@ -56,6 +59,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    const CurrentTheme &m_theme;
     void requestMenu(const QModelIndex &index);
     void actOn(const QModelIndex &index);
     bool onActionButton(const QModelIndex &index, const QPoint &pos) const;

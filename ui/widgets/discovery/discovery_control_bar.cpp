@@ -3,7 +3,7 @@
 #include "core/controllers/device_controller.h"
 #include "ui/kit/counter_card.h"
 #include "ui/kit/popup_menu.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/category_filter_button.h"
 #include "ui/widgets/discovery/search_button.h"
 #include "ui/widgets/discovery/warning_indicator.h"
@@ -27,20 +27,21 @@ QColor ipConflictTitle(const AppTheme &theme) {
 
 } // namespace
 
-DiscoveryControlBar::DiscoveryControlBar(DeviceController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller),
-      m_found(new CounterCard(QStringLiteral("router"), AppTheme::accentGreen(),
+DiscoveryControlBar::DiscoveryControlBar(const CurrentTheme &theme, DeviceController &controller,
+                                         QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_controller(controller),
+      m_found(new CounterCard(m_theme, QStringLiteral("router"), AppTheme::accentGreen(),
                               QStringLiteral("Dispositivos Encontrados"), this)),
-      m_zeroMac(new WarningIndicator(QStringLiteral("warning_amber"), AppTheme::accentRed(),
+      m_zeroMac(new WarningIndicator(theme, QStringLiteral("warning_amber"), AppTheme::accentRed(),
                                      zeroMacTitle, QStringLiteral("Atenção"),
                                      QStringLiteral(" MAC(s) zerado(s)"), this)),
-      m_ipConflict(new WarningIndicator(QStringLiteral("gpp_maybe"), AppTheme::accentOrange(),
-                                        ipConflictTitle, QStringLiteral("Conflito"),
-                                        QStringLiteral(" Conflito(s) de IP"), this)),
-      m_listFull(new WarningIndicator(QStringLiteral("block"), AppTheme::accentRed(), zeroMacTitle,
-                                      QStringLiteral("Lista cheia"),
+      m_ipConflict(new WarningIndicator(
+          theme, QStringLiteral("gpp_maybe"), AppTheme::accentOrange(), ipConflictTitle,
+          QStringLiteral("Conflito"), QStringLiteral(" Conflito(s) de IP"), this)),
+      m_listFull(new WarningIndicator(theme, QStringLiteral("block"), AppTheme::accentRed(),
+                                      zeroMacTitle, QStringLiteral("Lista cheia"),
                                       QStringLiteral(" dispositivos; novos ignorados"), this)),
-      m_filter(new CategoryFilterButton(this)), m_search(new SearchButton(this)) {
+      m_filter(new CategoryFilterButton(theme, this)), m_search(new SearchButton(theme, this)) {
     setObjectName(QStringLiteral("controlBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Tab order follows the line: filter, then search.
@@ -88,7 +89,7 @@ void DiscoveryControlBar::showScanning(bool scanning) {
 }
 
 void DiscoveryControlBar::showFilterMenu() {
-    auto *menu = new PopupMenu(QStringLiteral("Filtrar por categoria"), this);
+    auto *menu = new PopupMenu(m_theme, QStringLiteral("Filtrar por categoria"), this);
     menu->setObjectName(QStringLiteral("filterMenu"));
     const QStringList selected = m_controller.selectedCategories();
     if (!selected.isEmpty()) {

@@ -4,6 +4,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class CategoryFilterButton;
 class DeviceController;
 class SearchButton;
@@ -22,7 +24,8 @@ public:
     static constexpr int lineGap = 8;
     static constexpr int filterMenuOffset = 52;
 
-    explicit DiscoveryControlBar(DeviceController &controller, QWidget *parent = nullptr);
+    DiscoveryControlBar(const CurrentTheme &theme, DeviceController &controller,
+                        QWidget *parent = nullptr);
 
     SearchButton *searchButton() const { return m_search; }
 
@@ -42,6 +45,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     void showScanning(bool scanning);
     void showFilterMenu();
     void relayout();

@@ -2,16 +2,17 @@
 
 #include "ui/kit/material_icon.h"
 #include "ui/kit/themed_label.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QVBoxLayout>
 
 namespace zelk {
 
-DiscoveryEmptyState::DiscoveryEmptyState(QWidget *parent)
-    : QWidget(parent),
-      m_message(new ThemedLabel(nothingOnTheNetwork, 14, QFont::Medium, &ThemedLabel::textColour)),
-      m_hint(new ThemedLabel(hint, 12, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
+DiscoveryEmptyState::DiscoveryEmptyState(const CurrentTheme &theme, QWidget *parent)
+    : QWidget(parent), m_theme(theme),
+      m_message(new ThemedLabel(m_theme, nothingOnTheNetwork, 14, QFont::Medium,
+                                &ThemedLabel::textColour)),
+      m_hint(new ThemedLabel(m_theme, hint, 12, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
     setObjectName(QStringLiteral("emptyState"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);

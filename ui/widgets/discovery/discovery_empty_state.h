@@ -6,6 +6,8 @@ class QLabel;
 
 namespace zelk {
 
+class CurrentTheme;
+
 // What the device table shows when there is nothing to list: a Wi-Fi search icon, a line
 // that says whether the network or the chosen categories had nothing, and the hint to search;
 // after a search that found nothing, why (port taken, no card, probes refused, no answer) and
@@ -20,13 +22,14 @@ public:
     static inline const QString hint =
         QStringLiteral("Clique em \"Procurar Dispositivos\" para iniciar a varredura.");
 
-    explicit DiscoveryEmptyState(QWidget *parent = nullptr);
+    DiscoveryEmptyState(const CurrentTheme &theme, QWidget *parent = nullptr);
 
     void setFilterActive(bool active);
     // Replaces the line and the hint; setFilterActive brings back the usual hint.
     void setExplanation(const QString &message, const QString &hintText);
 
 private:
+    const CurrentTheme &m_theme;
     QLabel *const m_message;
     QLabel *const m_hint;
 };

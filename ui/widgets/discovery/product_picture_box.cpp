@@ -6,7 +6,7 @@
 #include "ui/kit/material_icon.h"
 #include "ui/kit/progress_spinner.h"
 #include "ui/kit/rounded_box.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/discovery/product_picture_loader.h"
 
 #include <QPainter>
@@ -38,9 +38,11 @@ QWidget *buildFallback(const QColor &secondaryText) {
 
 } // namespace
 
-ProductPictureBox::ProductPictureBox(QUrl pictureUrl, ProductPictureLoader &loader, QWidget *parent)
-    : QWidget(parent), m_spinner(new ProgressSpinner(spinnerDiameter, 2, AppTheme::accentGreen())),
-      m_fallback(buildFallback(AppTheme::current().secondaryText)) {
+ProductPictureBox::ProductPictureBox(const CurrentTheme &theme, QUrl pictureUrl,
+                                     ProductPictureLoader &loader, QWidget *parent)
+    : QWidget(parent), m_theme(theme),
+      m_spinner(new ProgressSpinner(spinnerDiameter, 2, AppTheme::accentGreen())),
+      m_fallback(buildFallback(m_theme.colours().secondaryText)) {
     setObjectName(QStringLiteral("productPicture"));
     setAccessibleName(QStringLiteral("Imagem do produto"));
     setFixedHeight(boxHeight);
@@ -71,7 +73,7 @@ void ProductPictureBox::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     rounded_box::paint(painter, rect(), cornerRadius,
                        theme.isDark() ? QColor::fromRgba(0xFF0F172A) : QColor::fromRgba(0xFFF1F5F9),
                        theme.divider);

@@ -9,6 +9,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class ProductPictureLoader;
 
 // The picture box of the device information dialog: a spinner while the product picture
@@ -19,12 +21,14 @@ class ProductPictureBox : public QWidget {
 public:
     static constexpr int boxHeight = 160;
 
-    ProductPictureBox(QUrl pictureUrl, ProductPictureLoader &loader, QWidget *parent = nullptr);
+    ProductPictureBox(const CurrentTheme &theme, QUrl pictureUrl, ProductPictureLoader &loader,
+                      QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     QCoro::Task<> fetch(QUrl pictureUrl, ProductPictureLoader &loader);
     void showResult(const QImage &picture);
 

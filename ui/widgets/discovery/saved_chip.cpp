@@ -33,8 +33,8 @@ QColor saved_chip::fill(const QColor &row) {
     return AppTheme::blended(AppTheme::accentGreen(), fillOpacity, row);
 }
 
-int saved_chip::paint(QPainter *painter, const QRect &line, const QString &groupName,
-                      const QColor &row) {
+int saved_chip::paint(QPainter *painter, const AppTheme &theme, const QRect &line,
+                      const QString &groupName, const QColor &row) {
     if (groupName.isEmpty())
         return 0;
     const QFont font = chipFont();
@@ -51,7 +51,7 @@ int saved_chip::paint(QPainter *painter, const QRect &line, const QString &group
     painter->setBrush(fill(row));
     painter->drawRoundedRect(chip, height / 2.0, height / 2.0);
     painter->setFont(font);
-    painter->setPen(AppTheme::current().accentText());
+    painter->setPen(theme.accentText());
     painter->drawText(chip, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter->restore();
     return width + gap;

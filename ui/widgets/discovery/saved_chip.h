@@ -8,6 +8,8 @@ class QPainter;
 
 namespace zelk {
 
+struct AppTheme;
+
 // The "Salvo" chip of a discovered device that is in the saved list: "Salvo · <group name>",
 // in the accent green, drawn at the right end of a line.
 namespace saved_chip {
@@ -17,7 +19,8 @@ QString text(const QString &groupName);
 QColor fill(const QColor &row);
 // Draws the chip right-aligned in line (at most half its width) over the row's fill and
 // returns the width it took, gap included; nothing and 0 when groupName is empty.
-int paint(QPainter *painter, const QRect &line, const QString &groupName, const QColor &row);
+int paint(QPainter *painter, const AppTheme &theme, const QRect &line, const QString &groupName,
+          const QColor &row);
 
 } // namespace saved_chip
 

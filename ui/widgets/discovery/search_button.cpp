@@ -3,16 +3,17 @@
 #include "ui/kit/material_icon.h"
 #include "ui/kit/progress_spinner.h"
 #include "ui/kit/themed_label.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QHBoxLayout>
 
 namespace zelk {
 
-SearchButton::SearchButton(QWidget *parent)
-    : BarButton(parent), m_magnifier(material_icon::label(QStringLiteral("search"), 20, Qt::white)),
+SearchButton::SearchButton(const CurrentTheme &theme, QWidget *parent)
+    : BarButton(theme, parent),
+      m_magnifier(material_icon::label(QStringLiteral("search"), 20, Qt::white)),
       m_spinner(new ProgressSpinner(18, 2, Qt::white)),
-      m_label(new ThemedLabel(idleLabel, 13, QFont::Bold, &ThemedLabel::whiteColour)) {
+      m_label(new ThemedLabel(m_theme, idleLabel, 13, QFont::Bold, &ThemedLabel::whiteColour)) {
     setObjectName(QStringLiteral("searchButton"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);

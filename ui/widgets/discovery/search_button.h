@@ -6,6 +6,8 @@ class QLabel;
 
 namespace zelk {
 
+class CurrentTheme;
+
 class ProgressSpinner;
 
 // The button that starts a search: a magnifier and "Procurar Dispositivos"; while a search
@@ -16,7 +18,7 @@ public:
     static inline const QString idleLabel = QStringLiteral("Procurar Dispositivos");
     static inline const QString scanningLabel = QStringLiteral("Escaneando...");
 
-    explicit SearchButton(QWidget *parent = nullptr);
+    SearchButton(const CurrentTheme &theme, QWidget *parent = nullptr);
 
     void setScanning(bool scanning);
 

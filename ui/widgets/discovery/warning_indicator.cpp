@@ -2,7 +2,7 @@
 
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,11 +18,12 @@ constexpr int paddingY = 6;
 constexpr qreal indicatorRadius = 10;
 } // namespace
 
-WarningIndicator::WarningIndicator(const QString &iconName, const QColor &accent,
-                                   ThemedLabel::ColourRole titleColour, const QString &title,
-                                   const QString &countSuffix, QWidget *parent)
-    : QWidget(parent), m_accent(accent), m_title(title), m_countSuffix(countSuffix),
-      m_message(new ThemedLabel(QString(), 13, QFont::Bold, &ThemedLabel::textColour)) {
+WarningIndicator::WarningIndicator(const CurrentTheme &theme, const QString &iconName,
+                                   const QColor &accent, ThemedLabel::ColourRole titleColour,
+                                   const QString &title, const QString &countSuffix,
+                                   QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_accent(accent), m_title(title), m_countSuffix(countSuffix),
+      m_message(new ThemedLabel(m_theme, QString(), 13, QFont::Bold, &ThemedLabel::textColour)) {
     setObjectName(QStringLiteral("warningIndicator"));
     setFixedHeight(boxHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -33,7 +34,7 @@ WarningIndicator::WarningIndicator(const QString &iconName, const QColor &accent
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
     lines->addStretch(1);
-    lines->addWidget(new ThemedLabel(title, 10, QFont::Bold, std::move(titleColour)));
+    lines->addWidget(new ThemedLabel(m_theme, title, 10, QFont::Bold, std::move(titleColour)));
     lines->addWidget(m_message);
     lines->addStretch(1);
     layout->addLayout(lines);
@@ -53,7 +54,7 @@ void WarningIndicator::setCount(int count) {
 void WarningIndicator::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     rounded_box::paint(painter, QRectF(rect()).adjusted(outerMargin, 0, -outerMargin, 0),
-                       indicatorRadius, AppTheme::current().card,
+                       indicatorRadius, m_theme.colours().card,
                        AppTheme::withOpacity(m_accent, 0.5));
 }
 

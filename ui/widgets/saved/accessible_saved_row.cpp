@@ -12,6 +12,11 @@ namespace zelk {
 AccessibleSavedRow::AccessibleSavedRow(SavedDevicesView *view, const QModelIndex &index)
     : m_view(view), m_index(index) {}
 
+AccessibleSavedRow::~AccessibleSavedRow() {
+    for (const QAccessible::Id id : std::as_const(m_buttons))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
 bool AccessibleSavedRow::isValid() const {
     return m_view && m_index.isValid();
 }
@@ -26,6 +31,41 @@ QWindow *AccessibleSavedRow::window() const {
 
 QAccessibleInterface *AccessibleSavedRow::parent() const {
     return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+}
+
+QAccessibleInterface *AccessibleSavedRow::button(AccessibleSavedRowButton::Kind kind) const {
+    if (const auto it = m_buttons.constFind(kind); it != m_buttons.cend())
+        return QAccessible::accessibleInterface(*it);
+    auto *button =
+        new AccessibleSavedRowButton(m_view, const_cast<AccessibleSavedRow *>(this), m_index, kind);
+    m_buttons.insert(kind, QAccessible::registerAccessibleInterface(button));
+    return button;
+}
+
+QList<QAccessibleInterface *> AccessibleSavedRow::buttons() const {
+    if (!isValid())
+        return {};
+    QList<QAccessibleInterface *> shown;
+    for (const auto kind :
+         {AccessibleSavedRowButton::Kind::NewAddress, AccessibleSavedRowButton::Kind::Menu})
+        if (QAccessibleInterface *each = button(kind); each->isValid())
+            shown.append(each);
+    return shown;
+}
+
+QAccessibleInterface *AccessibleSavedRow::child(int index) const {
+    return buttons().value(index);
+}
+
+int AccessibleSavedRow::indexOfChild(const QAccessibleInterface *child) const {
+    return int(buttons().indexOf(const_cast<QAccessibleInterface *>(child)));
+}
+
+QAccessibleInterface *AccessibleSavedRow::childAt(int x, int y) const {
+    for (QAccessibleInterface *each : buttons())
+        if (each->rect().contains(x, y))
+            return each;
+    return nullptr;
 }
 
 QString AccessibleSavedRow::text(QAccessible::Text t) const {
@@ -43,7 +83,7 @@ QString AccessibleSavedRow::text(QAccessible::Text t) const {
 QRect AccessibleSavedRow::rect() const {
     if (!isValid())
         return {};
-    const QRect rect = m_view->visualRect(m_index);
+    const QRect rect = m_view->activeRect(m_index);
     return QRect(m_view->viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/saved/accessible_saved_row_button.h"
+
 #include <QAccessibleInterface>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -12,19 +14,21 @@ class SavedDevicesView;
 // after the device with its address and state ("Fonte, 10.0.0.5 · Porta 80, Online"), a group
 // described by its device count, a device by its "Novo IP" text when it has one. Its actions are
 // what the mouse and keyboard do: press (the web page, or the group's fold), the row's menu, on
-// a group the fold, and on a device with a new address that button ("Novo IP: …").
+// a group the fold, and on a device with a new address that button ("Novo IP: …"). Its
+// children are the buttons it shows, left to right; its place is the part a click acts on.
 class AccessibleSavedRow : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     AccessibleSavedRow(SavedDevicesView *view, const QModelIndex &index);
+    ~AccessibleSavedRow() override;
 
     bool isValid() const override;
     QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *child(int index) const override;
+    int childCount() const override { return int(buttons().size()); }
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
     QAccessibleInterface *focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString &) override {}
@@ -41,9 +45,14 @@ public:
 
 private:
     bool isGroup() const;
+    // The buttons the row shows now, left to right.
+    QList<QAccessibleInterface *> buttons() const;
+    QAccessibleInterface *button(AccessibleSavedRowButton::Kind kind) const;
 
     const QPointer<SavedDevicesView> m_view;
     const QPersistentModelIndex m_index;
+    // The buttons' items, made when first asked and deleted with the row's.
+    mutable QHash<AccessibleSavedRowButton::Kind, QAccessible::Id> m_buttons;
 };
 
 } // namespace zelk

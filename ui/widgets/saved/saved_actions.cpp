@@ -5,7 +5,7 @@
 #include "ui/kit/buttons.h"
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 
 #include <QHBoxLayout>
@@ -18,38 +18,41 @@ namespace {
 constexpr int textButtonHeight = 48;
 constexpr int actionIconSize = 22;
 
-QPushButton *outlinedButton(const QString &text, const QString &iconName) {
+QPushButton *outlinedButton(const CurrentTheme &theme, const QString &text,
+                            const QString &iconName) {
     auto *button = new QPushButton(text);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(material_icon::icon(iconName, 20, AppTheme::accentGreen()));
-    followTheme(button, [button] {
-        const AppTheme &theme = AppTheme::current();
+    followTheme(button, theme, [button, &theme] {
+        const AppTheme &colours = theme.colours();
         button->setStyleSheet(
             QStringLiteral(
                 "QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                 " border-radius: 10px; padding: 0 18px; font-size: 13px; font-weight: 600; }"
                 "QPushButton:hover { background: %3; }"
                 "QPushButton:focus { border: 2px solid %4; padding: 0 17px; }")
-                .arg(labels::css(theme.text), labels::css(theme.divider),
+                .arg(labels::css(colours.text), labels::css(colours.divider),
                      labels::css(AppTheme::withOpacity(AppTheme::accentGreen(), 0.08)),
-                     labels::css(theme.focusRing())));
+                     labels::css(colours.focusRing())));
     });
     return button;
 }
 
 } // namespace
 
-SavedActions::SavedActions(QWidget *parent)
-    : QWidget(parent),
-      m_test(buttons::icon(QStringLiteral("sync"), actionIconSize, AppTheme::accentGreen(),
+SavedActions::SavedActions(const CurrentTheme &theme, QWidget *parent)
+    : QWidget(parent), m_theme(theme),
+      m_test(buttons::icon(m_theme, QStringLiteral("sync"), actionIconSize, AppTheme::accentGreen(),
                            QStringLiteral("Testar Conexões"))),
-      m_export(buttons::icon(QStringLiteral("download"), actionIconSize, AppTheme::accentGreen(),
-                             QStringLiteral("Exportar Backup"))),
-      m_import(buttons::icon(QStringLiteral("upload"), actionIconSize, AppTheme::accentGreen(),
-                             QStringLiteral("Importar Backup"))),
-      m_newGroup(outlinedButton(QStringLiteral("Novo Grupo"), QStringLiteral("create_new_folder"))),
-      m_add(buttons::filled(QStringLiteral("Adicionar Dispositivo"), QStringLiteral("add"))) {
+      m_export(buttons::icon(m_theme, QStringLiteral("download"), actionIconSize,
+                             AppTheme::accentGreen(), QStringLiteral("Exportar Backup"))),
+      m_import(buttons::icon(m_theme, QStringLiteral("upload"), actionIconSize,
+                             AppTheme::accentGreen(), QStringLiteral("Importar Backup"))),
+      m_newGroup(
+          outlinedButton(theme, QStringLiteral("Novo Grupo"), QStringLiteral("create_new_folder"))),
+      m_add(buttons::filled(m_theme, QStringLiteral("Adicionar Dispositivo"),
+                            QStringLiteral("add"))) {
     setObjectName(QStringLiteral("savedActions"));
     m_newGroup->setFixedHeight(textButtonHeight);
     m_add->setFixedHeight(textButtonHeight);

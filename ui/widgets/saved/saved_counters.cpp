@@ -4,7 +4,7 @@
 
 #include "core/controllers/my_equipments_controller.h"
 #include "ui/kit/counter_card.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QHBoxLayout>
 
@@ -16,11 +16,12 @@ constexpr std::chrono::milliseconds refreshInterval{100};
 
 } // namespace
 
-SavedCounters::SavedCounters(MyEquipmentsController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_refresh(new QTimer(this)),
-      m_online(new CounterCard(QStringLiteral("wifi"), AppTheme::accentGreen(),
+SavedCounters::SavedCounters(const CurrentTheme &theme, MyEquipmentsController *controller,
+                             QWidget *parent)
+    : QWidget(parent), m_theme(theme), m_controller(controller), m_refresh(new QTimer(this)),
+      m_online(new CounterCard(m_theme, QStringLiteral("wifi"), AppTheme::accentGreen(),
                                QStringLiteral("Dispositivos Online"))),
-      m_offline(new CounterCard(QStringLiteral("wifi_off"), AppTheme::neutralGrey(),
+      m_offline(new CounterCard(m_theme, QStringLiteral("wifi_off"), AppTheme::neutralGrey(),
                                 QStringLiteral("Dispositivos Offline"))) {
     setObjectName(QStringLiteral("savedCounters"));
     auto *layout = layouts::borderless(new QHBoxLayout(this));

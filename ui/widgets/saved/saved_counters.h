@@ -5,6 +5,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class CounterCard;
 class MyEquipmentsController;
 
@@ -14,12 +16,14 @@ class MyEquipmentsController;
 class SavedCounters : public QWidget {
     Q_OBJECT
 public:
-    explicit SavedCounters(MyEquipmentsController *controller, QWidget *parent = nullptr);
+    SavedCounters(const CurrentTheme &theme, MyEquipmentsController *controller,
+                  QWidget *parent = nullptr);
 
     CounterCard *online() const { return m_online; }
     CounterCard *offline() const { return m_offline; }
 
 private:
+    const CurrentTheme &m_theme;
     void showCounts();
 
     MyEquipmentsController *const m_controller;

@@ -2,7 +2,7 @@
 
 #include "core/models/equipment_group_list_model.h"
 #include "ui/kit/labels.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/saved/accessible_saved_devices_view.h"
 #include "ui/widgets/saved/accessible_saved_row.h"
@@ -29,9 +29,9 @@ bool isExpandedInModel(const QModelIndex &group) {
 }
 
 // A slim bar in the divider colour beside the cards.
-void styleScrollBar(QScrollBar *bar) {
-    followTheme(bar, [bar] {
-        const AppTheme &theme = AppTheme::current();
+void styleScrollBar(const CurrentTheme &theme, QScrollBar *bar) {
+    followTheme(bar, theme, [bar, &theme] {
+        const AppTheme &colours = theme.colours();
         bar->setStyleSheet(
             QStringLiteral(
                 "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
@@ -41,7 +41,7 @@ void styleScrollBar(QScrollBar *bar) {
                 "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                 "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
                 " background: none; }")
-                .arg(labels::css(theme.divider), labels::css(theme.secondaryText)));
+                .arg(labels::css(colours.divider), labels::css(colours.secondaryText)));
     });
 }
 
@@ -52,8 +52,9 @@ bool opensMenu(const QKeyEvent *event) {
 
 } // namespace
 
-SavedDevicesView::SavedDevicesView(QWidget *parent)
-    : QTreeView(parent), m_delegate(new SavedRowDelegate(this)), m_deviceRepaint(new QTimer(this)) {
+SavedDevicesView::SavedDevicesView(const CurrentTheme &theme, QWidget *parent)
+    : QTreeView(parent), m_theme(theme), m_delegate(new SavedRowDelegate(theme, this)),
+      m_deviceRepaint(new QTimer(this)) {
     static const bool factoryInstalled =
         (QAccessible::installFactory(AccessibleSavedDevicesView::factory), true);
     Q_UNUSED(factoryInstalled);
@@ -75,9 +76,9 @@ SavedDevicesView::SavedDevicesView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    styleScrollBar(verticalScrollBar());
+    styleScrollBar(theme, verticalScrollBar());
     verticalScrollBar()->setSingleStep(savedListScrollStep);
-    followTheme(this, [this] { viewport()->update(); });
+    followTheme(this, m_theme, [this] { viewport()->update(); });
     m_deviceRepaint->setSingleShot(true);
     m_deviceRepaint->setInterval(deviceRepaintInterval);
     connect(m_deviceRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
@@ -169,28 +170,23 @@ void SavedDevicesView::requestMenu(const QModelIndex &index) {
 }
 
 bool SavedDevicesView::isMenuButtonHovered(const QModelIndex &index) const {
-    return index == m_hovered &&
-           m_delegate->menuButtonRect(visualRect(index), index).contains(m_pointer);
+    return index == m_hovered && menuButtonRect(index).contains(m_pointer);
 }
 
 bool SavedDevicesView::isNewAddressHovered(const QModelIndex &index) const {
-    return index == m_hovered &&
-           m_delegate->newAddressRect(visualRect(index), index).contains(m_pointer);
+    return index == m_hovered && newAddressRect(index).contains(m_pointer);
 }
 
-QPoint SavedDevicesView::menuButtonCentre(const QModelIndex &index) const {
-    return m_delegate->menuButtonRect(visualRect(index), index).center();
+QRect SavedDevicesView::activeRect(const QModelIndex &index) const {
+    return m_delegate->activeRect(visualRect(index), index);
 }
 
-QPoint SavedDevicesView::newAddressCentre(const QModelIndex &index) const {
-    const QRect button = m_delegate->newAddressRect(visualRect(index), index);
-    return button.isEmpty() ? QPoint() : button.center();
+QRect SavedDevicesView::menuButtonRect(const QModelIndex &index) const {
+    return m_delegate->menuButtonRect(visualRect(index), index);
 }
 
-// A point of the row's active area away from its buttons: where a click opens or folds.
-QPoint SavedDevicesView::activeAreaPoint(const QModelIndex &index) const {
-    const QRect active = m_delegate->activeRect(visualRect(index), index);
-    return {active.left() + active.width() / 4, active.center().y()};
+QRect SavedDevicesView::newAddressRect(const QModelIndex &index) const {
+    return m_delegate->newAddressRect(visualRect(index), index);
 }
 
 void SavedDevicesView::mousePressEvent(QMouseEvent *event) {

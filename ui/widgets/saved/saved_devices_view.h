@@ -8,6 +8,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 class SavedRowDelegate;
 
 // The saved devices as one list over GroupedEquipmentModel: each group a card that folds, its
@@ -24,17 +26,18 @@ class SavedRowDelegate;
 class SavedDevicesView : public QTreeView {
     Q_OBJECT
 public:
-    explicit SavedDevicesView(QWidget *parent = nullptr);
+    SavedDevicesView(const CurrentTheme &theme, QWidget *parent = nullptr);
     ~SavedDevicesView() override;
 
     void setModel(QAbstractItemModel *model) override;
 
     bool isMenuButtonHovered(const QModelIndex &index) const;
     bool isNewAddressHovered(const QModelIndex &index) const;
-    // Centres of a row's areas, in viewport coordinates; a null point when the row has none.
-    QPoint menuButtonCentre(const QModelIndex &index) const;
-    QPoint newAddressCentre(const QModelIndex &index) const;
-    QPoint activeAreaPoint(const QModelIndex &index) const;
+    // A row's areas, in viewport coordinates, for its accessible item: the part a click acts
+    // on, the menu button and the "Novo IP" button (empty when the row shows none).
+    QRect activeRect(const QModelIndex &index) const;
+    QRect menuButtonRect(const QModelIndex &index) const;
+    QRect newAddressRect(const QModelIndex &index) const;
 
     // What a click on the row does: a device's web page, a group's fold.
     void activate(const QModelIndex &index);
@@ -72,6 +75,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    const CurrentTheme &m_theme;
     void followExpansion(int firstGroup, int lastGroup);
     void fold(const QModelIndex &group, bool expanded);
     void setPointer(const QPoint &pos);

@@ -2,7 +2,7 @@
 
 #include "ui/kit/labels.h"
 #include "ui/kit/material_icon.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,7 +13,8 @@ namespace {
 constexpr int emptyIconSize = 80;
 } // namespace
 
-SavedEmptyState::SavedEmptyState(QWidget *parent) : QWidget(parent) {
+SavedEmptyState::SavedEmptyState(const CurrentTheme &theme, QWidget *parent)
+    : QWidget(parent), m_theme(theme) {
     setObjectName(QStringLiteral("savedEmptyState"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
@@ -22,12 +23,12 @@ SavedEmptyState::SavedEmptyState(QWidget *parent) : QWidget(parent) {
                                            AppTheme::withOpacity(AppTheme::accentGreen(), 0.4)),
                       0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    layout->addWidget(labels::themed(QStringLiteral("Nenhum dispositivo adicionado."), 18,
+    layout->addWidget(labels::themed(m_theme, QStringLiteral("Nenhum dispositivo adicionado."), 18,
                                      QFont::DemiBold, false),
                       0, Qt::AlignHCenter);
     layout->addWidget(
-        labels::themed(QStringLiteral("Clique em \"Adicionar Dispositivo\" para começar."), 13,
-                       QFont::Normal, true),
+        labels::themed(m_theme, QStringLiteral("Clique em \"Adicionar Dispositivo\" para começar."),
+                       13, QFont::Normal, true),
         0, Qt::AlignHCenter);
     layout->addStretch(1);
 }

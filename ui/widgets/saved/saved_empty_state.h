@@ -4,12 +4,17 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // What the saved devices page shows when there is no group: a large add icon, "Nenhum
 // dispositivo adicionado." and the hint to use "Adicionar Dispositivo".
 class SavedEmptyState : public QWidget {
     Q_OBJECT
 public:
-    explicit SavedEmptyState(QWidget *parent = nullptr);
+    SavedEmptyState(const CurrentTheme &theme, QWidget *parent = nullptr);
+
+private:
+    const CurrentTheme &m_theme;
 };
 
 } // namespace zelk

@@ -8,7 +8,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/widgets/saved/saved_devices_view.h"
 #include "ui/widgets/saved/saved_row_texts.h"
 
@@ -61,8 +61,8 @@ bool isExpanded(const QModelIndex &group) {
 
 } // namespace
 
-SavedRowDelegate::SavedRowDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), m_groupNameFont(fonts::sized(15, QFont::Bold)),
+SavedRowDelegate::SavedRowDelegate(const CurrentTheme &theme, QObject *parent)
+    : QStyledItemDelegate(parent), m_theme(theme), m_groupNameFont(fonts::sized(15, QFont::Bold)),
       m_countFont(fonts::sized(12)), m_emptyFont(fonts::sized(13)),
       m_nameFont(fonts::sized(14, QFont::Bold)), m_addressFont(fonts::monospace(12)),
       m_checkFont(fonts::sized(12)), m_buttonFont(fonts::sized(13, QFont::Bold)) {}
@@ -169,7 +169,7 @@ void SavedRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 // ends and clipped to the slice, so the slices join into one card.
 void SavedRowDelegate::paintCard(QPainter *painter, const QRect &row,
                                  const QModelIndex &index) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QRect slice = cardRect(row, index);
     QRect outline = slice;
     if (!isGroup(index))
@@ -184,7 +184,7 @@ void SavedRowDelegate::paintCard(QPainter *painter, const QRect &row,
 
 void SavedRowDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QRect header = activeRect(option.rect, index);
     const bool expanded = isExpanded(index);
     const QRect chevron(header.left() + leftPadding,
@@ -225,12 +225,12 @@ void SavedRowDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem 
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Nenhum dispositivo neste grupo."),
             m_emptyFont, theme.secondaryText);
     if (option.state & QStyle::State_HasFocus)
-        focus_ring::paint(*painter, QRectF(header).adjusted(2, 2, -2, -2), 10);
+        focus_ring::paint(*painter, m_theme.colours(), QRectF(header).adjusted(2, 2, -2, -2), 10);
 }
 
 void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QRect line = activeRect(option.rect, index);
     if (option.state & QStyle::State_MouseOver)
         painter->fillRect(line, AppTheme::withOpacity(AppTheme::accentGreen(), 0.06));
@@ -261,7 +261,7 @@ void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem
     paintNewAddress(painter, option, index);
     paintMenuButton(painter, option, index, QStringLiteral("more_vert"));
     if (option.state & QStyle::State_HasFocus)
-        focus_ring::paint(*painter, QRectF(line).adjusted(2, 2, -2, -2), 6);
+        focus_ring::paint(*painter, m_theme.colours(), QRectF(line).adjusted(2, 2, -2, -2), 6);
 }
 
 void SavedRowDelegate::paintStatusDot(QPainter *painter, const QRect &dot, bool online) const {
@@ -287,7 +287,7 @@ void SavedRowDelegate::paintCheck(QPainter *painter, const QRect &column,
     const QString check = saved_row_texts::checkText(index);
     if (check.isEmpty())
         return;
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QString details = saved_row_texts::detailsText(index);
     const QFontMetrics metrics(m_checkFont);
     const int lines = details.isEmpty() ? 1 : 2;
@@ -309,7 +309,7 @@ void SavedRowDelegate::paintNewAddress(QPainter *painter, const QStyleOptionView
     const QRect button = newAddressRect(option.rect, index);
     if (button.isEmpty())
         return;
-    const QColor ink = AppTheme::current().accentText();
+    const QColor ink = m_theme.colours().accentText();
     const SavedDevicesView *view = viewOf(option);
     if (view && view->isNewAddressHovered(index)) {
         QPainterPath shape;
@@ -326,7 +326,7 @@ void SavedRowDelegate::paintNewAddress(QPainter *painter, const QStyleOptionView
 
 void SavedRowDelegate::paintMenuButton(QPainter *painter, const QStyleOptionViewItem &option,
                                        const QModelIndex &index, const QString &glyph) const {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     const QRect button = menuButtonRect(option.rect, index);
     const SavedDevicesView *view = viewOf(option);
     if (view && view->isMenuButtonHovered(index)) {

@@ -5,6 +5,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // Paints the rows of the saved devices list over GroupedEquipmentModel, each row its part of its
 // group's card: a group row is the card's header (fold chevron, name, device count, the
 // "Opções do Grupo" button) with, while the group is open and empty, "Nenhum dispositivo neste
@@ -18,7 +20,7 @@ public:
     static inline const QString deviceMenuName = QStringLiteral("Mais Ações");
     static inline const QString groupMenuName = QStringLiteral("Opções do Grupo");
 
-    explicit SavedRowDelegate(QObject *parent = nullptr);
+    SavedRowDelegate(const CurrentTheme &theme, QObject *parent = nullptr);
 
     static bool isGroup(const QModelIndex &index) { return !index.parent().isValid(); }
 
@@ -36,6 +38,7 @@ public:
     QRect newAddressRect(const QRect &row, const QModelIndex &index) const;
 
 private:
+    const CurrentTheme &m_theme;
     QRect cardRect(const QRect &row, const QModelIndex &index) const;
     QRect dotRect(const QRect &line) const;
     QRect checkRect(const QRect &line) const;

@@ -7,7 +7,7 @@
 #include "ui/kit/buttons.h"
 #include "ui/kit/labels.h"
 #include "ui/kit/popup_menu.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/shell/tab_switcher.h"
 
@@ -30,13 +30,14 @@ QPixmap logoPicture() {
 
 } // namespace
 
-AppBar::AppBar(ThemeController &themeController,
+AppBar::AppBar(const CurrentTheme &theme, ThemeController &themeController,
                BackgroundMonitoringController &backgroundMonitoring, QWidget *parent)
-    : QWidget(parent), m_themeController(themeController),
-      m_backgroundMonitoring(backgroundMonitoring), m_tabSwitcher(new TabSwitcher),
-      m_settingsButton(buttons::icon(QStringLiteral("settings"), 24, buttons::Ink::Text,
+    : QWidget(parent), m_theme(theme), m_themeController(themeController),
+      m_backgroundMonitoring(backgroundMonitoring), m_tabSwitcher(new TabSwitcher(theme)),
+      m_settingsButton(buttons::icon(m_theme, QStringLiteral("settings"), 24, buttons::Ink::Text,
                                      QStringLiteral("Configurações"))),
-      m_themeSwitch(buttons::icon(QStringLiteral("dark_mode"), 24, buttons::Ink::Text, QString())) {
+      m_themeSwitch(
+          buttons::icon(m_theme, QStringLiteral("dark_mode"), 24, buttons::Ink::Text, QString())) {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(height);
 
@@ -71,7 +72,7 @@ QWidget *AppBar::buildSwitches() {
 void AppBar::showSettingsMenu() {
     // The desktop may have gained or lost its tray since.
     m_backgroundMonitoring.checkAvailability();
-    auto *menu = new PopupMenu(QStringLiteral("Configurações"), this);
+    auto *menu = new PopupMenu(m_theme, QStringLiteral("Configurações"), this);
     menu->setObjectName(QStringLiteral("settingsMenu"));
     QAction *background =
         menu->addCheckItem(backgroundMonitoringText, m_backgroundMonitoring.isEnabled());
@@ -104,8 +105,8 @@ QWidget *AppBar::buildBrand() {
     titles->setSpacing(0);
     titles->addStretch(1);
     titles->addWidget(
-        labels::themed(QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
-    titles->addWidget(labels::themed(QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
+        labels::themed(m_theme, QStringLiteral("Zelk Device Discovery"), 18, QFont::Bold, false));
+    titles->addWidget(labels::themed(m_theme, QStringLiteral("v3.0.0"), 11, QFont::Normal, true));
     titles->addStretch(1);
     layout->addLayout(titles);
     return brand;
@@ -122,7 +123,7 @@ void AppBar::showThemeChoice(bool isDarkMode) {
 }
 
 void AppBar::paintEvent(QPaintEvent *) {
-    QPainter(this).fillRect(rect(), AppTheme::current().card);
+    QPainter(this).fillRect(rect(), m_theme.colours().card);
 }
 
 } // namespace zelk

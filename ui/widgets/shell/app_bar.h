@@ -8,6 +8,7 @@ class QPushButton;
 namespace zelk {
 
 class BackgroundMonitoringController;
+class CurrentTheme;
 class TabSwitcher;
 class ThemeController;
 
@@ -25,8 +26,8 @@ public:
     static inline const QString noSystemTrayText =
         QStringLiteral("Indisponível: esta área de trabalho não tem bandeja do sistema");
 
-    AppBar(ThemeController &themeController, BackgroundMonitoringController &backgroundMonitoring,
-           QWidget *parent = nullptr);
+    AppBar(const CurrentTheme &theme, ThemeController &themeController,
+           BackgroundMonitoringController &backgroundMonitoring, QWidget *parent = nullptr);
 
     TabSwitcher *tabSwitcher() const { return m_tabSwitcher; }
 
@@ -34,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     QWidget *buildBrand();
     QWidget *buildSwitches();
     void showThemeChoice(bool isDarkMode);

@@ -1,7 +1,7 @@
 #include "ui/widgets/shell/bar_button.h"
 
 #include "ui/kit/focus_ring.h"
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -14,7 +14,8 @@ namespace {
 constexpr qreal barButtonRadius = 10;
 }
 
-BarButton::BarButton(QWidget *parent) : QPushButton(parent) {
+BarButton::BarButton(const CurrentTheme &theme, QWidget *parent)
+    : QPushButton(parent), m_theme(theme) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
@@ -39,13 +40,13 @@ void BarButton::paintEvent(QPaintEvent *) {
     painter.fillPath(shape, fill());
     if (isEnabled() && (underMouse() || isDown()))
         painter.fillPath(shape,
-                         AppTheme::withOpacity(AppTheme::current().text, isDown() ? 0.1 : 0.05));
+                         AppTheme::withOpacity(m_theme.colours().text, isDown() ? 0.1 : 0.05));
     if (borderWidth() > 0) {
         painter.setPen(QPen(border(), borderWidth()));
         painter.drawPath(shape);
     }
     if (hasFocus()) {
-        focus_ring::paint(painter, rect(), barButtonRadius);
+        focus_ring::paint(painter, m_theme.colours(), rect(), barButtonRadius);
         const qreal gap = focus_ring::width + 1;
         focus_ring::paint(painter, QRectF(rect()).adjusted(gap, gap, -gap, -gap),
                           barButtonRadius - gap, innerFocusLine());
@@ -53,7 +54,7 @@ void BarButton::paintEvent(QPaintEvent *) {
 }
 
 QColor BarButton::innerFocusLine() const {
-    return AppTheme::current().focusRing();
+    return m_theme.colours().focusRing();
 }
 
 void BarButton::keyPressEvent(QKeyEvent *event) {

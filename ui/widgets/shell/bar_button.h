@@ -5,6 +5,8 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // A button of the discovery control bar: a box 48 units high with corners rounded by 10,
 // its content laid out by the subclass. Enter presses it like Space; the keyboard focus shows
 // as a double outline: the focus colour at the edge and a second line inside it.
@@ -13,7 +15,7 @@ class BarButton : public QPushButton {
 public:
     static constexpr int height = 48;
 
-    explicit BarButton(QWidget *parent = nullptr);
+    BarButton(const CurrentTheme &theme, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +29,8 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+    const CurrentTheme &m_theme;
 };
 
 } // namespace zelk

@@ -2,7 +2,7 @@
 
 #include "ui/kit/fonts.h"
 
-#include "ui/theme/app_theme.h"
+#include "ui/theme/current_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +28,8 @@ void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QCol
 
 } // namespace
 
-TabSwitcher::TabSwitcher(QWidget *parent) : QTabBar(parent) {
+TabSwitcher::TabSwitcher(const CurrentTheme &theme, QWidget *parent)
+    : QTabBar(parent), m_theme(theme) {
     setObjectName(QStringLiteral("tabSwitcher"));
     setAccessibleName(QStringLiteral("Abas"));
     setDrawBase(false);
@@ -59,7 +60,7 @@ QSize TabSwitcher::minimumTabSizeHint(int index) const {
 }
 
 void TabSwitcher::paintEvent(QPaintEvent *) {
-    const AppTheme &theme = AppTheme::current();
+    const AppTheme &theme = m_theme.colours();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     fillRounded(painter, tabRect(0).united(tabRect(count() - 1)), 10, theme.panelShade());

@@ -4,12 +4,14 @@
 
 namespace zelk {
 
+class CurrentTheme;
+
 // The two tabs of the app bar ("Encontrar Dispositivos", "Meus Dispositivos") as a page-tab list:
 // pills on the panel shade, the current one filled green. Left and Right switch tabs.
 class TabSwitcher : public QTabBar {
     Q_OBJECT
 public:
-    explicit TabSwitcher(QWidget *parent = nullptr);
+    TabSwitcher(const CurrentTheme &theme, QWidget *parent = nullptr);
 
 protected:
     QSize tabSizeHint(int index) const override;
@@ -17,6 +19,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const CurrentTheme &m_theme;
     QRect pillRect(int index) const;
 };
 
