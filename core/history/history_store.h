@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/history/history_event.h"
 #include "core/history/history_records.h"
+#include "core/history/history_reply.h"
 #include "core/history/strip_cache.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -19,7 +22,6 @@ namespace zelk::history {
 
 class HistoryReader;
 class HistoryWriter;
-struct HistoryEvent;
 
 // The reachability history of the saved devices, kept in an SQLite file of its own
 // ($XDG_DATA_HOME/Zelk/history.sqlite). Lives on the window's thread; the file is written and
@@ -103,6 +105,7 @@ Q_SIGNALS:
 private:
     void enqueue(HistoryEvent event);
     void handOver();
+    void announceStripsChange();
     void runOnWorker(std::function<void(const HistoryReader &)> reading,
                      std::function<void()> delivered);
 
@@ -110,12 +113,23 @@ private:
     const QString m_path;
     QThread *m_thread = nullptr;
     HistoryWriter *m_writer = nullptr;
-    std::unique_ptr<QList<HistoryEvent>> m_queue;
+    QList<HistoryEvent> m_queue;
     bool m_handOverPosted = false;
     bool m_stripsChangePosted = false;
     qint64 m_recorded = 0;
     qint64 m_committed = 0;
     StripCache m_strips;
 };
+
+template <typename T>
+QCoro::Task<T> HistoryStore::read(std::function<T(const HistoryReader &)> reading) {
+    auto result = std::make_shared<std::optional<T>>();
+    HistoryReply reply;
+    runOnWorker([result, reading = std::move(reading)](
+                    const HistoryReader &reader) { result->emplace(reading(reader)); },
+                [&reply] { Q_EMIT reply.delivered(); });
+    co_await qCoro(&reply, &HistoryReply::delivered);
+    co_return std::move(**result);
+}
 
 } // namespace zelk::history

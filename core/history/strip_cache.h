@@ -34,7 +34,7 @@ public:
 
 private:
     struct Row {
-        std::array<SlotState, slotCount> slots{};
+        std::array<SlotState, slotCount> states{};
         // The slot number (slotOf) of the newest slot in the ring.
         qint64 newest = 0;
     };
