@@ -45,6 +45,8 @@ void printLoad(const char *when) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
+    // The figures show as they come, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     printLoad("before");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("history.sqlite"));
@@ -82,6 +84,9 @@ int main(int argc, char *argv[]) {
             passCosts << double(pass.nsecsElapsed()) / 1e6;
             if (hour % 24 == 23)
                 QCoro::waitFor(store.committed());
+            if (hour % (24 * 30) == 24 * 30 - 1)
+                std::printf("  %d days written, %.0f s\n", (hour + 1) / 24,
+                            double(total.elapsed()) / 1000);
         }
         QCoro::waitFor(store.committed());
     }

@@ -41,6 +41,8 @@ private Q_SLOTS:
         QTRY_VERIFY(changed.size() >= 3); // the pass at once and two periods
         monitor.setMonitoring(false);
         QVERIFY(!monitor.isMonitoring());
+        // A check already under way still lands; no new one starts.
+        QTRY_COMPARE(monitor.pendingChecks(), 0);
         const qsizetype afterStop = changed.size();
         QTest::qWait(200);
         QCOMPARE(changed.size(), afterStop);
