@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace zelk::history;
 
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int devices = 1000;
 constexpr qint64 hourMs = qint64(3600) * 1000;
-constexpr int hoursInYear = 365 * 24;
 
 double percentile(QList<double> values, double share) {
     std::sort(values.begin(), values.end());
@@ -45,6 +45,9 @@ void printLoad(const char *when) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
+    // Days to simulate: a year unless told.
+    const int days = argc > 1 ? std::max(1, std::atoi(argv[1])) : 365;
+    const int hoursInYear = days * 24;
     // The figures show as they come, also when the output goes to a file.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     printLoad("before");
@@ -92,11 +95,13 @@ int main(int argc, char *argv[]) {
     }
     const double writeSeconds = double(total.elapsed()) / 1000;
     const qint64 bytes = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
-    std::printf("simulated year, %d devices: written in %.1f s\n", devices, writeSeconds);
+    std::printf("simulated %d days, %d devices: written in %.1f s\n", days, devices, writeSeconds);
     std::printf("file size: %.1f MB (budget 100 MB)\n", double(bytes) / 1e6);
-    std::printf("window thread per pass of %d results: median %.3f ms, worst %.3f ms (target "
-                "< 2 ms)\n",
-                devices, percentile(passCosts, 0.5), percentile(passCosts, 1.0));
+    const auto worst = std::max_element(passCosts.cbegin(), passCosts.cend());
+    std::printf("window thread per pass of %d results: median %.3f ms, 99th percentile %.3f ms, "
+                "worst %.3f ms at pass %lld (target < 2 ms)\n",
+                devices, percentile(passCosts, 0.5), percentile(passCosts, 0.99), *worst,
+                static_cast<long long>(worst - passCosts.cbegin()));
 
     const QString connection = QStringLiteral("history-bench");
     {
