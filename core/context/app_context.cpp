@@ -6,6 +6,11 @@
 #include "core/data/datasources/device_udp_datasource_impl.h"
 #include "core/data/repositories/device_repository_impl.h"
 #include "core/domain/usecases/discover_devices.h"
+#include "core/history/reachability_recorder.h"
+#include "core/notifications/notifier.h"
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
 
 namespace zelk {
 
@@ -41,8 +46,43 @@ MyEquipmentsController &AppContext::equipments() {
         return *m_equipments;
     m_equipments = std::make_unique<MyEquipmentsController>(
         *m_services.preferences, *m_services.fileDialogs, m_options.checkPeriod);
+    history::HistoryStore &store = history();
+    m_recorder =
+        std::make_unique<history::ReachabilityRecorder>(m_equipments->reachabilityMonitor(), store);
+    connect(m_equipments.get(), &MyEquipmentsController::equipmentRemoved, &store,
+            [&store](const QStringList &ids) {
+                for (const QString &id : ids)
+                    store.forget(id);
+            });
+    // The strips of the saved rows are read once the saved list is loaded.
+    connect(m_equipments->equipmentModel(), &QAbstractItemModel::modelReset, &store,
+            [this, &store] {
+                QStringList ids;
+                ids.reserve(m_equipments->equipments().size());
+                for (const SavedEquipment &equipment : m_equipments->equipments())
+                    ids.append(equipment.id());
+                store.loadStrips(ids);
+            });
     Q_EMIT equipmentsMade(*m_equipments);
     return *m_equipments;
+}
+
+// The saved list never depends on the history: a file that did not read is set aside and a
+// new one started, and the user is told once.
+history::HistoryStore &AppContext::history() {
+    if (m_history)
+        return *m_history;
+    m_history = std::make_unique<history::HistoryStore>(m_options.history);
+    connect(m_history.get(), &history::HistoryStore::fileSetAside, this,
+            [this](const QString &copyPath) {
+                m_notifier.show(QStringLiteral("Erro"),
+                                QStringLiteral("Não foi possível ler o histórico de conexões. "
+                                               "O arquivo original foi guardado como \"%1\", "
+                                               "na mesma pasta, e um novo foi iniciado.")
+                                    .arg(QFileInfo(copyPath).fileName()),
+                                true);
+            });
+    return *m_history;
 }
 
 } // namespace zelk

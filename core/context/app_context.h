@@ -3,6 +3,7 @@
 #include "core/controllers/my_equipments_controller.h"
 #include "core/data/catalogue/product_catalogue.h"
 #include "core/discovery/device_list_exporter.h"
+#include "core/history/history_store.h"
 #include "platform/platform_services.h"
 
 #include <QObject>
@@ -20,11 +21,16 @@ class Notifier;
 class SavedDiscoveryLink;
 class ThemeController;
 
+namespace history {
+class ReachabilityRecorder;
+}
+
 // What the program's parts are made from: the platform services the host handed over, the
 // product catalogue, the notifier of the screen, and the controllers. The theme controller is
 // made at once (it starts reading the stored choice); the discovery controller at the first
 // use of the discovery tab, and the equipment controller at the first use of the saved list
-// (either tab), since making it loads the saved lists.
+// (either tab), since making it loads the saved lists. The reachability history is opened with
+// the equipment controller, whose checks it records, or at its own first use.
 class AppContext final : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +39,8 @@ public:
         std::chrono::milliseconds replyWindow = std::chrono::milliseconds(3000);
         // Where discovered devices come from; by default the network, by UDP broadcast.
         std::shared_ptr<DeviceRepository> deviceRepository;
+        // Where and how the reachability history is kept; the default file by default.
+        history::HistoryStore::Options history;
     };
 
     AppContext(platform::PlatformServices services, Notifier &notifier);
@@ -49,6 +57,7 @@ public:
     ThemeController &theme() { return *m_theme; }
     DeviceController &devices();
     MyEquipmentsController &equipments();
+    history::HistoryStore &history();
 
 Q_SIGNALS:
     // The equipment controller has just been made, before anyone uses it.
@@ -61,7 +70,10 @@ private:
     const ProductCatalogue m_catalogue;
     DeviceListExporter m_deviceListExporter;
     std::unique_ptr<ThemeController> m_theme;
+    // Destroyed after the equipment controller, whose last results it still takes.
+    std::unique_ptr<history::HistoryStore> m_history;
     std::unique_ptr<MyEquipmentsController> m_equipments;
+    std::unique_ptr<history::ReachabilityRecorder> m_recorder;
     std::unique_ptr<DeviceUdpDatasource> m_datasource;
     std::shared_ptr<DeviceRepository> m_repository;
     std::unique_ptr<DiscoverDevices> m_discoverDevices;

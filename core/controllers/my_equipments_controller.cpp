@@ -103,8 +103,14 @@ QCoro::Task<bool> MyEquipmentsController::editGroupName(QString groupId, QString
 QCoro::Task<> MyEquipmentsController::deleteGroup(QString groupId) {
     m_groups.removeIf([&groupId](const EquipmentGroup &group) { return group.id() == groupId; });
     m_groups.forgetExpanded(groupId);
+    QStringList removed;
+    for (const SavedEquipment &equipment : m_equipments.peek())
+        if (equipment.groupId() == groupId)
+            removed.append(equipment.id());
     m_equipments.removeIf(
         [&groupId](const SavedEquipment &equipment) { return equipment.groupId() == groupId; });
+    if (!removed.isEmpty())
+        Q_EMIT equipmentRemoved(removed);
     co_await saveGroups();
     co_await saveEquipments();
 }
@@ -200,8 +206,10 @@ QCoro::Task<bool> MyEquipmentsController::editEquipment(QString equipmentId, QSt
 }
 
 QCoro::Task<> MyEquipmentsController::removeEquipment(QString equipmentId) {
-    m_equipments.removeIf(
-        [&equipmentId](const SavedEquipment &equipment) { return equipment.id() == equipmentId; });
+    if (m_equipments.removeIf([&equipmentId](const SavedEquipment &equipment) {
+            return equipment.id() == equipmentId;
+        }) > 0)
+        Q_EMIT equipmentRemoved({equipmentId});
     co_await saveEquipments();
 }
 

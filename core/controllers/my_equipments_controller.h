@@ -73,6 +73,8 @@ public:
     bool isMonitoring() const { return m_reachability.isMonitoring(); }
     // Equipment whose check has not ended yet.
     qsizetype pendingChecks() const { return m_reachability.pendingChecks(); }
+    // The monitor behind the checks, for those who follow its results (the history).
+    ReachabilityMonitor &reachabilityMonitor() { return m_reachability; }
     // The checker that runs the attempts off this thread (its figures are read by benchmarks).
     const ConnectionChecker &connectionChecker() const { return m_reachability.checker(); }
 
@@ -137,6 +139,8 @@ Q_SIGNALS:
     // What an operation came to, when the user is to be told (a list that did not read at
     // loading included).
     void outcome(const zelk::EquipmentOutcome &outcome);
+    // The user deleted these equipment (one, or a group's); sent once they left the list.
+    void equipmentRemoved(const QStringList &equipmentIds);
 
 private:
     QCoro::Task<> appendAndCheck(SavedEquipment equipment);

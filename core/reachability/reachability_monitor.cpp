@@ -114,6 +114,8 @@ void ReachabilityMonitor::noteResult(const QString &equipmentId, const PendingCh
     const bool checkedBefore = m_equipments.hasBeenChecked(equipmentId);
     const bool wasOnline = current.isOnline();
     m_equipments.recordCheck(row, reachable, connectMilliseconds);
+    Q_EMIT resultNoted(equipmentId, reachable, connectMilliseconds,
+                       check.host + QLatin1Char(':') + QString::number(check.port));
     if (checkedBefore && wasOnline != reachable && m_monitoring)
         noteStateChange(equipmentId, wasOnline);
 }
@@ -176,6 +178,7 @@ void ReachabilityMonitor::announceStateChanges() {
 // equipment removed meanwhile is left out. The pass then waits for its last check: one waiter,
 // not one per equipment.
 QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
+    Q_EMIT passStarted();
     QList<QString> ids;
     ids.reserve(m_equipments.peek().size());
     for (const SavedEquipment &equipment : m_equipments.peek())

@@ -46,6 +46,12 @@ Q_SIGNALS:
     void monitoringChanged(bool monitoring);
     // Sent while monitoring, at the end of a pass or after the gathering time of a long one.
     void newsGathered(const zelk::ReachabilityNews &news);
+    // A check's result was noted on the equipment (results for an address the equipment no
+    // longer has are not); address is "host:port" as checked.
+    void resultNoted(const QString &equipmentId, bool reachable,
+                     std::optional<double> connectMilliseconds, const QString &address);
+    // A pass over every equipment began.
+    void passStarted();
 
 private:
     // The check under way for one equipment, and the passes waiting for it.

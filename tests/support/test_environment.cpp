@@ -11,7 +11,9 @@ TestEnvironment::TestEnvironment()
     : preferences(std::make_shared<FakePreferencesStore>()),
       fileDialogs(std::make_shared<FakeFileDialogService>()),
       urlOpener(std::make_shared<FakeUrlOpener>()), notifier(std::make_shared<RecordingNotifier>()),
-      m_store(preferences) {}
+      m_store(preferences) {
+    options.history.path = m_historyFolder.filePath(QStringLiteral("history.sqlite"));
+}
 
 TestEnvironment::~TestEnvironment() = default;
 

@@ -2,6 +2,8 @@
 
 #include "core/context/app_context.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 class FakePreferencesStore;
@@ -14,7 +16,8 @@ class PreferencesStore;
 }
 
 // A clean application state for one test: fake platform services, a recording notifier, and
-// the application context on them, made at its first use. Construct it in init(), destroy it
+// the application context on them, made at its first use. The reachability history is kept in
+// a folder of the test's own. Construct it in init(), destroy it
 // in cleanup().
 class TestEnvironment {
 public:
@@ -37,6 +40,7 @@ public:
     equipments(std::chrono::milliseconds checkPeriod = std::chrono::milliseconds(50));
 
 private:
+    QTemporaryDir m_historyFolder;
     std::shared_ptr<zelk::platform::PreferencesStore> m_store;
     std::unique_ptr<zelk::AppContext> m_context;
 };

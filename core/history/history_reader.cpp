@@ -1,0 +1,387 @@
+#include "core/history/history_reader.h"
+
+#include "core/discovery/spreadsheet_cell.h"
+#include "core/history/connect_time_chunk.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace zelk::history {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr qint64 dayMs = qint64(24) * 3600 * 1000;
+
+struct Change {
+    qint64 atMs = 0;
+    CheckState state = CheckState::NotChecked;
+    QString address;
+};
+
+// The changes that tell a device's states over [fromMs, toMs): the last one at or before
+// fromMs, those inside, and the first one at or after toMs (which ends the last state).
+struct ChangesAround {
+    QList<Change> changes;
+    bool endsAfterSpan = false;
+};
+
+Change changeOf(const QSqlQuery &query) {
+    return {query.value(0).toLongLong(), CheckState(query.value(1).toInt()),
+            query.value(2).toString()};
+}
+
+ChangesAround readChangesAround(const QSqlDatabase &database, qint64 key, qint64 fromMs,
+                                qint64 toMs) {
+    ChangesAround around;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT at, state, address FROM changes WHERE device = ? AND "
+                                 "at <= ? ORDER BY at DESC LIMIT 1"));
+    query.addBindValue(key);
+    query.addBindValue(fromMs);
+    if (query.exec() && query.next())
+        around.changes.append(changeOf(query));
+    query.prepare(QStringLiteral("SELECT at, state, address FROM changes WHERE device = ? AND "
+                                 "at > ? AND at < ? ORDER BY at"));
+    query.addBindValue(key);
+    query.addBindValue(fromMs);
+    query.addBindValue(toMs);
+    if (query.exec())
+        while (query.next())
+            around.changes.append(changeOf(query));
+    query.prepare(QStringLiteral("SELECT at, state, address FROM changes WHERE device = ? AND "
+                                 "at >= ? AND at > ? ORDER BY at LIMIT 1"));
+    query.addBindValue(key);
+    query.addBindValue(toMs);
+    query.addBindValue(fromMs);
+    if (query.exec() && query.next()) {
+        around.changes.append(changeOf(query));
+        around.endsAfterSpan = true;
+    }
+    return around;
+}
+
+// Until when the last state of an open timeline counts: the last check, or the end of the
+// span when that is not more than the gap limit after it (the next check is simply not due
+// yet).
+qint64 openEnd(qint64 lastChecked, qint64 toMs, milliseconds gapLimit) {
+    return toMs - lastChecked <= gapLimit.count() ? toMs : lastChecked;
+}
+
+void appendSpan(QList<TimelineSpan> &spans, CheckState state, qint64 startMs, qint64 endMs,
+                const QString &address) {
+    if (endMs <= startMs)
+        return;
+    if (!spans.isEmpty() && spans.last().state == state && spans.last().endMs == startMs &&
+        spans.last().address == address) {
+        spans.last().endMs = endMs;
+        return;
+    }
+    spans.append({state, startMs, endMs, address});
+}
+
+QString isoText(qint64 ms) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QString stateText(CheckState state) {
+    switch (state) {
+    case CheckState::Online:
+        return QStringLiteral("online");
+    case CheckState::Offline:
+        return QStringLiteral("offline");
+    case CheckState::NotChecked:
+        break;
+    }
+    return QStringLiteral("nao_verificado");
+}
+
+} // namespace
+
+HistoryReader::HistoryReader(QSqlDatabase database, milliseconds gapLimit)
+    : m_database(std::move(database)), m_gapLimit(gapLimit) {}
+
+QStringList HistoryReader::equipmentIds() const {
+    QStringList ids;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT equipment_id FROM devices")))
+        while (query.next())
+            ids.append(query.value(0).toString());
+    return ids;
+}
+
+bool HistoryReader::isKnown(const QString &equipmentId) const {
+    return keyOf(equipmentId).has_value();
+}
+
+std::optional<qint64> HistoryReader::keyOf(const QString &equipmentId) const {
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("SELECT key FROM devices WHERE equipment_id = ?"));
+    query.addBindValue(equipmentId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::optional<qint64> HistoryReader::lastCheckedMs(const QString &equipmentId) const {
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("SELECT last_checked FROM devices WHERE equipment_id = ?"));
+    query.addBindValue(equipmentId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 fromMs,
+                                            qint64 toMs) const {
+    QList<TimelineSpan> spans;
+    if (toMs <= fromMs)
+        return spans;
+    const std::optional<qint64> key = keyOf(equipmentId);
+    const std::optional<qint64> lastChecked = lastCheckedMs(equipmentId);
+    if (!key || !lastChecked) {
+        appendSpan(spans, CheckState::NotChecked, fromMs, toMs, {});
+        return spans;
+    }
+    const ChangesAround around = readChangesAround(m_database, *key, fromMs, toMs);
+    qint64 cursor = fromMs;
+    CheckState state = CheckState::NotChecked;
+    QString address;
+    for (const Change &change : around.changes) {
+        const qint64 at = std::clamp(change.atMs, fromMs, toMs);
+        appendSpan(spans, state, cursor, at, address);
+        cursor = std::max(cursor, at);
+        state = change.state;
+        address = change.address;
+    }
+    if (!around.endsAfterSpan && state != CheckState::NotChecked) {
+        const qint64 end = std::clamp(openEnd(*lastChecked, toMs, m_gapLimit), cursor, toMs);
+        appendSpan(spans, state, cursor, end, address);
+        cursor = end;
+        state = CheckState::NotChecked;
+        address.clear();
+    }
+    appendSpan(spans, state, cursor, toMs, address);
+    return spans;
+}
+
+Availability HistoryReader::availability(const QString &equipmentId, qint64 fromMs,
+                                         qint64 toMs) const {
+    Availability availability;
+    for (const TimelineSpan &span : timeline(equipmentId, fromMs, toMs)) {
+        const milliseconds length(span.endMs - span.startMs);
+        switch (span.state) {
+        case CheckState::Online:
+            availability.online += length;
+            break;
+        case CheckState::Offline:
+            availability.offline += length;
+            break;
+        case CheckState::NotChecked:
+            availability.notChecked += length;
+            break;
+        }
+    }
+    return availability;
+}
+
+QList<Outage> HistoryReader::outages(const QString &equipmentId, qint64 fromMs, qint64 toMs) const {
+    QList<Outage> found;
+    const std::optional<qint64> key = keyOf(equipmentId);
+    const std::optional<qint64> lastChecked = lastCheckedMs(equipmentId);
+    if (!key || !lastChecked || toMs <= fromMs)
+        return found;
+    const ChangesAround around = readChangesAround(m_database, *key, fromMs, toMs);
+    const QList<Change> &changes = around.changes;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const Change &change = changes.at(i);
+        if (change.state != CheckState::Offline || change.atMs >= toMs)
+            continue;
+        Outage outage{change.atMs, 0, change.address};
+        if (i + 1 < changes.size()) {
+            outage.endMs = changes.at(i + 1).atMs;
+            outage.endedUnchecked = changes.at(i + 1).state == CheckState::NotChecked;
+        } else {
+            outage.endMs = std::max(change.atMs, openEnd(*lastChecked, toMs, m_gapLimit));
+            outage.ongoing = outage.endMs == toMs;
+            outage.endedUnchecked = !outage.ongoing;
+        }
+        if (outage.endMs > fromMs || outage.ongoing)
+            found.append(outage);
+    }
+    return found;
+}
+
+QList<ResponseBucket> HistoryReader::responseTimes(const QString &equipmentId, qint64 fromMs,
+                                                   qint64 toMs, int maxBuckets) const {
+    QList<ResponseBucket> buckets;
+    const std::optional<qint64> key = keyOf(equipmentId);
+    if (!key || toMs <= fromMs)
+        return buckets;
+    const auto &resolutions = ConnectTimeChunk::resolutions();
+    const ConnectTimeChunk::Resolution *chosen = &resolutions.back();
+    for (const ConnectTimeChunk::Resolution &resolution : resolutions) {
+        const qint64 span = toMs - fromMs;
+        if (span <= resolution.kept.count() &&
+            span / resolution.bucketLength.count() <= maxBuckets) {
+            chosen = &resolution;
+            break;
+        }
+    }
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT chunk, buckets FROM connect_times WHERE device = ? AND "
+                                 "resolution = ? AND chunk BETWEEN ? AND ? ORDER BY chunk"));
+    query.addBindValue(*key);
+    query.addBindValue(chosen->id);
+    query.addBindValue(chosen->chunkOf(fromMs));
+    query.addBindValue(chosen->chunkOf(toMs - 1));
+    if (query.exec())
+        while (query.next())
+            ConnectTimeChunk(*chosen, query.value(0).toLongLong(), query.value(1).toByteArray())
+                .appendBuckets(fromMs, toMs, buckets);
+    return buckets;
+}
+
+DeviceReport HistoryReader::report(const QString &equipmentId, qint64 nowMs,
+                                   milliseconds chartSpan) const {
+    DeviceReport report;
+    report.equipmentId = equipmentId;
+    report.nowMs = nowMs;
+    report.known = isKnown(equipmentId);
+    if (!report.known)
+        return report;
+    // One read of the year's timeline serves all four spans.
+    const qint64 yearStart = nowMs - 365 * dayMs;
+    const QList<TimelineSpan> year = timeline(equipmentId, yearStart, nowMs);
+    const auto sumFrom = [&year](qint64 fromMs) {
+        Availability availability;
+        for (const TimelineSpan &span : year) {
+            const qint64 start = std::max(span.startMs, fromMs);
+            if (span.endMs <= start)
+                continue;
+            const milliseconds length(span.endMs - start);
+            if (span.state == CheckState::Online)
+                availability.online += length;
+            else if (span.state == CheckState::Offline)
+                availability.offline += length;
+            else
+                availability.notChecked += length;
+        }
+        return availability;
+    };
+    report.lastDay = sumFrom(nowMs - dayMs);
+    report.lastWeek = sumFrom(nowMs - 7 * dayMs);
+    report.lastMonth = sumFrom(nowMs - 30 * dayMs);
+    report.lastYear = sumFrom(yearStart);
+    report.outages = outages(equipmentId, yearStart, nowMs);
+    std::reverse(report.outages.begin(), report.outages.end());
+    report.responseTimes = responseTimes(equipmentId, nowMs - chartSpan.count(), nowMs);
+    return report;
+}
+
+QHash<QString, QList<SlotState>> HistoryReader::strips(const QStringList &equipmentIds,
+                                                       qint64 endMs, int slotCount,
+                                                       milliseconds slotLength) const {
+    QHash<QString, QList<SlotState>> strips;
+    strips.reserve(equipmentIds.size());
+    const qint64 length = slotLength.count();
+    const qint64 firstSlot = endMs / length - slotCount + 1;
+    const qint64 startMs = firstSlot * length;
+    for (const QString &id : equipmentIds) {
+        QList<quint8> seen(slotCount, 0);
+        for (const TimelineSpan &span : timeline(id, startMs, endMs + 1)) {
+            const quint8 bit = quint8(1u << int(span.state));
+            const qint64 last =
+                std::min<qint64>((span.endMs - 1) / length - firstSlot, slotCount - 1);
+            for (qint64 slot = (span.startMs / length) - firstSlot; slot <= last; ++slot)
+                seen[slot] |= bit;
+        }
+        QList<SlotState> states(slotCount, SlotState::NotChecked);
+        for (int slot = 0; slot < slotCount; ++slot) {
+            const quint8 bits = seen.at(slot);
+            if (bits == 0 || (bits & (bits - 1)) != 0)
+                states[slot] = bits == 0 ? SlotState::NotChecked : SlotState::Mixed;
+            else
+                states[slot] = SlotState(std::countr_zero(bits));
+        }
+        strips.insert(id, states);
+    }
+    return strips;
+}
+
+// The state changes first, then the connect times at the finest resolution kept for each
+// stretch of time.
+void HistoryReader::writeCsv(const QString &equipmentId, QIODevice &out) const {
+    const auto line = [&out](const QStringList &fields) {
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted << spreadsheet_cell::csvField(field);
+        out.write(quoted.join(QLatin1Char(',')).toUtf8() + "\r\n");
+    };
+    line({QStringLiteral("registro"), QStringLiteral("inicio"), QStringLiteral("fim"),
+          QStringLiteral("estado"), QStringLiteral("endereco"), QStringLiteral("verificacoes"),
+          QStringLiteral("minimo_ms"), QStringLiteral("media_ms"), QStringLiteral("maximo_ms")});
+    const std::optional<qint64> key = keyOf(equipmentId);
+    if (!key)
+        return;
+    const QList<TimelineSpan> spans = timeline(equipmentId, std::numeric_limits<qint64>::min() / 2,
+                                               QDateTime::currentMSecsSinceEpoch());
+    for (const TimelineSpan &span : spans) {
+        if (span.startMs == std::numeric_limits<qint64>::min() / 2)
+            continue; // before the first result
+        line({QStringLiteral("estado"),
+              isoText(span.startMs),
+              isoText(span.endMs),
+              stateText(span.state),
+              span.address,
+              {},
+              {},
+              {},
+              {}});
+    }
+    qint64 finerStart = std::numeric_limits<qint64>::max();
+    QList<QList<ResponseBucket>> perResolution;
+    for (const ConnectTimeChunk::Resolution &resolution : ConnectTimeChunk::resolutions()) {
+        QList<ResponseBucket> buckets;
+        QSqlQuery query(m_database);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT chunk, buckets FROM connect_times WHERE device = ? "
+                                     "AND resolution = ? ORDER BY chunk"));
+        query.addBindValue(*key);
+        query.addBindValue(resolution.id);
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        if (query.exec())
+            while (query.next()) {
+                const ConnectTimeChunk chunk(resolution, query.value(0).toLongLong(),
+                                             query.value(1).toByteArray());
+                earliest = std::min(earliest, chunk.startMs());
+                chunk.appendBuckets(std::numeric_limits<qint64>::min() / 2, finerStart, buckets);
+            }
+        perResolution.prepend(buckets);
+        finerStart = std::min(finerStart, earliest);
+    }
+    for (const QList<ResponseBucket> &buckets : std::as_const(perResolution))
+        for (const ResponseBucket &bucket : buckets)
+            line({QStringLiteral("tempo_de_conexao"),
+                  isoText(bucket.startMs),
+                  isoText(bucket.startMs + bucket.length.count()),
+                  {},
+                  {},
+                  QString::number(bucket.count),
+                  QString::number(bucket.minimum, 'f', 3),
+                  QString::number(bucket.mean, 'f', 3),
+                  QString::number(bucket.maximum, 'f', 3)});
+}
+
+} // namespace zelk::history

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+namespace zelk::history {
+
+// Tells a coroutine of HistoryStore that its read came back from the worker.
+class HistoryReply final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void delivered();
+};
+
+} // namespace zelk::history
