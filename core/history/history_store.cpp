@@ -140,36 +140,43 @@ void HistoryStore::runOnWorker(std::function<void(const HistoryReader &)> readin
     });
 }
 
+// Each reading is made a named local before it is awaited: GCC 12 destroys a temporary made
+// inside a co_await expression twice.
 QCoro::Task<> HistoryStore::committed() {
-    co_await read<bool>([](const HistoryReader &) { return true; });
+    std::function<bool(const HistoryReader &)> reading = [](const HistoryReader &) { return true; };
+    co_await read<bool>(std::move(reading));
 }
 
 QCoro::Task<DeviceReport> HistoryStore::deviceReport(QString equipmentId,
                                                      std::chrono::milliseconds chartSpan) {
     const qint64 at = now();
-    co_return co_await read<DeviceReport>(
+    std::function<DeviceReport(const HistoryReader &)> reading =
         [equipmentId, at, chartSpan](const HistoryReader &reader) {
             return reader.report(equipmentId, at, chartSpan);
-        });
+        };
+    co_return co_await read<DeviceReport>(std::move(reading));
 }
 
 QCoro::Task<QList<ResponseBucket>> HistoryStore::responseTimes(QString equipmentId, qint64 fromMs,
                                                                qint64 toMs) {
-    co_return co_await read<QList<ResponseBucket>>(
+    std::function<QList<ResponseBucket>(const HistoryReader &)> reading =
         [equipmentId, fromMs, toMs](const HistoryReader &reader) {
             return reader.responseTimes(equipmentId, fromMs, toMs);
-        });
+        };
+    co_return co_await read<QList<ResponseBucket>>(std::move(reading));
 }
 
 QCoro::Task<QList<Outage>> HistoryStore::outages(QString equipmentId, qint64 fromMs, qint64 toMs) {
-    co_return co_await read<QList<Outage>>(
+    std::function<QList<Outage>(const HistoryReader &)> reading =
         [equipmentId, fromMs, toMs](const HistoryReader &reader) {
             return reader.outages(equipmentId, fromMs, toMs);
-        });
+        };
+    co_return co_await read<QList<Outage>>(std::move(reading));
 }
 
 QCoro::Task<bool> HistoryStore::exportCsv(QString equipmentId, QString filePath) {
-    co_return co_await read<bool>([equipmentId, filePath](const HistoryReader &reader) {
+    std::function<bool(const HistoryReader &)> reading = [equipmentId,
+                                                          filePath](const HistoryReader &reader) {
         try {
             platform::atomic_file::write(
                 filePath, [&](QIODevice &out) { reader.writeCsv(equipmentId, out); });
@@ -177,7 +184,8 @@ QCoro::Task<bool> HistoryStore::exportCsv(QString equipmentId, QString filePath)
         } catch (const std::runtime_error &) {
             return false;
         }
-    });
+    };
+    co_return co_await read<bool>(std::move(reading));
 }
 
 void HistoryStore::loadStrips(const QStringList &equipmentIds) {

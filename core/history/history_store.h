@@ -121,14 +121,18 @@ private:
     StripCache m_strips;
 };
 
+// The reply object lives apart from the coroutine: the coroutine resumes inside the reply's
+// signal's queued call and may end there, so the reply does not go with its frame; it is
+// deleted later (or with the store, when the store goes first).
 template <typename T>
 QCoro::Task<T> HistoryStore::read(std::function<T(const HistoryReader &)> reading) {
     auto result = std::make_shared<std::optional<T>>();
-    HistoryReply reply;
+    auto *reply = new HistoryReply(this);
     runOnWorker([result, reading = std::move(reading)](
                     const HistoryReader &reader) { result->emplace(reading(reader)); },
-                [&reply] { Q_EMIT reply.delivered(); });
-    co_await qCoro(&reply, &HistoryReply::delivered);
+                [reply] { Q_EMIT reply->delivered(); });
+    co_await qCoro(reply, &HistoryReply::delivered);
+    reply->deleteLater();
     co_return std::move(**result);
 }
 

@@ -101,11 +101,13 @@ void HistoryWriter::loadTracks() {
     database.commit();
 }
 
-void HistoryWriter::take(QList<HistoryEvent> events) {
+// Appended by copy: Qt 6.4's QList::append(QList &&) relocates the elements of a list it
+// shares with another (here the queued call's), which then releases them a second time.
+void HistoryWriter::take(const QList<HistoryEvent> &events) {
     if (m_pending.isEmpty())
-        m_pending = std::move(events);
+        m_pending = events;
     else
-        m_pending.append(std::move(events));
+        m_pending.append(events);
     if (m_commitTimer && !m_commitTimer->isActive())
         m_commitTimer->start();
 }
@@ -153,8 +155,10 @@ void HistoryWriter::close() {
     HistoryDatabase::close(m_connectionName);
 }
 
+// Pruning goes by the times of the checks, which tests and benchmarks simulate.
 void HistoryWriter::apply(const HistoryEvent &event) {
-    m_latestMs = std::max(m_latestMs, event.atMs);
+    if (event.kind == HistoryEvent::Kind::Result || event.kind == HistoryEvent::Kind::PassStarted)
+        m_latestMs = std::max(m_latestMs, event.atMs);
     switch (event.kind) {
     case HistoryEvent::Kind::Result:
         applyResult(event);
@@ -238,8 +242,9 @@ HistoryWriter::Track &HistoryWriter::trackFor(const QString &equipmentId, qint64
     track.lastChecked = atMs;
     m_insertDevice->addBindValue(equipmentId);
     m_insertDevice->addBindValue(atMs);
-    exec(*m_insertDevice);
+    m_insertDevice->exec();
     track.key = m_insertDevice->lastInsertId().toLongLong();
+    m_insertDevice->finish();
     return m_tracks.insert(equipmentId, track).value();
 }
 
@@ -349,7 +354,7 @@ void HistoryWriter::writeDirty() {
 // time, in a transaction of its own.
 void HistoryWriter::pruneStep() {
     if (m_pruneNext >= m_pruneKeys.size()) {
-        if (m_latestMs - m_pruneCycleStartedMs < pruneRoundMs)
+        if (m_pruneCycleStartedMs && m_latestMs - *m_pruneCycleStartedMs < pruneRoundMs)
             return;
         m_pruneCycleStartedMs = m_latestMs;
         m_pruneKeys.clear();

@@ -34,7 +34,7 @@ public:
 
     // All of these run in the worker thread.
     void open();
-    void take(QList<HistoryEvent> events);
+    void take(const QList<HistoryEvent> &events);
     // Commits what is queued now.
     void commit();
     void close();
@@ -102,7 +102,7 @@ private:
     qint64 m_latestMs = 0;
     QList<qint64> m_pruneKeys;
     qsizetype m_pruneNext = 0;
-    qint64 m_pruneCycleStartedMs = std::numeric_limits<qint64>::min();
+    std::optional<qint64> m_pruneCycleStartedMs;
 
     std::optional<QSqlQuery> m_insertDevice;
     std::optional<QSqlQuery> m_insertChange;

@@ -4,6 +4,7 @@
 
 #include "core/domain/entities/subnet_range.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <cmath>
@@ -20,6 +21,7 @@ const QHash<QString, Command> &commandsByName() {
         {QStringLiteral("scan"), Command::Scan},
         {QStringLiteral("check"), Command::Check},
         {QStringLiteral("targets"), Command::Targets},
+        {QStringLiteral("history"), Command::History},
     };
     return commands;
 }
@@ -44,6 +46,8 @@ bool formatFits(Command command, Format format) {
         return format == Format::Table || format == Format::Json || format == Format::Csv;
     case Command::Check:
         return format == Format::Table || format == Format::Json || format == Format::Prometheus;
+    case Command::History:
+        return format == Format::Table || format == Format::Json || format == Format::Csv;
     default:
         return false;
     }
@@ -52,7 +56,8 @@ bool formatFits(Command command, Format format) {
 bool takesValue(const QString &option) {
     return option == QStringLiteral("--format") || option == QStringLiteral("--timeout") ||
            option == QStringLiteral("--interface") || option == QStringLiteral("--subnet") ||
-           option == QStringLiteral("--output");
+           option == QStringLiteral("--output") || option == QStringLiteral("--device") ||
+           option == QStringLiteral("--since");
 }
 
 bool isHelp(const QString &argument) {
@@ -93,7 +98,7 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString argument = arguments.at(i);
         if (!argument.startsWith(QStringLiteral("--"))) {
-            if (line.command == Command::Scan || fileGiven)
+            if (line.command == Command::Scan || line.command == Command::History || fileGiven)
                 refuse(QStringLiteral("argumento a mais: \"%1\"").arg(argument));
             line.file = argument;
             fileGiven = true;
@@ -126,6 +131,12 @@ void CommandLine::parseOption(const QString &name, const QString &value) {
         setInterface(value);
     else if (name == QStringLiteral("--subnet") && command == Command::Scan)
         setSubnet(value);
+    else if (name == QStringLiteral("--device") && command == Command::History) {
+        if (value.isEmpty())
+            refuse(QStringLiteral("a opção --device precisa de um valor"));
+        device = value;
+    } else if (name == QStringLiteral("--since") && command == Command::History)
+        setSince(value);
     else
         refuse(
             QStringLiteral("opção desconhecida para \"%1\": %2").arg(commandName(command), name));
@@ -171,6 +182,22 @@ void CommandLine::setSubnet(const QString &value) {
     if (!parsed.range)
         refuse(QStringLiteral("sub-rede inválida \"%1\": %2").arg(value, asClause(parsed.error)));
     subnet = parsed.range->text();
+}
+
+// An ISO 8601 date (local midnight) or date and time, local unless it ends in "Z" or an offset.
+void CommandLine::setSince(const QString &value) {
+    QDateTime since;
+    const QString text = value.trimmed();
+    if (const QDate date = QDate::fromString(text, Qt::ISODate);
+        date.isValid() && text.size() == 10)
+        since = date.startOfDay();
+    else
+        since = QDateTime::fromString(QString(text).replace(u' ', u'T'), Qt::ISODateWithMs);
+    if (!since.isValid())
+        refuse(QStringLiteral("data inválida: \"%1\" (como 2024-03-10, 2024-03-10T08:00 ou "
+                              "2024-03-10T08:00:00-03:00)")
+                   .arg(value));
+    sinceMs = since.toMSecsSinceEpoch();
 }
 
 } // namespace zelk::cli

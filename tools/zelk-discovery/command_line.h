@@ -4,13 +4,14 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 namespace zelk::cli {
 
 // The parsed command line of zelk-discovery. Throws ToolError for anything it does not accept.
 class CommandLine {
 public:
-    enum class Command { Help, Version, Scan, Check, Targets };
+    enum class Command { Help, Version, Scan, Check, Targets, History };
     enum class Format { Table, Json, Csv, Prometheus };
 
     static constexpr std::chrono::milliseconds defaultScanTimeout{3000};
@@ -35,6 +36,10 @@ public:
     QString interfaceName;
     // scan: a routed subnet (CIDR) to probe address by address as well; empty for none.
     QString subnet;
+    // history: one device, by id or name; empty for all.
+    QString device;
+    // history: the start of the span, milliseconds since the epoch; none for a week back.
+    std::optional<qint64> sinceMs;
 
 private:
     void parseOption(const QString &name, const QString &value);
@@ -43,6 +48,7 @@ private:
     void setOutputFile(const QString &value);
     void setInterface(const QString &value);
     void setSubnet(const QString &value);
+    void setSince(const QString &value);
 };
 
 } // namespace zelk::cli

@@ -3,6 +3,7 @@
 #include "check_report.h"
 #include "exit_status.h"
 #include "help_text.h"
+#include "history_report.h"
 #include "reachability_check.h"
 #include "saved_lists.h"
 #include "scan_report.h"
@@ -11,10 +12,14 @@
 #include "tool_error.h"
 
 #include "core/domain/entities/one_line_text.h"
+#include "core/history/history_database.h"
+#include "core/history/history_reader.h"
+#include "core/history/history_store.h"
 #include "platform/atomic_file.h"
 #include "platform/qt_preferences_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QIODevice>
 
 #include <algorithm>
@@ -60,6 +65,8 @@ int discovery_tool::runCommand(const CommandLine &line) {
         return check(line);
     case CommandLine::Command::Targets:
         return targets(line);
+    case CommandLine::Command::History:
+        return history(line);
     }
     return Failure;
 }
@@ -109,6 +116,39 @@ int discovery_tool::targets(const CommandLine &line) {
     for (const QString &warning : targets.warnings())
         printWarning(warning);
     writeResult(line, targets.json());
+    return Success;
+}
+
+// The program's history file, opened read-only: the tool never creates it or sets it aside.
+// The names come from the saved lists when they read.
+int discovery_tool::history(const CommandLine &line) {
+    const QString path = history::HistoryStore::defaultPath();
+    const QString connection = QStringLiteral("zelk-discovery-history");
+    std::optional<SavedLists> lists;
+    try {
+        lists = SavedLists::fromPreferencesFile(platform::QtPreferencesStore::defaultFilePath());
+    } catch (const ToolError &error) {
+        printWarning(QStringLiteral("nomes dos dispositivos indisponíveis: ") + error.message());
+    }
+    const qint64 until = QDateTime::currentMSecsSinceEpoch();
+    const qint64 since = line.sinceMs.value_or(until - qint64(7) * 24 * 3600 * 1000);
+    QString text;
+    try {
+        const history::HistoryReader reader(
+            history::HistoryDatabase::openForReading(path, connection));
+        const HistoryReport report(reader, lists, line.device, since, until);
+        text = line.format == CommandLine::Format::Json  ? report.json()
+               : line.format == CommandLine::Format::Csv ? report.csv()
+                                                         : report.table();
+    } catch (const std::runtime_error &error) {
+        history::HistoryDatabase::close(connection);
+        throw ToolError(QStringLiteral("histórico: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        history::HistoryDatabase::close(connection);
+        throw;
+    }
+    history::HistoryDatabase::close(connection);
+    writeResult(line, text);
     return Success;
 }
 

@@ -19,6 +19,7 @@ int runCommand(const CommandLine &line);
 int scan(const CommandLine &line);
 int check(const CommandLine &line);
 int targets(const CommandLine &line);
+int history(const CommandLine &line);
 void writeResult(const CommandLine &line, const QString &text);
 void print(const QString &text);
 void printError(const QString &message);
