@@ -74,30 +74,43 @@ QString suggestedFileName(const QString &name) {
            QStringLiteral(".csv");
 }
 
+platform::FileType csvFileType() {
+    return {QStringLiteral("CSV"), {QStringLiteral("csv")}};
+}
+
+void tellExported(Notifier &notifier, const QString &path, bool written) {
+    if (written)
+        notifier.show(
+            QStringLiteral("Sucesso"),
+            QStringLiteral("Histórico exportado para \"%1\".").arg(QFileInfo(path).fileName()),
+            false);
+    else
+        notifier.show(QStringLiteral("Erro"),
+                      QStringLiteral("Não foi possível salvar o histórico em \"%1\". "
+                                     "Verifique a pasta e o espaço livre.")
+                          .arg(path),
+                      true);
+}
+
+void tellFailed(Notifier &notifier, const std::exception &error) {
+    notifier.show(QStringLiteral("Erro"),
+                  QStringLiteral("Não foi possível exportar o histórico: ") +
+                      QString::fromLocal8Bit(error.what()),
+                  true);
+}
+
 // Asks for a path and writes the device's history there; tells how it went.
 QCoro::Task<> exportHistory(history::HistoryStore &store, platform::FileDialogService &fileDialogs,
                             Notifier &notifier, QString equipmentId, QString name) {
     try {
-        const std::optional<QString> path = co_await fileDialogs.getSavePath(
-            suggestedFileName(name), {QStringLiteral("CSV"), {QStringLiteral("csv")}});
+        const std::optional<QString> path =
+            co_await fileDialogs.getSavePath(suggestedFileName(name), csvFileType());
         if (!path || path->isEmpty())
             co_return;
-        if (co_await store.exportCsv(equipmentId, *path))
-            notifier.show(
-                QStringLiteral("Sucesso"),
-                QStringLiteral("Histórico exportado para \"%1\".").arg(QFileInfo(*path).fileName()),
-                false);
-        else
-            notifier.show(QStringLiteral("Erro"),
-                          QStringLiteral("Não foi possível salvar o histórico em \"%1\". "
-                                         "Verifique a pasta e o espaço livre.")
-                              .arg(*path),
-                          true);
+        const bool written = co_await store.exportCsv(equipmentId, *path);
+        tellExported(notifier, *path, written);
     } catch (const std::exception &error) {
-        notifier.show(QStringLiteral("Erro"),
-                      QStringLiteral("Não foi possível exportar o histórico: ") +
-                          QString::fromLocal8Bit(error.what()),
-                      true);
+        tellFailed(notifier, error);
     }
 }
 

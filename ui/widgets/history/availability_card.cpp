@@ -12,7 +12,7 @@ namespace zelk {
 
 namespace {
 
-constexpr int cardRadius = 10;
+constexpr int availabilityCardRadius = 10;
 
 QColor accentTextColour(const AppTheme &theme) {
     return theme.accentText();
@@ -54,7 +54,7 @@ void AvailabilityCard::showAvailability(const history::Availability &availabilit
 
 void AvailabilityCard::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    rounded_box::paint(painter, rect(), cardRadius, m_theme.colours().card,
+    rounded_box::paint(painter, rect(), availabilityCardRadius, m_theme.colours().card,
                        m_theme.colours().divider);
 }
 

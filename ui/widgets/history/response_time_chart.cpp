@@ -17,8 +17,8 @@ namespace {
 
 constexpr int leftAxisWidth = 52;
 constexpr int bottomAxisHeight = 18;
-constexpr int topPadding = 8;
-constexpr int rightPadding = 8;
+constexpr int chartTopPadding = 8;
+constexpr int chartRightPadding = 8;
 constexpr int gridLines = 2;
 constexpr qreal meanLineWidth = 2;
 
@@ -79,8 +79,8 @@ QString ResponseTimeChart::figures() const {
 }
 
 QRectF ResponseTimeChart::plotArea() const {
-    return QRectF(leftAxisWidth, topPadding, width() - leftAxisWidth - rightPadding,
-                  height() - topPadding - bottomAxisHeight);
+    return QRectF(leftAxisWidth, chartTopPadding, width() - leftAxisWidth - chartRightPadding,
+                  height() - chartTopPadding - bottomAxisHeight);
 }
 
 double ResponseTimeChart::scaleTop() const {
@@ -105,7 +105,7 @@ QList<QList<history::ResponseBucket>> ResponseTimeChart::runs() const {
             !runs.isEmpty() &&
             runs.last().last().startMs + runs.last().last().length.count() >= bucket.startMs;
         if (!follows)
-            runs.append({});
+            runs.append(QList<history::ResponseBucket>());
         runs.last().append(bucket);
     }
     return runs;

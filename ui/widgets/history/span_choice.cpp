@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void style(QPushButton *button, const AppTheme &theme) {
+void styleSpanButton(QPushButton *button, const AppTheme &theme) {
     button->setStyleSheet(
         QStringLiteral(
             "QPushButton { background: transparent; color: %1; border: 2px solid transparent; "
@@ -58,7 +58,7 @@ SpanChoice::SpanChoice(const CurrentTheme &theme, QWidget *parent)
         button->setFocusPolicy(Qt::StrongFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setAccessibleName(QStringLiteral("Período do gráfico: ") + label);
-        followTheme(button, theme, [button, &theme] { style(button, theme.colours()); });
+        followTheme(button, theme, [button, &theme] { styleSpanButton(button, theme.colours()); });
         m_group->addButton(button, index);
         layout->addWidget(button);
     }

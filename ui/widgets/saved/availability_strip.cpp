@@ -15,7 +15,6 @@ namespace {
 using history::SlotState;
 
 constexpr qreal notCheckedHeight = 0.3;
-constexpr qreal cornerRadius = 1.5;
 
 QString slotsLength(int slotCount) {
     return history_texts::lengthText(slotCount * history::StripCache::slotLength);
@@ -68,7 +67,7 @@ void availability_strip::paint(QPainter &painter, const QRectF &rect, const Slot
         return;
     const qreal slotWidth = rect.width() / count;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     for (int first = 0; first < count;) {
         int last = first;
@@ -77,8 +76,7 @@ void availability_strip::paint(QPainter &painter, const QRectF &rect, const Slot
         const qreal height = rect.height() * heightShare(states[first]);
         const QRectF bar(rect.left() + first * slotWidth, rect.center().y() - height / 2,
                          (last - first + 1) * slotWidth, height);
-        painter.setBrush(colour(states[first], theme));
-        painter.drawRoundedRect(bar, cornerRadius, cornerRadius);
+        painter.fillRect(bar, colour(states[first], theme));
         first = last + 1;
     }
     painter.restore();
