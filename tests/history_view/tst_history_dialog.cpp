@@ -227,20 +227,33 @@ void TestHistoryDialog::exportsCsv() {
     }
 }
 
+// Tab goes round the chosen span, the outages, "Exportar CSV" and "Fechar"; within the span
+// choice the arrows move and Space chooses, as in a group of radio buttons.
 void TestHistoryDialog::keyboardReachesEveryControlAndEscapeCloses() {
-    QVERIFY(openFor(knownId));
-    QSet<QString> reached;
-    for (int step = 0; step < 12; ++step) {
+    HistoryDialog *dialog = openFor(knownId);
+    QVERIFY(dialog);
+    QStringList reached;
+    for (int step = 0; step < 4; ++step) {
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
-        reached.insert(focus->accessibleName());
+        reached.append(focus->accessibleName());
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    for (const QString &name :
-         {QStringLiteral("Período do gráfico: 24 h"),
-          QStringLiteral("Período do gráfico: 365 dias"), QStringLiteral("Quedas no último ano"),
-          QStringLiteral("Exportar CSV"), QStringLiteral("Fechar")})
-        QVERIFY2(reached.contains(name), qPrintable(name));
+    reached.sort();
+    QCOMPARE(reached, (QStringList{QStringLiteral("Exportar CSV"), QStringLiteral("Fechar"),
+                                   QStringLiteral("Período do gráfico: 24 h"),
+                                   QStringLiteral("Quedas no último ano")}));
+
+    while (!QApplication::focusWidget()->accessibleName().startsWith(QStringLiteral("Período")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(),
+             QStringLiteral("Período do gráfico: 7 dias"));
+    QSignalSpy timesShown(dialog, &HistoryDialog::timesShown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(timesShown.wait(10000));
+    QCOMPARE(namesStartingWith(dialog, QStringLiteral("Gráfico do tempo de resposta, ")),
+             QStringList{QStringLiteral("Gráfico do tempo de resposta, últimos 7 dias")});
 
     QSignalSpy closed(m_layer.data(), &ModalLayer::closed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -231,6 +231,8 @@ QWidget *HistoryDialog::outagesList(const CurrentTheme &theme) {
     m_outagesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_outagesTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_outagesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the arrows move between its rows.
+    m_outagesTable->setTabKeyNavigation(false);
     m_outagesTable->setShowGrid(false);
     m_outagesTable->setWordWrap(false);
     m_outagesTable->verticalHeader()->hide();

@@ -53,7 +53,7 @@ void ResponseTimeChart::showTimes(const QList<history::ResponseBucket> &buckets,
     m_buckets = buckets;
     m_fromMs = fromMs;
     m_toMs = std::max(toMs, fromMs + 1);
-    setAccessibleName(QStringLiteral("Tempo de resposta, ") + spanLabel.toLower());
+    setAccessibleName(QStringLiteral("Gráfico do tempo de resposta, ") + spanLabel.toLower());
     setAccessibleDescription(figures());
     update();
 }

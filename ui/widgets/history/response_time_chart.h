@@ -12,8 +12,9 @@ class CurrentTheme;
 
 // The connect times of a device over a span, painted by hand: the mean of each stretch as a
 // line over a band from its minimum to its maximum, broken where no check connected, with the
-// time axis below and the milliseconds at the left. Its accessible name says what it shows and
-// its description the figures ("mínimo 3 ms, média 5,2 ms, máximo 40 ms, 8.640 medições").
+// time axis below and the milliseconds at the left. Its accessible name says what it shows
+// ("Gráfico do tempo de resposta, últimas 24 h") and its description the figures ("mínimo 3 ms,
+// média 5,2 ms, máximo 40 ms, 8.640 medições").
 class ResponseTimeChart : public QWidget {
     Q_OBJECT
 public:

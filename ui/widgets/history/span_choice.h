@@ -22,8 +22,9 @@ struct HistorySpan {
     static const QList<HistorySpan> &all();
 };
 
-// The chart's span as a row of toggle buttons, one chosen at a time; each is reached with Tab
-// and chosen with Space, and a screen reader reads it as "Período do gráfico: 7 dias".
+// The chart's span as a row of toggle buttons, one chosen at a time, kept like a group of radio
+// buttons: Tab reaches the chosen one, the arrow keys move between them and Space chooses; a
+// screen reader reads each as "Período do gráfico: 7 dias".
 class SpanChoice : public QWidget {
     Q_OBJECT
 public:
