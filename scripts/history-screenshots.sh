@@ -3,8 +3,8 @@
 # with a few groups and devices and a history file with a day of checks of each (a month for
 # the first one), written by history-dialog-bench through the history store; starts the real
 # program in its own X server and network namespace, where some device addresses answer (small
-# HTTP servers) and others refuse; and saves the rows with their 24-hour strips, a strip's
-# tooltip, and the "Histórico" dialog of the first device (opened from its row menu with the
+# HTTP servers) and others refuse; and saves the rows with their 24-hour strips and the
+# "Histórico" dialog of the first device (opened from its row menu with the
 # keyboard) in the dark and the light theme.
 # Needs root (network namespace), Xvfb, xdotool, ImageMagick's import and python3.
 # Usage: scripts/history-screenshots.sh [build folder] [output folder]
@@ -80,14 +80,10 @@ with open(sys.argv[1], "w") as f:
                "saved_groups_v1": json.dumps(groups, ensure_ascii=False)}, f, ensure_ascii=False)
 PY
 
-start_xvfb "$work" 1400x900x24 || exit 1
-
-ip netns exec "$ns" env DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" \
-
 mkdir -p "$work/data/Zelk"
 QT_QPA_PLATFORM=offscreen "$writer" --write-sample "$work/data/Zelk/history.sqlite" >/dev/null
 
-start_xvfb "$work" 1000x600x24 || exit 1
+start_xvfb "$work" 1400x900x24 || exit 1
 
 ip netns exec "$ns" env DISPLAY="$DISPLAY" HOME="$work" XDG_CONFIG_HOME="$work/config" \
     XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work" \
@@ -120,8 +116,8 @@ sleep 0.5
 
 click 964 40 # theme switch
 sleep 1.5
-xdotool mousemove --window "$window" 700 378 # the strip of "Filtro de Linha"
-sleep 2      # the tooltip
+xdotool mousemove --window "$window" 990 590
+sleep 0.3
 import -window "$window" "$out/history-strips-light.png"
 open_history_of_first_device
 import -window "$window" "$out/history-dialog-light.png"

@@ -23,12 +23,15 @@ QColor accentTextColour(const AppTheme &theme) {
 AvailabilityCard::AvailabilityCard(const CurrentTheme &theme, const QString &spanLabel,
                                    QWidget *parent)
     : QWidget(parent), m_theme(theme), m_spanLabel(spanLabel),
-      m_share(new ThemedLabel(theme, QString(), 18, QFont::Bold, &accentTextColour)),
+      m_share(new ThemedLabel(theme, QString(), 14, QFont::Bold, &accentTextColour)),
       m_offline(new ThemedLabel(theme, QString(), 11, QFont::Normal, &ThemedLabel::textColour)),
       m_notChecked(
           new ThemedLabel(theme, QString(), 11, QFont::Normal, &ThemedLabel::secondaryTextColour)) {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setContentsMargins(10, 8, 10, 8);
+    // Long spans ("364 d 22 h sem verificação") wrap instead of being cut.
+    m_offline->setWordWrap(true);
+    m_notChecked->setWordWrap(true);
     layout->setSpacing(1);
     layout->addWidget(
         new ThemedLabel(theme, spanLabel, 11, QFont::Medium, &ThemedLabel::secondaryTextColour));
