@@ -93,17 +93,19 @@ void printLoadAverages(const char *when) {
 }
 
 QAction *historyEntry(MainScreen &screen) {
-    for (QMenu *menu : screen.findChildren<QMenu *>())
-        if (menu->isVisible())
-            for (QAction *action : menu->actions())
-                if (action->text() == QStringLiteral("Histórico"))
-                    return action;
+    // The newest menu: the row menus of earlier runs linger until deleted.
+    const QList<QMenu *> menus = screen.findChildren<QMenu *>();
+    for (auto menu = menus.crbegin(); menu != menus.crend(); ++menu)
+        for (QAction *action : (*menu)->actions())
+            if (action->text() == QStringLiteral("Histórico"))
+                return action;
     return nullptr;
 }
 
 // From the choice of "Histórico" until the dialog has painted its figures; -1 when it did not.
 double openDialog(MainScreen &screen, SavedDevicesView &view, const QModelIndex &row) {
     view.requestMenu(row);
+    QApplication::processEvents();
     QAction *entry = historyEntry(screen);
     if (!entry)
         return -1;
