@@ -61,15 +61,18 @@ MyEquipmentsController &AppContext::equipments() {
                 for (const QString &id : ids)
                     store.forget(id);
             });
-    // The strips of the saved rows are read once the saved list is loaded.
-    connect(m_equipments->equipmentModel(), &QAbstractItemModel::modelReset, &store,
-            [this, &store] {
-                QStringList ids;
-                ids.reserve(m_equipments->equipments().size());
-                for (const SavedEquipment &equipment : m_equipments->equipments())
-                    ids.append(equipment.id());
-                store.loadStrips(ids);
-            });
+    // The strips of the saved rows are read once the saved list is loaded, which may already
+    // have happened while the controller was made (a preferences file read at once).
+    const auto loadStrips = [this, &store] {
+        QStringList ids;
+        ids.reserve(m_equipments->equipments().size());
+        for (const SavedEquipment &equipment : m_equipments->equipments())
+            ids.append(equipment.id());
+        store.loadStrips(ids);
+    };
+    connect(m_equipments->equipmentModel(), &QAbstractItemModel::modelReset, &store, loadStrips);
+    if (!m_equipments->equipments().isEmpty())
+        loadStrips();
     Q_EMIT equipmentsMade(*m_equipments);
     return *m_equipments;
 }

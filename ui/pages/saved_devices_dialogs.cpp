@@ -10,6 +10,7 @@
 #include "ui/dialogs/equipment_form_dialog.h"
 #include "ui/dialogs/export_group_dialog.h"
 #include "ui/dialogs/group_name_dialog.h"
+#include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/move_equipment_dialog.h"
 #include "ui/kit/popup_menu.h"
 #include "ui/pages/web_page_opener.h"
@@ -36,9 +37,10 @@ QCoro::Task<> moveToNewAddress(QPointer<MyEquipmentsController> controller, Noti
 
 SavedDevicesDialogs::SavedDevicesDialogs(const CurrentTheme &theme,
                                          MyEquipmentsController *controller, Notifier &notifier,
-                                         WebPageOpener &webPages, QWidget *context)
+                                         WebPageOpener &webPages, HistoryAccess history,
+                                         QWidget *context)
     : QObject(context), m_theme(theme), m_controller(controller), m_notifier(notifier),
-      m_webPages(webPages), m_context(context) {}
+      m_webPages(webPages), m_history(history), m_context(context) {}
 
 void SavedDevicesDialogs::openWebPage(const QModelIndex &device) {
     m_webPages.open(m_context, device.data(EquipmentRole::WebUrlRole).toString(),
@@ -47,9 +49,8 @@ void SavedDevicesDialogs::openWebPage(const QModelIndex &device) {
 
 void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint &globalPos) {
     const QString id = device.data(EquipmentRole::IdRole).toString();
-    auto *menu = new PopupMenu(
-        m_theme, QStringLiteral("Ações de ") + device.data(EquipmentRole::NameRole).toString(),
-        m_context);
+    const QString name = device.data(EquipmentRole::NameRole).toString();
+    auto *menu = new PopupMenu(m_theme, QStringLiteral("Ações de ") + name, m_context);
     connect(menu->addItem(QStringLiteral("edit"), QStringLiteral("Editar")), &QAction::triggered,
             this, [this, id] {
                 EquipmentFormDialog::openEdit(m_theme, m_context, m_controller, m_notifier, id);
@@ -57,6 +58,11 @@ void SavedDevicesDialogs::showDeviceMenu(const QModelIndex &device, const QPoint
     connect(menu->addItem(QStringLiteral("drive_file_move"), QStringLiteral("Mover para")),
             &QAction::triggered, this, [this, id] {
                 MoveEquipmentDialog::open(m_theme, m_context, m_controller, m_notifier, id);
+            });
+    connect(menu->addItem(QStringLiteral("history"), QStringLiteral("Histórico")),
+            &QAction::triggered, this, [this, id, name] {
+                HistoryDialog::open(m_theme, m_context,
+                                    {m_history.store, m_history.fileDialogs, m_notifier}, id, name);
             });
     connect(menu->addItem(QStringLiteral("delete"), QStringLiteral("Remover"),
                           PopupMenu::Tone::Destructive),

@@ -29,8 +29,10 @@ SavedDevicesPage::SavedDevicesPage(const CurrentTheme &theme, AppContext &contex
                                    WebPageOpener &webPages, QWidget *parent)
     : QWidget(parent), m_theme(theme), m_controller(&context.equipments()),
       m_counters(new SavedCounters(theme, m_controller)), m_actions(new SavedActions(theme)),
-      m_view(new SavedDevicesView(theme)), m_emptyState(new SavedEmptyState(theme)),
-      m_dialogs(new SavedDevicesDialogs(theme, m_controller, context.notifier(), webPages, this)) {
+      m_view(new SavedDevicesView(theme, &context.history())),
+      m_emptyState(new SavedEmptyState(theme)),
+      m_dialogs(new SavedDevicesDialogs(theme, m_controller, context.notifier(), webPages,
+                                        {context.history(), context.fileDialogs()}, this)) {
     setObjectName(QStringLiteral("savedDevicesPage"));
     m_view->setModel(m_controller->groupedEquipmentModel());
     auto *header = new QHBoxLayout;

@@ -76,8 +76,18 @@ QString AccessibleSavedRow::text(QAccessible::Text t) const {
                          : saved_row_texts::spokenName(m_index);
     if (t == QAccessible::Description)
         return isGroup() ? saved_row_texts::deviceCount(m_index.model()->rowCount(m_index))
-                         : saved_row_texts::newAddressText(m_index);
+                         : deviceDescription();
     return {};
+}
+
+// The "Novo IP" text when the row shows that button, then the last 24 hours in words.
+QString AccessibleSavedRow::deviceDescription() const {
+    QStringList parts;
+    for (const QString &part :
+         {saved_row_texts::newAddressText(m_index), m_view->stripSummary(m_index)})
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.join(QStringLiteral(". "));
 }
 
 QRect AccessibleSavedRow::rect() const {

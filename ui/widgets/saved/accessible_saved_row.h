@@ -12,7 +12,8 @@ class SavedDevicesView;
 
 // One row of the saved devices list for a screen reader: a tree item named after the group, or
 // after the device with its address and state ("Fonte, 10.0.0.5 · Porta 80, Online"), a group
-// described by its device count, a device by its "Novo IP" text when it has one. Its actions are
+// described by its device count, a device by its "Novo IP" text when it has one and its last 24
+// hours in words. Its actions are
 // what the mouse and keyboard do: press (the web page, or the group's fold), the row's menu, on
 // a group the fold, and on a device with a new address that button ("Novo IP: …"). Its
 // children are the buttons it shows, left to right; its place is the part a click acts on.
@@ -45,6 +46,7 @@ public:
 
 private:
     bool isGroup() const;
+    QString deviceDescription() const;
     // The buttons the row shows now, left to right.
     QList<QAccessibleInterface *> buttons() const;
     QAccessibleInterface *button(AccessibleSavedRowButton::Kind kind) const;

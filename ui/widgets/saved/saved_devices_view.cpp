@@ -1,5 +1,6 @@
 #include "ui/widgets/saved/saved_devices_view.h"
 
+#include "core/history/history_store.h"
 #include "core/models/equipment_group_list_model.h"
 #include "ui/kit/labels.h"
 #include "ui/theme/current_theme.h"
@@ -52,7 +53,8 @@ bool opensMenu(const QKeyEvent *event) {
 
 } // namespace
 
-SavedDevicesView::SavedDevicesView(const CurrentTheme &theme, QWidget *parent)
+SavedDevicesView::SavedDevicesView(const CurrentTheme &theme, const history::HistoryStore *history,
+                                   QWidget *parent)
     : QTreeView(parent), m_theme(theme), m_delegate(new SavedRowDelegate(theme, this)),
       m_deviceRepaint(new QTimer(this)) {
     static const bool factoryInstalled =
@@ -82,6 +84,31 @@ SavedDevicesView::SavedDevicesView(const CurrentTheme &theme, QWidget *parent)
     m_deviceRepaint->setSingleShot(true);
     m_deviceRepaint->setInterval(deviceRepaintInterval);
     connect(m_deviceRepaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    if (history)
+        followStrips(*history);
+}
+
+// Results change the strips (the history says so at most once per turn of the event loop), and
+// every 15 minutes the strips move on by a slot whether results came or not.
+void SavedDevicesView::followStrips(const history::HistoryStore &history) {
+    m_delegate->setHistory(&history);
+    connect(&history, &history::HistoryStore::stripsChanged, this,
+            &SavedDevicesView::repaintChangedDevicesSoon);
+    auto *nextSlot = new QTimer(this);
+    nextSlot->setSingleShot(true);
+    const auto armNextSlot = [nextSlot, &history] {
+        const qint64 slotMs = history::StripCache::slotLength.count();
+        nextSlot->start(int(slotMs - history.now() % slotMs) + 1);
+    };
+    connect(nextSlot, &QTimer::timeout, this, [this, armNextSlot] {
+        viewport()->update();
+        armNextSlot();
+    });
+    armNextSlot();
+}
+
+QString SavedDevicesView::stripSummary(const QModelIndex &index) const {
+    return m_delegate->stripSummary(index);
 }
 
 SavedDevicesView::~SavedDevicesView() {

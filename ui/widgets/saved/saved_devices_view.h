@@ -12,6 +12,10 @@ class CurrentTheme;
 
 class SavedRowDelegate;
 
+namespace history {
+class HistoryStore;
+}
+
 // The saved devices as one list over GroupedEquipmentModel: each group a card that folds, its
 // devices under it while it is open, painted by SavedRowDelegate and virtualised like any item
 // view. Whether a group is open comes from the model; the view asks for a fold and follows.
@@ -22,11 +26,14 @@ class SavedRowDelegate;
 // current row; Enter opens a device's page or folds a group; Left, Right and Space fold a
 // group (Left on a device goes to its group); the Menu key and Shift+F10 open the current
 // row's menu. Screen readers get a tree whose items say the device's name, address and state,
-// and offer pressing, the menu and, for groups, the fold as actions.
+// and offer pressing, the menu and, for groups, the fold as actions. Given a history, each device
+// row shows its last 24 hours as a strip, repainted as results come in and as the time moves on.
 class SavedDevicesView : public QTreeView {
     Q_OBJECT
 public:
-    SavedDevicesView(const CurrentTheme &theme, QWidget *parent = nullptr);
+    explicit SavedDevicesView(const CurrentTheme &theme,
+                              const history::HistoryStore *history = nullptr,
+                              QWidget *parent = nullptr);
     ~SavedDevicesView() override;
 
     void setModel(QAbstractItemModel *model) override;
@@ -38,6 +45,8 @@ public:
     QRect activeRect(const QModelIndex &index) const;
     QRect menuButtonRect(const QModelIndex &index) const;
     QRect newAddressRect(const QModelIndex &index) const;
+    // A device's last 24 hours in words; empty without a history.
+    QString stripSummary(const QModelIndex &index) const;
 
     // What a click on the row does: a device's web page, a group's fold.
     void activate(const QModelIndex &index);
@@ -82,6 +91,7 @@ private:
     void forgetAccessibleRows();
     void announceCurrentName();
     void repaintChangedDevicesSoon();
+    void followStrips(const history::HistoryStore &history);
 
     SavedRowDelegate *const m_delegate;
     // Results change devices thousands of times a second: the rows shown are repainted at most

@@ -2,6 +2,7 @@
 
 #include "ui/kit/fonts.h"
 
+#include "core/history/history_store.h"
 #include "core/models/equipment_group_list_model.h"
 #include "core/models/saved_equipment_list_model.h"
 #include "ui/kit/elided_text.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/material_icon.h"
 #include "ui/kit/rounded_box.h"
 #include "ui/theme/current_theme.h"
+#include "ui/widgets/saved/availability_strip.h"
 #include "ui/widgets/saved/saved_devices_view.h"
 #include "ui/widgets/saved/saved_row_texts.h"
 
@@ -19,6 +21,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 
 namespace zelk {
 
@@ -47,6 +50,10 @@ constexpr int checkColumnWidth = 150;
 constexpr int textLineGap = 2;
 constexpr int buttonHeight = 32;
 constexpr int buttonPaddingX = 12;
+// Two units per 15-minute slot; narrower only when the row is.
+constexpr int stripWidth = 2 * history::StripCache::slotCount;
+constexpr int stripHeight = 8;
+constexpr int stripCaptionGap = 3;
 
 using EquipmentRole = SavedEquipmentListModel::Role;
 using GroupRole = EquipmentGroupListModel::Role;
@@ -65,7 +72,8 @@ SavedRowDelegate::SavedRowDelegate(const CurrentTheme &theme, QObject *parent)
     : QStyledItemDelegate(parent), m_theme(theme), m_groupNameFont(fonts::sized(15, QFont::Bold)),
       m_countFont(fonts::sized(12)), m_emptyFont(fonts::sized(13)),
       m_nameFont(fonts::sized(14, QFont::Bold)), m_addressFont(fonts::monospace(12)),
-      m_checkFont(fonts::sized(12)), m_buttonFont(fonts::sized(13, QFont::Bold)) {}
+      m_checkFont(fonts::sized(12)), m_buttonFont(fonts::sized(13, QFont::Bold)),
+      m_stripCaptionFont(fonts::sized(10)) {}
 
 int SavedRowDelegate::headerHeight() const {
     const int titles =
@@ -135,13 +143,30 @@ QRect SavedRowDelegate::checkRect(const QRect &line) const {
     return {right - width + 1, line.top(), width, line.height()};
 }
 
+// The column left of the check texts that holds the strip and its caption; empty without a
+// history.
+QRect SavedRowDelegate::stripColumn(const QRect &line) const {
+    if (!m_history)
+        return {};
+    const int right = checkRect(line).left() - columnGap;
+    const int width = std::min(stripWidth, line.width() / 4);
+    return {right - width, line.top(), width, line.height()};
+}
+
+QRect SavedRowDelegate::stripRect(const QRect &row, const QModelIndex &index) const {
+    if (isGroup(index))
+        return {};
+    return stripColumn(activeRect(row, index));
+}
+
 QRect SavedRowDelegate::newAddressRect(const QRect &row, const QModelIndex &index) const {
     const QString text = isGroup(index) ? QString() : saved_row_texts::newAddressText(index);
     if (text.isEmpty())
         return {};
     const QRect line = activeRect(row, index);
     const int width = QFontMetrics(m_buttonFont).horizontalAdvance(text) + 2 * buttonPaddingX;
-    const int right = checkRect(line).left() - columnGap;
+    const QRect strip = stripColumn(line);
+    const int right = (strip.isEmpty() ? checkRect(line).left() : strip.left()) - columnGap;
     return {right - width, line.top() + (line.height() - buttonHeight) / 2, width, buttonHeight};
 }
 
@@ -149,8 +174,11 @@ QRect SavedRowDelegate::textRect(const QRect &row, const QModelIndex &index) con
     const QRect line = activeRect(row, index);
     const int left = dotRect(line).right() + 1 + columnGap;
     const QRect newAddress = newAddressRect(row, index);
-    const int right =
-        (newAddress.isEmpty() ? checkRect(line).left() : newAddress.left()) - columnGap;
+    const QRect strip = stripColumn(line);
+    const int right = (!newAddress.isEmpty() ? newAddress.left()
+                       : !strip.isEmpty()    ? strip.left()
+                                             : checkRect(line).left()) -
+                      columnGap;
     return {left, line.top(), std::max(0, right - left), line.height()};
 }
 
@@ -258,6 +286,7 @@ void SavedRowDelegate::paintDevice(QPainter *painter, const QStyleOptionViewItem
                                                    index.data(EquipmentRole::PortRole).toString()),
                       m_addressFont, theme.secondaryText);
     paintCheck(painter, checkRect(line), index);
+    paintStrip(painter, stripColumn(line), index);
     paintNewAddress(painter, option, index);
     paintMenuButton(painter, option, index, QStringLiteral("more_vert"));
     if (option.state & QStyle::State_HasFocus)
@@ -302,6 +331,38 @@ void SavedRowDelegate::paintCheck(QPainter *painter, const QRect &column,
             painter,
             QRect(column.left(), top + metrics.height() + 2, column.width(), metrics.height()),
             Qt::AlignRight | Qt::AlignVCenter, details, m_checkFont, theme.secondaryText);
+}
+
+// The strip above its caption ("24 h" at the left, "agora" at the right), the pair centred in
+// the row.
+void SavedRowDelegate::paintStrip(QPainter *painter, const QRect &column,
+                                  const QModelIndex &index) const {
+    if (column.isEmpty())
+        return;
+    std::array<history::SlotState, history::StripCache::slotCount> states;
+    m_history->strips().fill(index.data(EquipmentRole::IdRole).toString(), m_history->now(),
+                             states.data());
+    const AppTheme &theme = m_theme.colours();
+    const QFontMetrics captionMetrics(m_stripCaptionFont);
+    const int top = column.top() +
+                    (column.height() - stripHeight - stripCaptionGap - captionMetrics.height()) / 2;
+    availability_strip::paint(*painter, QRectF(column.left(), top, column.width(), stripHeight),
+                              states.data(), int(states.size()), theme);
+    const QRect caption(column.left(), top + stripHeight + stripCaptionGap, column.width(),
+                        captionMetrics.height());
+    painter->setFont(m_stripCaptionFont);
+    painter->setPen(theme.secondaryText);
+    painter->drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("24 h"));
+    painter->drawText(caption, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("agora"));
+}
+
+QString SavedRowDelegate::stripSummary(const QModelIndex &index) const {
+    if (!m_history || isGroup(index))
+        return {};
+    std::array<history::SlotState, history::StripCache::slotCount> states;
+    m_history->strips().fill(index.data(EquipmentRole::IdRole).toString(), m_history->now(),
+                             states.data());
+    return availability_strip::summary(states.data(), int(states.size()));
 }
 
 void SavedRowDelegate::paintNewAddress(QPainter *painter, const QStyleOptionViewItem &option,
@@ -362,6 +423,9 @@ bool SavedRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     } else if (newAddressRect(row, index).contains(pos)) {
         area = newAddressRect(row, index);
         tip = QStringLiteral("A busca encontrou este dispositivo em outro endereço");
+    } else if (stripColumn(line).contains(pos)) {
+        area = stripColumn(line);
+        tip = stripSummary(index);
     } else if (checkRect(line).contains(pos)) {
         area = checkRect(line);
         tip = saved_row_texts::connectTimesTip(index);
