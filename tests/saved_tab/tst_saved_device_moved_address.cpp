@@ -128,7 +128,9 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
     const QPersistentModelIndex row = rowNamed(&screen, u"Quadro Norte"_s);
     const auto spoken = [&] { return spokenName(view, row); };
     const auto described = [&] { return accessibleRow(view, row)->text(QAccessible::Description); };
-    QTRY_COMPARE(described(), u"Novo IP: "_s + newAddress);
+    // The offer comes first, before the row's last 24 hours in words.
+    QTRY_VERIFY2(described().startsWith(u"Novo IP: "_s + newAddress + u". "_s),
+                 qPrintable(described()));
     QTRY_VERIFY(spoken().contains(u", Offline, offline"_s));
     keepScreenshot(view, row, u"saved-row-new-ip.png"_s);
 
@@ -151,7 +153,7 @@ void TestSavedDeviceMovedAddress::newAddressSeenByDiscoveryIsTakenOver() {
         spoken().startsWith(u"Quadro Norte, "_s + newAddress + u" · Porta 8080, Online, "_s));
     QVERIFY(spoken().contains(u" ms"_s));
     QVERIFY(spoken().endsWith(u"visto na busca"_s));
-    QCOMPARE(described(), QString());
+    QVERIFY2(!described().contains(u"Novo IP"_s), qPrintable(described()));
     QVERIFY(buttonCentre(view, row, u"Novo IP"_s).isNull());
     keepScreenshot(view, row, u"saved-row-online.png"_s);
 
