@@ -92,13 +92,13 @@ void printLoadAverages(const char *when) {
     std::printf("  load averages %s: %s %s %s\n", when, one.c_str(), five.c_str(), fifteen.c_str());
 }
 
-QAction *historyEntry(MainScreen &screen) {
-    // The newest menu: the row menus of earlier runs linger until deleted.
-    const QList<QMenu *> menus = screen.findChildren<QMenu *>();
-    for (auto menu = menus.crbegin(); menu != menus.crend(); ++menu)
-        for (QAction *action : (*menu)->actions())
-            if (action->text() == QStringLiteral("Histórico"))
-                return action;
+// The row menu is a window of its own; the menus of earlier runs are closed and go on closing.
+QAction *historyEntry() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(window); menu && menu->isVisible())
+            for (QAction *action : menu->actions())
+                if (action->text() == QStringLiteral("Histórico"))
+                    return action;
     return nullptr;
 }
 
@@ -106,18 +106,24 @@ QAction *historyEntry(MainScreen &screen) {
 double openDialog(MainScreen &screen, SavedDevicesView &view, const QModelIndex &row) {
     view.requestMenu(row);
     QApplication::processEvents();
-    QAction *entry = historyEntry(screen);
-    if (!entry)
+    QAction *entry = historyEntry();
+    if (!entry) {
+        std::printf("  no \"Histórico\" in the row menu\n");
         return -1;
+    }
     QElapsedTimer clock;
     clock.start();
     entry->trigger();
     auto *dialog = screen.findChild<HistoryDialog *>();
-    if (!dialog)
+    if (!dialog) {
+        std::printf("  no dialog after the choice\n");
         return -1;
+    }
     QSignalSpy shown(dialog, &HistoryDialog::reportShown);
-    if (!shown.wait(10000))
+    if (!shown.wait(10000)) {
+        std::printf("  the dialog showed no report within 10 s\n");
         return -1;
+    }
     auto *layer = qobject_cast<ModalLayer *>(dialog->window()->findChild<ModalLayer *>());
     if (layer)
         layer->repaint();
