@@ -11,7 +11,7 @@ namespace {
 
 const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
-// The urgency levels of the notification specification: low, normal, critical.
+// The urgency levels org.freedesktop.Notifications takes: low, normal, critical.
 constexpr uchar normalUrgency = 1;
 // The server's own display time.
 constexpr int serverDefaultTimeout = -1;
@@ -21,7 +21,7 @@ QDBusMessage notificationsCall(const QString &method) {
                                           notificationsService, method);
 }
 
-// The markup of the specification knows only these three characters as special.
+// The body markup of org.freedesktop.Notifications treats only these three characters as special.
 QString escapedForMarkup(QString text) {
     return text.replace(u'&', QStringLiteral("&amp;"))
         .replace(u'<', QStringLiteral("&lt;"))
