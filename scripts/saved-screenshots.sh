@@ -7,37 +7,14 @@
 # Needs root (network namespace), Xvfb, xdotool, ImageMagick's import and python3.
 # Usage: scripts/saved-screenshots.sh [build folder] [output folder]
 set -euo pipefail
-source "$(dirname "$0")/xvfb.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$root/docs/screenshots}"
 program="$build/bin/Zelk_Device_Discovery"
-
-[ "$(id -u)" = 0 ] || { echo "needs root for the network namespace" >&2; exit 1; }
-for tool in Xvfb xdotool import ip python3; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
 [ -x "$program" ] || { echo "build Zelk_Device_Discovery first" >&2; exit 1; }
+scene=saved
+source "$root/scripts/saved-scene.sh"
 
-work="$(mktemp -d)"
-ns="zelk-saved-shot-$$"
-server_pids=()
-cleanup() {
-    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-    for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-    ip netns del "$ns" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The devices' addresses live on the namespace's loopback: listening ones are online, the
-# others refuse and show offline.
-ip netns add "$ns"
-ip -n "$ns" link set lo up
-for host_part in $(seq 10 30); do
-    ip -n "$ns" addr add "192.168.10.$host_part/24" dev lo
-done
 for listener in 192.168.10.10:80 192.168.10.11:8080 192.168.10.13:80 192.168.10.20:80; do
     ip netns exec "$ns" python3 -m http.server --bind "${listener%:*}" "${listener#*:}" \
         --directory "$work" >/dev/null 2>&1 &
