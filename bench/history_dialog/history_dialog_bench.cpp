@@ -24,9 +24,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +105,8 @@ QAction *historyEntry() {
 }
 
 // From the choice of "Histórico" until the dialog has painted its figures; -1 when it did not.
-double openDialog(MainScreen &screen, SavedDevicesView &view, const QModelIndex &row) {
+double openDialog(MainScreen &screen, SavedDevicesView &view, const QModelIndex &row,
+                  int &outagesShown) {
     view.requestMenu(row);
     QApplication::processEvents();
     QAction *entry = historyEntry();
@@ -128,10 +131,19 @@ double openDialog(MainScreen &screen, SavedDevicesView &view, const QModelIndex 
     if (layer)
         layer->repaint();
     const double elapsedMs = clock.nsecsElapsed() / 1e6;
+    if (auto *outages = dialog->findChild<QTableView *>(QStringLiteral("historyOutages")))
+        outagesShown = outages->model()->rowCount();
     if (layer)
         layer->close();
+    // The closed layer is deleted later; until it is, the next run would find this dialog.
+    const QPointer<HistoryDialog> closed(dialog);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
+    if (closed) {
+        std::printf("  the closed dialog is still there\n");
+        return -1;
+    }
     return elapsedMs;
 }
 
@@ -206,8 +218,10 @@ int main(int argc, char **argv) {
     writing.start();
     writeYear(store);
     std::printf("  writing the year                 %8.1f s\n", writing.nsecsElapsed() / 1e9);
-    std::printf("  history file                     %8.1f MB\n",
-                QFileInfo(store.path()).size() / 1e6);
+    std::printf(
+        "  history file (with its WAL)      %8.1f MB\n",
+        (QFileInfo(store.path()).size() + QFileInfo(store.path() + QStringLiteral("-wal")).size()) /
+            1e6);
 
     MainScreen screen(theme, environment.context());
     screen.resize(1000, 600);
@@ -219,8 +233,9 @@ int main(int argc, char **argv) {
     const QModelIndex row = view->model()->index(0, 0, view->model()->index(0, 0));
 
     QList<double> times;
+    int outagesShown = 0;
     for (int run = 0; run < runs; ++run) {
-        const double ms = openDialog(screen, *view, row);
+        const double ms = openDialog(screen, *view, row, outagesShown);
         if (ms < 0) {
             std::printf("  the dialog did not open or show its figures\n");
             return 1;
@@ -229,6 +244,7 @@ int main(int argc, char **argv) {
     }
     const double first = times.first();
     std::sort(times.begin(), times.end());
+    std::printf("  outages of the year in the dialog %7d\n", outagesShown);
     std::printf("  opening, first                   %8.1f ms\n", first);
     std::printf("  opening, median of %2d            %8.1f ms   (target < 200 ms)\n", runs,
                 times.at(times.size() / 2));
