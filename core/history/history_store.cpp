@@ -188,18 +188,31 @@ QCoro::Task<bool> HistoryStore::exportCsv(QString equipmentId, QString filePath)
     co_return co_await read<bool>(std::move(reading));
 }
 
+// The strips are read into a cache of their own on the worker, then taken into this one in
+// steps (see adoptStrips).
 void HistoryStore::loadStrips(const QStringList &equipmentIds) {
     const qint64 end = now();
-    auto strips = std::make_shared<QHash<QString, QList<SlotState>>>();
+    auto loaded = std::make_shared<StripCache>();
     runOnWorker(
-        [strips, equipmentIds, end](const HistoryReader &reader) {
-            *strips =
-                reader.strips(equipmentIds, end, StripCache::slotCount, StripCache::slotLength);
+        [loaded, equipmentIds, end](const HistoryReader &reader) {
+            loaded->load(
+                reader.strips(equipmentIds, end, StripCache::slotCount, StripCache::slotLength),
+                end);
         },
-        [this, strips, end] {
-            m_strips.load(*strips, end);
-            Q_EMIT stripsChanged();
-        });
+        [this, loaded] { adoptStrips(loaded); });
+}
+
+// A few thousand rows a turn: reading 100,000 strips takes the worker seconds, by when the
+// first pass has noted a row for every device, and merging them all in one turn would hold
+// the window up for tens of milliseconds.
+void HistoryStore::adoptStrips(std::shared_ptr<StripCache> loaded) {
+    constexpr qsizetype rowsPerTurn = 2000;
+    if (m_strips.takeSome(*loaded, rowsPerTurn)) {
+        Q_EMIT stripsChanged();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, loaded] { adoptStrips(loaded); }, Qt::QueuedConnection);
 }
 
 } // namespace zelk::history

@@ -106,6 +106,7 @@ private:
     void enqueue(HistoryEvent event);
     void handOver();
     void announceStripsChange();
+    void adoptStrips(std::shared_ptr<StripCache> loaded);
     void runOnWorker(std::function<void(const HistoryReader &)> reading,
                      std::function<void()> delivered);
 

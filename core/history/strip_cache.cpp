@@ -6,10 +6,12 @@ namespace zelk::history {
 
 namespace {
 
-SlotState combined(SlotState slot, CheckState state) {
-    const auto noted = SlotState(int(state));
-    if (slot == SlotState::NotChecked || slot == noted)
-        return noted;
+// What one slot shows when two sources saw it: what either saw alone, or mixed when they differ.
+SlotState combined(SlotState held, SlotState seen) {
+    if (held == SlotState::NotChecked || held == seen)
+        return seen;
+    if (seen == SlotState::NotChecked)
+        return held;
     return SlotState::Mixed;
 }
 
@@ -60,29 +62,49 @@ void StripCache::note(const QString &equipmentId, qint64 atMs, CheckState state)
     if (slot <= it->newest - slotCount)
         return;
     SlotState &held = it->states[ringIndex(slot)];
-    held = combined(held, state);
+    held = combined(held, SlotState(int(state)));
 }
 
 void StripCache::load(const QHash<QString, QList<SlotState>> &strips, qint64 endMs) {
     const qint64 last = slotOf(endMs);
     for (auto read = strips.cbegin(); read != strips.cend(); ++read) {
         const QList<SlotState> &states = read.value();
-        auto it = m_rows.find(read.key());
-        if (it == m_rows.end()) {
-            it = m_rows.insert(read.key(), Row{});
-            it->newest = last;
-        }
-        advance(*it, last);
+        Row row;
+        row.newest = last;
         for (qsizetype i = 0; i < states.size(); ++i) {
             const qint64 slot = last - states.size() + 1 + i;
-            if (slot <= it->newest - slotCount || slot > it->newest)
-                continue;
-            SlotState &held = it->states[ringIndex(slot)];
-            if (held == SlotState::NotChecked)
-                held = states.at(i);
-            else if (states.at(i) != SlotState::NotChecked && states.at(i) != held)
-                held = SlotState::Mixed;
+            if (slot > last - slotCount)
+                row.states[ringIndex(slot)] = states.at(i);
         }
+        merge(read.key(), row);
+    }
+}
+
+bool StripCache::takeSome(StripCache &loaded, qsizetype rows) {
+    auto it = loaded.m_rows.begin();
+    for (; rows > 0 && it != loaded.m_rows.end(); --rows) {
+        merge(it.key(), it.value());
+        it = loaded.m_rows.erase(it);
+    }
+    return loaded.m_rows.isEmpty();
+}
+
+void StripCache::merge(const QString &equipmentId, const Row &row) {
+    const auto it = m_rows.find(equipmentId);
+    if (it == m_rows.end())
+        m_rows.insert(equipmentId, row);
+    else
+        mergeRow(*it, row);
+}
+
+// Both rows end at the newer one's newest slot; each slot shows what both saw there.
+void StripCache::mergeRow(Row &into, const Row &from) {
+    advance(into, from.newest);
+    for (qint64 slot = from.newest - slotCount + 1; slot <= from.newest; ++slot) {
+        if (slot <= into.newest - slotCount)
+            continue;
+        SlotState &held = into.states[ringIndex(slot)];
+        held = combined(held, from.states[ringIndex(slot)]);
     }
 }
 

@@ -27,6 +27,12 @@ public:
     void note(const QString &equipmentId, qint64 atMs, CheckState state);
     // Slots read from the file, the last one holding endMs; slots noted meanwhile stay.
     void load(const QHash<QString, QList<SlotState>> &strips, qint64 endMs);
+    // Moves up to `rows` rows out of a cache filled elsewhere (from the file, on the worker) into
+    // this one, merged with what was noted here meanwhile; true once loaded is empty. Taken a
+    // few thousand rows at a time, a saved list of any size is handed over without holding up
+    // the window.
+    bool takeSome(StripCache &loaded, qsizetype rows);
+    qsizetype size() const { return m_rows.size(); }
     void forget(const QString &equipmentId);
     bool contains(const QString &equipmentId) const { return m_rows.contains(equipmentId); }
 
@@ -40,6 +46,8 @@ private:
     };
 
     static void advance(Row &row, qint64 slot);
+    static void mergeRow(Row &into, const Row &from);
+    void merge(const QString &equipmentId, const Row &row);
 
     QHash<QString, Row> m_rows;
 };

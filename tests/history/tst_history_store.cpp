@@ -93,6 +93,7 @@ private Q_SLOTS:
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void stripsFromTheFileAndFromResults();
+    void loadedStripsKeepWhatWasNotedMeanwhile();
     void csvExport();
 };
 
@@ -378,6 +379,40 @@ void TestHistoryStore::stripsFromTheFileAndFromResults() {
     // A day later the strip has moved on.
     QCOMPARE(loaded.strip(device, now + 24 * 4 * quarter).count(SlotState::NotChecked),
              qsizetype(96));
+}
+
+void TestHistoryStore::loadedStripsKeepWhatWasNotedMeanwhile() {
+    const qint64 quarter = StripCache::slotLength.count();
+    const qint64 readAt = baseMs() + 4 * quarter + 1;
+    const QString other = QStringLiteral("1700000000001");
+    const QString notedOnly = QStringLiteral("1700000000002");
+    QList<SlotState> deviceRead(96, SlotState::NotChecked);
+    deviceRead[93] = SlotState::Online;
+    deviceRead[94] = SlotState::Offline;
+    QList<SlotState> otherRead(96, SlotState::NotChecked);
+    otherRead[95] = SlotState::Online;
+    StripCache loaded;
+    loaded.load({{device, deviceRead}, {other, otherRead}}, readAt);
+
+    // While the file was read: results in the slots read and in the next one.
+    StripCache cache;
+    cache.note(device, readAt - 2 * quarter, CheckState::Offline);
+    cache.note(device, readAt - quarter, CheckState::Offline);
+    cache.note(device, readAt + quarter, CheckState::Online);
+    cache.note(notedOnly, readAt + quarter, CheckState::Offline);
+    QVERIFY(!cache.takeSome(loaded, 1));
+    QVERIFY(cache.takeSome(loaded, 1));
+    QCOMPARE(loaded.size(), qsizetype(0));
+    QCOMPARE(cache.size(), qsizetype(3));
+
+    const qint64 now = readAt + quarter;
+    const QList<SlotState> strip = cache.strip(device, now);
+    QCOMPARE(strip.mid(92), QList<SlotState>({SlotState::Mixed, SlotState::Offline,
+                                              SlotState::NotChecked, SlotState::Online}));
+    QCOMPARE(strip.count(SlotState::NotChecked), qsizetype(93));
+    QCOMPARE(cache.strip(other, now).mid(94),
+             QList<SlotState>({SlotState::Online, SlotState::NotChecked}));
+    QCOMPARE(cache.strip(notedOnly, now).last(), SlotState::Offline);
 }
 
 void TestHistoryStore::csvExport() {
