@@ -1,6 +1,10 @@
 // Desktop notifications against a stand-in org.freedesktop.Notifications service on a private
-// bus that the test starts (dbus-daemon); nothing reaches the desktop's own session bus.
+// bus that the test starts (dbus-daemon); nothing reaches the desktop's own session bus. The
+// device that goes offline is on this host, or (as root) in a network namespace of the test's
+// own behind a link that goes down.
 #include "background_app.h"
+#include "network_namespace_pair.h"
+#include "network_namespace_visit.h"
 #include "saved_equipment_builder.h"
 
 #include "core/controllers/my_equipments_controller.h"
@@ -15,12 +19,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
+#include <unistd.h>
+
 using namespace zelk;
 using background_app::Start;
 
 namespace {
 
 const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
+
+// Sets up two network namespaces joined by a link; why it could not, or empty text.
+QString makeNamespaces(NetworkNamespacePair &namespaces) {
+    if (::geteuid() != 0)
+        return QStringLiteral("needs root to create network namespaces (run as root, as CI does)");
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
+        return QStringLiteral("needs the ip command of iproute2 to create network namespaces");
+    if (const QString error = namespaces.create(); !error.isEmpty())
+        return QStringLiteral("cannot create network namespaces here: ") + error;
+    return QString();
+}
 
 } // namespace
 
@@ -105,15 +124,40 @@ private Q_SLOTS:
         QApplication::setQuitOnLastWindowClosed(true);
     }
 
+    void deviceGoingOfflineGivesOneNotification_data() {
+        QTest::addColumn<bool>("behindALink");
+        QTest::newRow("on this host, stops listening") << false;
+        QTest::newRow("in another network namespace, its link goes down") << true;
+    }
+
     // The window hidden in the tray, a device stops answering: one notification, with the
     // words of the in-window news; the first check after the start, which finds the device
     // online, gives none.
     void deviceGoingOfflineGivesOneNotification() {
+        QFETCH(bool, behindALink);
+        std::unique_ptr<NetworkNamespacePair> namespaces;
+        QHostAddress address(QHostAddress::LocalHost);
+        if (behindALink) {
+            namespaces = std::make_unique<NetworkNamespacePair>();
+            if (const QString problem = makeNamespaces(*namespaces); !problem.isEmpty())
+                QSKIP(qPrintable(problem));
+            address = QHostAddress(QStringLiteral("10.77.0.12"));
+        }
         QVERIFY(registerStandIn());
         QTcpServer device;
-        QVERIFY(device.listen(QHostAddress::LocalHost));
+        {
+            std::optional<NetworkNamespaceVisit> inSim;
+            if (namespaces)
+                QVERIFY(inSim.emplace(namespaces->sim).entered());
+            QVERIFY(device.listen(address));
+        }
+        // The checks' thread starts here, so it is in the program's namespace too.
+        std::optional<NetworkNamespaceVisit> inApp;
+        if (namespaces)
+            QVERIFY(inApp.emplace(namespaces->app).entered());
         const SavedEquipment fonte = SavedEquipmentBuilder(QStringLiteral("e1"))
                                          .customName(QStringLiteral("Fonte & Rack"))
+                                         .ip(address.toString())
                                          .port(QString::number(device.serverPort()))
                                          .build();
         app = background_app::started(
@@ -125,7 +169,14 @@ private Q_SLOTS:
         MyEquipmentsController &equipments = app->context().equipments();
         QTRY_COMPARE(equipments.onlineCount(), 1);
 
-        device.close();
+        if (namespaces)
+            QCOMPARE(QProcess::execute(QStringLiteral("ip"),
+                                       {QStringLiteral("-n"), namespaces->app,
+                                        QStringLiteral("link"), QStringLiteral("set"),
+                                        namespaces->appLink, QStringLiteral("down")}),
+                     0);
+        else
+            device.close();
         QTRY_COMPARE_WITH_TIMEOUT(standIn->received.size(), 1, 10000);
         const NotificationsStandIn::Received &notification = standIn->received.first();
         QCOMPARE(notification.appName, QStringLiteral("Zelk Device Discovery"));
@@ -139,6 +190,7 @@ private Q_SLOTS:
         QSignalSpy checks(equipments.equipmentModel(), &QAbstractItemModel::dataChanged);
         QTRY_VERIFY(checks.size() >= 3);
         QCOMPARE(standIn->received.size(), 1);
+        app.reset();
     }
 
     // Without a bus, or while the bus has no notification service, notifications go nowhere
