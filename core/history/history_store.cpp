@@ -188,31 +188,30 @@ QCoro::Task<bool> HistoryStore::exportCsv(QString equipmentId, QString filePath)
     co_return co_await read<bool>(std::move(reading));
 }
 
-// The strips are read into a cache of their own on the worker, then taken into this one in
-// steps (see adoptStrips).
 void HistoryStore::loadStrips(const QStringList &equipmentIds) {
+    loadStripsFrom(equipmentIds, 0);
+}
+
+// A few hundred devices at a time, the next step asked for when the last one is in: reading
+// the strips of 100,000 devices takes the worker seconds, and a read that someone waits for
+// (the history dialog) goes in between the steps instead of after them all. Taking one step
+// into the cache costs the window well under a millisecond.
+void HistoryStore::loadStripsFrom(const QStringList &equipmentIds, qsizetype first) {
+    constexpr qsizetype devicesPerStep = 500;
+    const QStringList step = equipmentIds.mid(first, devicesPerStep);
     const qint64 end = now();
     auto loaded = std::make_shared<StripCache>();
     runOnWorker(
-        [loaded, equipmentIds, end](const HistoryReader &reader) {
-            loaded->load(
-                reader.strips(equipmentIds, end, StripCache::slotCount, StripCache::slotLength),
-                end);
+        [loaded, step, end](const HistoryReader &reader) {
+            loaded->load(reader.strips(step, end, StripCache::slotCount, StripCache::slotLength),
+                         end);
         },
-        [this, loaded] { adoptStrips(loaded); });
-}
-
-// A few thousand rows a turn: reading 100,000 strips takes the worker seconds, by when the
-// first pass has noted a row for every device, and merging them all in one turn would hold
-// the window up for tens of milliseconds.
-void HistoryStore::adoptStrips(std::shared_ptr<StripCache> loaded) {
-    constexpr qsizetype rowsPerTurn = 2000;
-    if (m_strips.takeSome(*loaded, rowsPerTurn)) {
-        Q_EMIT stripsChanged();
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, loaded] { adoptStrips(loaded); }, Qt::QueuedConnection);
+        [this, loaded, equipmentIds, next = first + devicesPerStep] {
+            m_strips.take(std::move(*loaded));
+            announceStripsChange();
+            if (next < equipmentIds.size())
+                loadStripsFrom(equipmentIds, next);
+        });
 }
 
 } // namespace zelk::history

@@ -85,7 +85,8 @@ public:
 
     // The last 24 hours of each device, as StripCache::slotCount slots ending now.
     const StripCache &strips() const { return m_strips; }
-    // Loads the strips of these devices from the file (once at start, for the saved list).
+    // Loads the strips of these devices from the file (once at start, for the saved list), in
+    // steps: stripsChanged tells of each.
     void loadStrips(const QStringList &equipmentIds);
 
     // Runs a read on the worker's connection and hands the result back here (for reads that
@@ -106,7 +107,7 @@ private:
     void enqueue(HistoryEvent event);
     void handOver();
     void announceStripsChange();
-    void adoptStrips(std::shared_ptr<StripCache> loaded);
+    void loadStripsFrom(const QStringList &equipmentIds, qsizetype first);
     void runOnWorker(std::function<void(const HistoryReader &)> reading,
                      std::function<void()> delivered);
 

@@ -80,13 +80,10 @@ void StripCache::load(const QHash<QString, QList<SlotState>> &strips, qint64 end
     }
 }
 
-bool StripCache::takeSome(StripCache &loaded, qsizetype rows) {
-    auto it = loaded.m_rows.begin();
-    for (; rows > 0 && it != loaded.m_rows.end(); --rows) {
+void StripCache::take(StripCache &&loaded) {
+    for (auto it = loaded.m_rows.cbegin(); it != loaded.m_rows.cend(); ++it)
         merge(it.key(), it.value());
-        it = loaded.m_rows.erase(it);
-    }
-    return loaded.m_rows.isEmpty();
+    loaded.m_rows.clear();
 }
 
 void StripCache::merge(const QString &equipmentId, const Row &row) {

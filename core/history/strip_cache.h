@@ -27,11 +27,9 @@ public:
     void note(const QString &equipmentId, qint64 atMs, CheckState state);
     // Slots read from the file, the last one holding endMs; slots noted meanwhile stay.
     void load(const QHash<QString, QList<SlotState>> &strips, qint64 endMs);
-    // Moves up to `rows` rows out of a cache filled elsewhere (from the file, on the worker) into
-    // this one, merged with what was noted here meanwhile; true once loaded is empty. Taken a
-    // few thousand rows at a time, a saved list of any size is handed over without holding up
-    // the window.
-    bool takeSome(StripCache &loaded, qsizetype rows);
+    // Takes the rows of a cache filled elsewhere (from the file, on the worker), merged with
+    // what was noted here meanwhile: a step for each row taken.
+    void take(StripCache &&loaded);
     qsizetype size() const { return m_rows.size(); }
     void forget(const QString &equipmentId);
     bool contains(const QString &equipmentId) const { return m_rows.contains(equipmentId); }

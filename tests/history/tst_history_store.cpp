@@ -10,6 +10,7 @@
 #include <cmath>
 
 using namespace zelk::history;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void unreadableFileIsSetAside();
     void stripsFromTheFileAndFromResults();
     void loadedStripsKeepWhatWasNotedMeanwhile();
+    void stripsOfALongListLoadInSteps();
     void csvExport();
 };
 
@@ -400,9 +402,7 @@ void TestHistoryStore::loadedStripsKeepWhatWasNotedMeanwhile() {
     cache.note(device, readAt - quarter, CheckState::Offline);
     cache.note(device, readAt + quarter, CheckState::Online);
     cache.note(notedOnly, readAt + quarter, CheckState::Offline);
-    QVERIFY(!cache.takeSome(loaded, 1));
-    QVERIFY(cache.takeSome(loaded, 1));
-    QCOMPARE(loaded.size(), qsizetype(0));
+    cache.take(std::move(loaded));
     QCOMPARE(cache.size(), qsizetype(3));
 
     const qint64 now = readAt + quarter;
@@ -413,6 +413,33 @@ void TestHistoryStore::loadedStripsKeepWhatWasNotedMeanwhile() {
     QCOMPARE(cache.strip(other, now).mid(94),
              QList<SlotState>({SlotState::Online, SlotState::NotChecked}));
     QCOMPARE(cache.strip(notedOnly, now).last(), SlotState::Offline);
+}
+
+// A read asked for while the strips load comes back between two steps, not after them all.
+void TestHistoryStore::stripsOfALongListLoadInSteps() {
+    HistoryFixture history;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QStringList ids;
+    for (int i = 0; i < 1001; ++i) {
+        ids << QString::number(1700000000000 + i);
+        history.store().recordResult(ids.last(), i % 2 == 0, 1.0, QStringLiteral("a:80"), now);
+    }
+    history.commit();
+    history.closeStore();
+
+    HistoryStore &store = history.store();
+    store.loadStrips(ids);
+    const DeviceReport report = QCoro::waitFor(store.deviceReport(ids.first(), 24h));
+    QVERIFY(report.known);
+    QVERIFY(!store.strips().contains(ids.last()));
+    QTRY_VERIFY(store.strips().contains(ids.last()));
+    const qint64 later = store.now();
+    for (const QString &id : {ids.at(0), ids.at(501), ids.last()}) {
+        const QList<SlotState> fromFile =
+            history.reader().strips({id}, later, 96, StripCache::slotLength)[id];
+        QVERIFY(fromFile.count(SlotState::NotChecked) < 96);
+        QCOMPARE(store.strips().strip(id, later), fromFile);
+    }
 }
 
 void TestHistoryStore::csvExport() {
