@@ -13,6 +13,7 @@
 #include "ui/kit/material_icon.h"
 #include "ui/kit/modal_dialogs.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/kit/slim_scroll_bar.h"
 #include "ui/kit/themed_label.h"
 #include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -238,6 +240,7 @@ QWidget *HistoryDialog::outagesList(const CurrentTheme &theme) {
     m_outagesTable->verticalHeader()->hide();
     m_outagesTable->verticalHeader()->setDefaultSectionSize(24);
     m_outagesTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slim_scroll_bar::apply(theme, m_outagesTable->verticalScrollBar());
     m_outagesTable->viewport()->setAutoFillBackground(false);
     // Fixed widths from the longest date: sizing to the contents would read every row.
     QHeaderView *header = m_outagesTable->horizontalHeader();

@@ -2,7 +2,7 @@
 
 #include "core/history/history_store.h"
 #include "core/models/equipment_group_list_model.h"
-#include "ui/kit/labels.h"
+#include "ui/kit/slim_scroll_bar.h"
 #include "ui/theme/current_theme.h"
 #include "ui/theme/theme_follower.h"
 #include "ui/widgets/saved/accessible_saved_devices_view.h"
@@ -27,23 +27,6 @@ bool isGroup(const QModelIndex &index) {
 
 bool isExpandedInModel(const QModelIndex &group) {
     return group.data(EquipmentGroupListModel::ExpandedRole).toBool();
-}
-
-// A slim bar in the divider colour beside the cards.
-void styleScrollBar(const CurrentTheme &theme, QScrollBar *bar) {
-    followTheme(bar, theme, [bar, &theme] {
-        const AppTheme &colours = theme.colours();
-        bar->setStyleSheet(
-            QStringLiteral(
-                "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
-                "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                " min-height: 32px; margin: 0 2px; }"
-                "QScrollBar::handle:vertical:hover { background: %2; }"
-                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
-                " background: none; }")
-                .arg(labels::css(colours.divider), labels::css(colours.secondaryText)));
-    });
 }
 
 bool opensMenu(const QKeyEvent *event) {
@@ -78,7 +61,7 @@ SavedDevicesView::SavedDevicesView(const CurrentTheme &theme, const history::His
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    styleScrollBar(theme, verticalScrollBar());
+    slim_scroll_bar::apply(theme, verticalScrollBar());
     verticalScrollBar()->setSingleStep(savedListScrollStep);
     followTheme(this, m_theme, [this] { viewport()->update(); });
     m_deviceRepaint->setSingleShot(true);
