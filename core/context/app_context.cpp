@@ -1,16 +1,15 @@
 #include "core/context/app_context.h"
 
 #include "core/context/saved_discovery_link.h"
+#include "core/context/saved_history_link.h"
 #include "core/controllers/background_monitoring_controller.h"
 #include "core/controllers/device_controller.h"
 #include "core/controllers/theme_controller.h"
 #include "core/data/datasources/device_udp_datasource_impl.h"
 #include "core/data/repositories/device_repository_impl.h"
 #include "core/domain/usecases/discover_devices.h"
-#include "core/history/reachability_recorder.h"
 #include "core/notifications/notifier.h"
 
-#include <QAbstractItemModel>
 #include <QFileInfo>
 
 namespace zelk {
@@ -53,26 +52,7 @@ MyEquipmentsController &AppContext::equipments() {
     m_equipments = std::make_unique<MyEquipmentsController>(
         *m_services.preferences, *m_services.fileDialogs, m_options.checkPeriod);
     m_monitoringSchedule.attach(*m_equipments);
-    history::HistoryStore &store = history();
-    m_recorder =
-        std::make_unique<history::ReachabilityRecorder>(m_equipments->reachabilityMonitor(), store);
-    connect(m_equipments.get(), &MyEquipmentsController::equipmentRemoved, &store,
-            [&store](const QStringList &ids) {
-                for (const QString &id : ids)
-                    store.forget(id);
-            });
-    // The strips of the saved rows are read once the saved list is loaded, which may already
-    // have happened while the controller was made (a preferences file read at once).
-    const auto loadStrips = [this, &store] {
-        QStringList ids;
-        ids.reserve(m_equipments->equipments().size());
-        for (const SavedEquipment &equipment : m_equipments->equipments())
-            ids.append(equipment.id());
-        store.loadStrips(ids);
-    };
-    connect(m_equipments->equipmentModel(), &QAbstractItemModel::modelReset, &store, loadStrips);
-    if (!m_equipments->equipments().isEmpty())
-        loadStrips();
+    m_historyLink = std::make_unique<SavedHistoryLink>(*m_equipments, history());
     Q_EMIT equipmentsMade(*m_equipments);
     return *m_equipments;
 }

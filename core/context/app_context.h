@@ -21,11 +21,8 @@ class DeviceUdpDatasource;
 class DiscoverDevices;
 class Notifier;
 class SavedDiscoveryLink;
+class SavedHistoryLink;
 class ThemeController;
-
-namespace history {
-class ReachabilityRecorder;
-}
 
 // What the program's parts are made from: the platform services the host handed over, the
 // product catalogue, the notifier of the screen, and the controllers. The theme controller is
@@ -83,7 +80,7 @@ private:
     // Destroyed after the equipment controller, whose last results it still takes.
     std::unique_ptr<history::HistoryStore> m_history;
     std::unique_ptr<MyEquipmentsController> m_equipments;
-    std::unique_ptr<history::ReachabilityRecorder> m_recorder;
+    std::unique_ptr<SavedHistoryLink> m_historyLink;
     std::unique_ptr<DeviceUdpDatasource> m_datasource;
     std::shared_ptr<DeviceRepository> m_repository;
     std::unique_ptr<DiscoverDevices> m_discoverDevices;
