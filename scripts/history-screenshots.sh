@@ -19,43 +19,9 @@ writer="$build/bin/history-dialog-bench"
 scene=history
 source "$root/scripts/saved-scene.sh"
 
-for listener in 192.168.10.10:80 192.168.10.11:8080 192.168.10.13:80 192.168.10.14:80 \
-    192.168.10.15:80 192.168.10.16:80; do
-    ip netns exec "$ns" python3 -m http.server --bind "${listener%:*}" "${listener#*:}" \
-        --directory "$work" >/dev/null 2>&1 &
-    server_pids+=($!)
-done
-
-mkdir -p "$work/config/Zelk"
-python3 - "$work/config/Zelk/ZelkDeviceDiscovery.json" <<'PY'
-import json, sys
-groups = [
-    {"id": "1718000000001", "name": "Rack Principal"},
-    {"id": "1718000000002", "name": "Casa de Máquinas"},
-    {"id": "1718000000003", "name": "Escritório"},
-    {"id": "1718000000004", "name": "Galpão"},
-]
-devices = [
-    ("Fonte Rack 01", "ZELK-FONTE-RACK-01", "192.168.10.10", "80", 0),
-    ("PDU Rack A", "ZELK-PDU-RACK-A", "192.168.10.11", "8080", 0),
-    ("Filtro de Linha", "ZELK-FILTRO-LINHA", "192.168.10.12", "80", 0),
-    ("Controlador Solar", "ZELK-CONTROLADOR-SOLAR", "192.168.10.13", "80", 1),
-    ("Inversor Galpão", "ZELK-INVERSOR-GALPAO", "192.168.10.14", "80", 1),
-    ("Sensor Temperatura 01", "ZELK-SENSOR-TEMP-01", "192.168.10.15", "80", 2),
-    ("Patch Panel PoE 24", "ZELK-POE-PATCH-24", "192.168.10.16", "80", 2),
-]
-stamp = "2025-05-12T09:30:00.000"
-equipments = [{
-    "id": str(1718000001000 + i), "customName": name, "host": host,
-    "mac": "A4:C1:38:10:00:%02X" % (i + 1), "ip": ip, "porta": port, "zelkOs": "3.2.7",
-    "hardware": "HW 2.1", "modelo": "14", "groupId": groups[group]["id"], "protocol": "http",
-    "createdAt": stamp, "updatedAt": stamp,
-} for i, (name, host, ip, port, group) in enumerate(devices)]
-with open(sys.argv[1], "w") as f:
-    json.dump({"is_dark_mode": True,
-               "saved_equipments_v1": json.dumps(equipments, ensure_ascii=False),
-               "saved_groups_v1": json.dumps(groups, ensure_ascii=False)}, f, ensure_ascii=False)
-PY
+serve 192.168.10.10:80 192.168.10.11:8080 192.168.10.13:80 192.168.10.14:80 \
+    192.168.10.15:80 192.168.10.16:80
+write_saved_lists 192.168.10.15:80 192.168.10.16:80
 
 mkdir -p "$work/data/Zelk"
 QT_QPA_PLATFORM=offscreen "$writer" --write-sample "$work/data/Zelk/history.sqlite" >/dev/null

@@ -38,4 +38,12 @@ QString csvField(const QString &value) {
     return u'"' + field + u'"';
 }
 
+QString csvLine(const QStringList &values) {
+    QStringList fields;
+    fields.reserve(values.size());
+    for (const QString &value : values)
+        fields.append(csvField(value));
+    return fields.join(u',') + QStringLiteral("\r\n");
+}
+
 } // namespace zelk::spreadsheet_cell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Fields of the exports that a spreadsheet opens (CSV files, tab-separated text on the
 // clipboard). A spreadsheet runs a cell that begins with "=", "+", "-" or "@" (or with a tab or
@@ -15,5 +16,8 @@ QString neutralized(const QString &value);
 // A CSV field (RFC 4180) of the neutralized value: quoted when it holds a comma, a quote or a
 // line break, quotes doubled.
 QString csvField(const QString &value);
+
+// A CSV record: the values as fields, separated by commas and ended by CR LF.
+QString csvLine(const QStringList &values);
 
 } // namespace zelk::spreadsheet_cell

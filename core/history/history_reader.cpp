@@ -88,6 +88,29 @@ void appendSpan(QList<TimelineSpan> &spans, CheckState state, qint64 startMs, qi
     spans.append({state, startMs, endMs, address});
 }
 
+// The time of each state in the spans from fromMs on.
+Availability availabilityFrom(const QList<TimelineSpan> &spans, qint64 fromMs) {
+    Availability availability;
+    for (const TimelineSpan &span : spans) {
+        const qint64 start = std::max(span.startMs, fromMs);
+        if (span.endMs <= start)
+            continue;
+        const milliseconds length(span.endMs - start);
+        switch (span.state) {
+        case CheckState::Online:
+            availability.online += length;
+            break;
+        case CheckState::Offline:
+            availability.offline += length;
+            break;
+        case CheckState::NotChecked:
+            availability.notChecked += length;
+            break;
+        }
+    }
+    return availability;
+}
+
 QString isoText(qint64 ms) {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
@@ -125,21 +148,22 @@ bool HistoryReader::isKnown(const QString &equipmentId) const {
 }
 
 std::optional<qint64> HistoryReader::keyOf(const QString &equipmentId) const {
-    QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT key FROM devices WHERE equipment_id = ?"));
-    query.addBindValue(equipmentId);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
+    const std::optional<DeviceRow> row = deviceRow(equipmentId);
+    return row ? std::optional(row->key) : std::nullopt;
 }
 
 std::optional<qint64> HistoryReader::lastCheckedMs(const QString &equipmentId) const {
+    const std::optional<DeviceRow> row = deviceRow(equipmentId);
+    return row ? std::optional(row->lastCheckedMs) : std::nullopt;
+}
+
+std::optional<HistoryReader::DeviceRow> HistoryReader::deviceRow(const QString &equipmentId) const {
     QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT last_checked FROM devices WHERE equipment_id = ?"));
+    query.prepare(QStringLiteral("SELECT key, last_checked FROM devices WHERE equipment_id = ?"));
     query.addBindValue(equipmentId);
     if (!query.exec() || !query.next())
         return std::nullopt;
-    return query.value(0).toLongLong();
+    return DeviceRow{query.value(0).toLongLong(), query.value(1).toLongLong()};
 }
 
 QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 fromMs,
@@ -147,13 +171,12 @@ QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 f
     QList<TimelineSpan> spans;
     if (toMs <= fromMs)
         return spans;
-    const std::optional<qint64> key = keyOf(equipmentId);
-    const std::optional<qint64> lastChecked = lastCheckedMs(equipmentId);
-    if (!key || !lastChecked) {
+    const std::optional<DeviceRow> device = deviceRow(equipmentId);
+    if (!device) {
         appendSpan(spans, CheckState::NotChecked, fromMs, toMs, {});
         return spans;
     }
-    const ChangesAround around = readChangesAround(m_database, *key, fromMs, toMs);
+    const ChangesAround around = readChangesAround(m_database, device->key, fromMs, toMs);
     qint64 cursor = fromMs;
     CheckState state = CheckState::NotChecked;
     QString address;
@@ -165,7 +188,8 @@ QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 f
         address = change.address;
     }
     if (!around.endsAfterSpan && state != CheckState::NotChecked) {
-        const qint64 end = std::clamp(openEnd(*lastChecked, toMs, m_gapLimit), cursor, toMs);
+        const qint64 end =
+            std::clamp(openEnd(device->lastCheckedMs, toMs, m_gapLimit), cursor, toMs);
         appendSpan(spans, state, cursor, end, address);
         cursor = end;
         state = CheckState::NotChecked;
@@ -177,31 +201,15 @@ QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 f
 
 Availability HistoryReader::availability(const QString &equipmentId, qint64 fromMs,
                                          qint64 toMs) const {
-    Availability availability;
-    for (const TimelineSpan &span : timeline(equipmentId, fromMs, toMs)) {
-        const milliseconds length(span.endMs - span.startMs);
-        switch (span.state) {
-        case CheckState::Online:
-            availability.online += length;
-            break;
-        case CheckState::Offline:
-            availability.offline += length;
-            break;
-        case CheckState::NotChecked:
-            availability.notChecked += length;
-            break;
-        }
-    }
-    return availability;
+    return availabilityFrom(timeline(equipmentId, fromMs, toMs), fromMs);
 }
 
 QList<Outage> HistoryReader::outages(const QString &equipmentId, qint64 fromMs, qint64 toMs) const {
     QList<Outage> found;
-    const std::optional<qint64> key = keyOf(equipmentId);
-    const std::optional<qint64> lastChecked = lastCheckedMs(equipmentId);
-    if (!key || !lastChecked || toMs <= fromMs)
+    const std::optional<DeviceRow> device = deviceRow(equipmentId);
+    if (!device || toMs <= fromMs)
         return found;
-    const ChangesAround around = readChangesAround(m_database, *key, fromMs, toMs);
+    const ChangesAround around = readChangesAround(m_database, device->key, fromMs, toMs);
     const QList<Change> &changes = around.changes;
     for (qsizetype i = 0; i < changes.size(); ++i) {
         const Change &change = changes.at(i);
@@ -212,7 +220,7 @@ QList<Outage> HistoryReader::outages(const QString &equipmentId, qint64 fromMs, 
             outage.endMs = changes.at(i + 1).atMs;
             outage.endedUnchecked = changes.at(i + 1).state == CheckState::NotChecked;
         } else {
-            outage.endMs = std::max(change.atMs, openEnd(*lastChecked, toMs, m_gapLimit));
+            outage.endMs = std::max(change.atMs, openEnd(device->lastCheckedMs, toMs, m_gapLimit));
             outage.ongoing = outage.endMs == toMs;
             outage.endedUnchecked = !outage.ongoing;
         }
@@ -264,26 +272,10 @@ DeviceReport HistoryReader::report(const QString &equipmentId, qint64 nowMs,
     // One read of the year's timeline serves all four spans.
     const qint64 yearStart = nowMs - 365 * dayMs;
     const QList<TimelineSpan> year = timeline(equipmentId, yearStart, nowMs);
-    const auto sumFrom = [&year](qint64 fromMs) {
-        Availability availability;
-        for (const TimelineSpan &span : year) {
-            const qint64 start = std::max(span.startMs, fromMs);
-            if (span.endMs <= start)
-                continue;
-            const milliseconds length(span.endMs - start);
-            if (span.state == CheckState::Online)
-                availability.online += length;
-            else if (span.state == CheckState::Offline)
-                availability.offline += length;
-            else
-                availability.notChecked += length;
-        }
-        return availability;
-    };
-    report.lastDay = sumFrom(nowMs - dayMs);
-    report.lastWeek = sumFrom(nowMs - 7 * dayMs);
-    report.lastMonth = sumFrom(nowMs - 30 * dayMs);
-    report.lastYear = sumFrom(yearStart);
+    report.lastDay = availabilityFrom(year, nowMs - dayMs);
+    report.lastWeek = availabilityFrom(year, nowMs - 7 * dayMs);
+    report.lastMonth = availabilityFrom(year, nowMs - 30 * dayMs);
+    report.lastYear = availabilityFrom(year, yearStart);
     report.outages = outages(equipmentId, yearStart, nowMs);
     std::reverse(report.outages.begin(), report.outages.end());
     report.responseTimes = responseTimes(equipmentId, nowMs - chartSpan.count(), nowMs);
@@ -324,10 +316,7 @@ QHash<QString, QList<SlotState>> HistoryReader::strips(const QStringList &equipm
 // stretch of time.
 void HistoryReader::writeCsv(const QString &equipmentId, QIODevice &out) const {
     const auto line = [&out](const QStringList &fields) {
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted << spreadsheet_cell::csvField(field);
-        out.write(quoted.join(QLatin1Char(',')).toUtf8() + "\r\n");
+        out.write(spreadsheet_cell::csvLine(fields).toUtf8());
     };
     line({QStringLiteral("registro"), QStringLiteral("inicio"), QStringLiteral("fim"),
           QStringLiteral("estado"), QStringLiteral("endereco"), QStringLiteral("verificacoes"),

@@ -61,7 +61,13 @@ public:
     std::optional<qint64> lastCheckedMs(const QString &equipmentId) const;
 
 private:
+    struct DeviceRow {
+        qint64 key = 0;
+        qint64 lastCheckedMs = 0;
+    };
+
     std::optional<qint64> keyOf(const QString &equipmentId) const;
+    std::optional<DeviceRow> deviceRow(const QString &equipmentId) const;
 
     QSqlDatabase m_database;
     const std::chrono::milliseconds m_gapLimit;

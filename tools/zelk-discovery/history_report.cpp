@@ -153,10 +153,7 @@ QString HistoryReport::csv() const {
                                   "segundos_offline,segundos_nao_verificado,disponibilidade,"
                                   "endereco\r\n");
     const auto line = [&text](const QStringList &fields) {
-        QStringList cells;
-        for (const QString &field : fields)
-            cells << spreadsheet_cell::csvField(field);
-        text += cells.join(u',') + QStringLiteral("\r\n");
+        text += spreadsheet_cell::csvLine(fields);
     };
     for (const Entry &entry : m_entries) {
         const std::optional<double> share = entry.availability.onlineShare();

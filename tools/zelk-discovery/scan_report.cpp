@@ -131,10 +131,7 @@ QString ScanReport::csv() const {
                                  device.receivedOn().name(),
                                  cardAddress(device.receivedOn()),
                                  flag(entry.wrongSubnet)};
-        QStringList line;
-        for (const QString &field : fields)
-            line.append(spreadsheet_cell::csvField(field));
-        text += line.join(u',') + QStringLiteral("\r\n");
+        text += spreadsheet_cell::csvLine(fields);
     }
     return text;
 }
