@@ -67,7 +67,11 @@ int main(int argc, char *argv[]) {
     QElapsedTimer total;
     total.start();
     {
-        HistoryStore store({path, std::chrono::hours(3), std::chrono::hours(1), {}});
+        HistoryStore::Options options;
+        options.path = path;
+        options.gapLimit = std::chrono::hours(3);
+        options.commitDelay = std::chrono::hours(1);
+        HistoryStore store(options);
         QList<int> offlineUntil(devices, -1);
         for (int hour = 0; hour < hoursInYear; ++hour) {
             const qint64 at = start + hour * hourMs;

@@ -66,7 +66,8 @@ void AppContext::followBackgroundChoice(bool inEffect) {
 }
 
 // The saved list never depends on the history: a file that did not read is set aside and a
-// new one started, and the user is told once.
+// new one started, and the user is told once; so is a history that cannot be written, a batch
+// that could not be written, and results that waited too long and were dropped.
 history::HistoryStore &AppContext::history() {
     if (m_history)
         return *m_history;
@@ -80,6 +81,19 @@ history::HistoryStore &AppContext::history() {
                                     .arg(QFileInfo(copyPath).fileName()),
                                 true);
             });
+    const auto tell = [this](const QString &notice) {
+        m_notifier.show(QStringLiteral("Erro"), notice, true);
+    };
+    connect(m_history.get(), &history::HistoryStore::unavailable, this, tell);
+    connect(m_history.get(), &history::HistoryStore::writeFailed, this, tell);
+    connect(m_history.get(), &history::HistoryStore::resultsDropped, this, [this](qint64 count) {
+        m_notifier.show(QStringLiteral("Erro"),
+                        QStringLiteral("O histórico de conexões ficou tempo demais sem poder ser "
+                                       "gravado: %1 resultados de verificação, os mais antigos, "
+                                       "foram descartados.")
+                            .arg(count),
+                        true);
+    });
     return *m_history;
 }
 

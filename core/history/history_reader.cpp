@@ -2,6 +2,7 @@
 
 #include "core/discovery/spreadsheet_cell.h"
 #include "core/history/connect_time_chunk.h"
+#include "core/history/history_database.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -19,55 +20,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr qint64 dayMs = qint64(24) * 3600 * 1000;
-
-struct Change {
-    qint64 atMs = 0;
-    CheckState state = CheckState::NotChecked;
-    QString address;
-};
-
-// The changes that tell a device's states over [fromMs, toMs): the last one at or before
-// fromMs, those inside, and the first one at or after toMs (which ends the last state).
-struct ChangesAround {
-    QList<Change> changes;
-    bool endsAfterSpan = false;
-};
-
-Change changeOf(const QSqlQuery &query) {
-    return {query.value(0).toLongLong(), CheckState(query.value(1).toInt()),
-            query.value(2).toString()};
-}
-
-ChangesAround readChangesAround(const QSqlDatabase &database, qint64 key, qint64 fromMs,
-                                qint64 toMs) {
-    ChangesAround around;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT at, state, address FROM changes WHERE device = ? AND "
-                                 "at <= ? ORDER BY at DESC LIMIT 1"));
-    query.addBindValue(key);
-    query.addBindValue(fromMs);
-    if (query.exec() && query.next())
-        around.changes.append(changeOf(query));
-    query.prepare(QStringLiteral("SELECT at, state, address FROM changes WHERE device = ? AND "
-                                 "at > ? AND at < ? ORDER BY at"));
-    query.addBindValue(key);
-    query.addBindValue(fromMs);
-    query.addBindValue(toMs);
-    if (query.exec())
-        while (query.next())
-            around.changes.append(changeOf(query));
-    query.prepare(QStringLiteral("SELECT at, state, address FROM changes WHERE device = ? AND "
-                                 "at >= ? AND at > ? ORDER BY at LIMIT 1"));
-    query.addBindValue(key);
-    query.addBindValue(toMs);
-    query.addBindValue(fromMs);
-    if (query.exec() && query.next()) {
-        around.changes.append(changeOf(query));
-        around.endsAfterSpan = true;
-    }
-    return around;
-}
 
 // Until when the last state of an open timeline counts: the last check, or the end of the
 // span when that is not more than the gap limit after it (the next check is simply not due
@@ -128,16 +80,100 @@ QString stateText(CheckState state) {
     return QStringLiteral("nao_verificado");
 }
 
+// Only the states this program writes, and texts cut to a bound: a file from elsewhere
+// cannot make a read index past a table or grow without bound.
+const QString changeColumns = QStringLiteral("SELECT at, state, substr(address, 1, %1) FROM "
+                                             "changes WHERE device = ? AND state BETWEEN 0 AND 2 ")
+                                  .arg(HistoryDatabase::longestText);
+
 } // namespace
+
+struct HistoryReader::Change {
+    qint64 atMs = 0;
+    CheckState state = CheckState::NotChecked;
+    QString address;
+};
+
+// The changes that tell a device's states over [fromMs, toMs): the last one at or before
+// fromMs, those inside, and the first one at or after toMs (which ends the last state).
+struct HistoryReader::ChangesAround {
+    QList<Change> changes;
+    bool endsAfterSpan = false;
+};
+
+struct HistoryReader::Statements {
+    explicit Statements(const QSqlDatabase &database)
+        : device(database), before(database), inside(database), after(database) {
+        for (QSqlQuery *query : {&device, &before, &inside, &after})
+            query->setForwardOnly(true);
+        device.prepare(
+            QStringLiteral("SELECT key, last_checked FROM devices WHERE equipment_id = ?"));
+        before.prepare(changeColumns + QStringLiteral("AND at <= ? ORDER BY at DESC LIMIT 1"));
+        inside.prepare(changeColumns + QStringLiteral("AND at > ? AND at < ? ORDER BY at"));
+        after.prepare(changeColumns + QStringLiteral("AND at >= ? AND at > ? ORDER BY at LIMIT 1"));
+    }
+
+    QSqlQuery device;
+    QSqlQuery before;
+    QSqlQuery inside;
+    QSqlQuery after;
+};
 
 HistoryReader::HistoryReader(QSqlDatabase database, milliseconds gapLimit)
     : m_database(std::move(database)), m_gapLimit(gapLimit) {}
+
+HistoryReader::~HistoryReader() = default;
+HistoryReader::HistoryReader(HistoryReader &&) noexcept = default;
+
+HistoryReader HistoryReader::unreadable(const QString &reason) {
+    HistoryReader reader{QSqlDatabase()};
+    reader.m_unreadable = reason;
+    return reader;
+}
+
+HistoryReader::Statements &HistoryReader::statements() const {
+    if (!m_statements)
+        m_statements = std::make_unique<Statements>(m_database);
+    return *m_statements;
+}
+
+HistoryReader::ChangesAround HistoryReader::changesAround(qint64 key, qint64 fromMs,
+                                                          qint64 toMs) const {
+    const auto changeOf = [](const QSqlQuery &query) {
+        return Change{query.value(0).toLongLong(), CheckState(query.value(1).toInt()),
+                      query.value(2).toString()};
+    };
+    ChangesAround around;
+    Statements &read = statements();
+    read.before.addBindValue(key);
+    read.before.addBindValue(fromMs);
+    if (read.before.exec() && read.before.next())
+        around.changes.append(changeOf(read.before));
+    read.before.finish();
+    read.inside.addBindValue(key);
+    read.inside.addBindValue(fromMs);
+    read.inside.addBindValue(toMs);
+    if (read.inside.exec())
+        while (read.inside.next())
+            around.changes.append(changeOf(read.inside));
+    read.inside.finish();
+    read.after.addBindValue(key);
+    read.after.addBindValue(toMs);
+    read.after.addBindValue(fromMs);
+    if (read.after.exec() && read.after.next()) {
+        around.changes.append(changeOf(read.after));
+        around.endsAfterSpan = true;
+    }
+    read.after.finish();
+    return around;
+}
 
 QStringList HistoryReader::equipmentIds() const {
     QStringList ids;
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT equipment_id FROM devices")))
+    if (query.exec(QStringLiteral("SELECT substr(equipment_id, 1, %1) FROM devices")
+                       .arg(HistoryDatabase::longestText)))
         while (query.next())
             ids.append(query.value(0).toString());
     return ids;
@@ -158,25 +194,33 @@ std::optional<qint64> HistoryReader::lastCheckedMs(const QString &equipmentId) c
 }
 
 std::optional<HistoryReader::DeviceRow> HistoryReader::deviceRow(const QString &equipmentId) const {
-    QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT key, last_checked FROM devices WHERE equipment_id = ?"));
-    query.addBindValue(equipmentId);
-    if (!query.exec() || !query.next())
+    if (!m_database.isOpen())
         return std::nullopt;
-    return DeviceRow{query.value(0).toLongLong(), query.value(1).toLongLong()};
+    QSqlQuery &query = statements().device;
+    query.addBindValue(equipmentId);
+    std::optional<DeviceRow> row;
+    if (query.exec() && query.next())
+        row = DeviceRow{query.value(0).toLongLong(), query.value(1).toLongLong()};
+    query.finish();
+    return row;
 }
 
 QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 fromMs,
                                             qint64 toMs) const {
-    QList<TimelineSpan> spans;
     if (toMs <= fromMs)
-        return spans;
+        return {};
     const std::optional<DeviceRow> device = deviceRow(equipmentId);
     if (!device) {
+        QList<TimelineSpan> spans;
         appendSpan(spans, CheckState::NotChecked, fromMs, toMs, {});
         return spans;
     }
-    const ChangesAround around = readChangesAround(m_database, device->key, fromMs, toMs);
+    return timelineOf(*device, changesAround(device->key, fromMs, toMs), fromMs, toMs);
+}
+
+QList<TimelineSpan> HistoryReader::timelineOf(const DeviceRow &device, const ChangesAround &around,
+                                              qint64 fromMs, qint64 toMs) const {
+    QList<TimelineSpan> spans;
     qint64 cursor = fromMs;
     CheckState state = CheckState::NotChecked;
     QString address;
@@ -189,7 +233,7 @@ QList<TimelineSpan> HistoryReader::timeline(const QString &equipmentId, qint64 f
     }
     if (!around.endsAfterSpan && state != CheckState::NotChecked) {
         const qint64 end =
-            std::clamp(openEnd(device->lastCheckedMs, toMs, m_gapLimit), cursor, toMs);
+            std::clamp(openEnd(device.lastCheckedMs, toMs, m_gapLimit), cursor, toMs);
         appendSpan(spans, state, cursor, end, address);
         cursor = end;
         state = CheckState::NotChecked;
@@ -204,12 +248,31 @@ Availability HistoryReader::availability(const QString &equipmentId, qint64 from
     return availabilityFrom(timeline(equipmentId, fromMs, toMs), fromMs);
 }
 
+SpanSummary HistoryReader::summary(const QString &equipmentId, qint64 fromMs, qint64 toMs) const {
+    SpanSummary summary;
+    const std::optional<DeviceRow> device = deviceRow(equipmentId);
+    if (toMs <= fromMs)
+        return summary;
+    if (!device) {
+        summary.availability.notChecked = milliseconds(toMs - fromMs);
+        return summary;
+    }
+    const ChangesAround around = changesAround(device->key, fromMs, toMs);
+    summary.availability = availabilityFrom(timelineOf(*device, around, fromMs, toMs), fromMs);
+    summary.outages = outagesOf(*device, around, fromMs, toMs);
+    return summary;
+}
+
 QList<Outage> HistoryReader::outages(const QString &equipmentId, qint64 fromMs, qint64 toMs) const {
-    QList<Outage> found;
     const std::optional<DeviceRow> device = deviceRow(equipmentId);
     if (!device || toMs <= fromMs)
-        return found;
-    const ChangesAround around = readChangesAround(m_database, device->key, fromMs, toMs);
+        return {};
+    return outagesOf(*device, changesAround(device->key, fromMs, toMs), fromMs, toMs);
+}
+
+QList<Outage> HistoryReader::outagesOf(const DeviceRow &device, const ChangesAround &around,
+                                       qint64 fromMs, qint64 toMs) const {
+    QList<Outage> found;
     const QList<Change> &changes = around.changes;
     for (qsizetype i = 0; i < changes.size(); ++i) {
         const Change &change = changes.at(i);
@@ -220,7 +283,7 @@ QList<Outage> HistoryReader::outages(const QString &equipmentId, qint64 fromMs, 
             outage.endMs = changes.at(i + 1).atMs;
             outage.endedUnchecked = changes.at(i + 1).state == CheckState::NotChecked;
         } else {
-            outage.endMs = std::max(change.atMs, openEnd(device->lastCheckedMs, toMs, m_gapLimit));
+            outage.endMs = std::max(change.atMs, openEnd(device.lastCheckedMs, toMs, m_gapLimit));
             outage.ongoing = outage.endMs == toMs;
             outage.endedUnchecked = !outage.ongoing;
         }
@@ -248,8 +311,10 @@ QList<ResponseBucket> HistoryReader::responseTimes(const QString &equipmentId, q
     }
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT chunk, buckets FROM connect_times WHERE device = ? AND "
-                                 "resolution = ? AND chunk BETWEEN ? AND ? ORDER BY chunk"));
+    query.prepare(QStringLiteral("SELECT chunk, substr(buckets, 1, ?) FROM connect_times WHERE "
+                                 "device = ? AND resolution = ? AND chunk BETWEEN ? AND ? ORDER BY "
+                                 "chunk"));
+    query.addBindValue(chosen->bucketsPerChunk * ConnectTimeChunk::bucketBytes);
     query.addBindValue(*key);
     query.addBindValue(chosen->id);
     query.addBindValue(chosen->chunkOf(fromMs));
@@ -266,6 +331,7 @@ DeviceReport HistoryReader::report(const QString &equipmentId, qint64 nowMs,
     DeviceReport report;
     report.equipmentId = equipmentId;
     report.nowMs = nowMs;
+    report.unreadable = m_unreadable;
     report.known = isKnown(equipmentId);
     if (!report.known)
         return report;
@@ -345,8 +411,9 @@ void HistoryReader::writeCsv(const QString &equipmentId, QIODevice &out) const {
         QList<ResponseBucket> buckets;
         QSqlQuery query(m_database);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT chunk, buckets FROM connect_times WHERE device = ? "
-                                     "AND resolution = ? ORDER BY chunk"));
+        query.prepare(QStringLiteral("SELECT chunk, substr(buckets, 1, ?) FROM connect_times "
+                                     "WHERE device = ? AND resolution = ? ORDER BY chunk"));
+        query.addBindValue(resolution.bucketsPerChunk * ConnectTimeChunk::bucketBytes);
         query.addBindValue(*key);
         query.addBindValue(resolution.id);
         qint64 earliest = std::numeric_limits<qint64>::max();

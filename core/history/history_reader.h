@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -18,6 +19,9 @@ namespace zelk::history {
 // (device, time), the connect-time summaries by (device, resolution, chunk of time), so a
 // year of one device is a few hundred rows whichever size the file has.
 //
+// Only what this program writes is read: a change of a state it does not know is skipped, and
+// a text is read up to HistoryDatabase::longestText characters.
+//
 // The HistoryStore reads through one of these on its own thread (see its asynchronous reads);
 // the command-line tool, tests and benchmarks make their own on a read-only connection.
 class HistoryReader {
@@ -28,6 +32,11 @@ public:
 
     explicit HistoryReader(QSqlDatabase database,
                            std::chrono::milliseconds gapLimit = defaultGapLimit);
+    ~HistoryReader();
+    HistoryReader(HistoryReader &&) noexcept;
+    // A reader of a file that cannot be read: it reads nothing, and says why.
+    static HistoryReader unreadable(const QString &reason);
+    const std::optional<QString> &unreadableReason() const { return m_unreadable; }
 
     // Equipment ids that have a history, in no particular order.
     QStringList equipmentIds() const;
@@ -37,6 +46,8 @@ public:
     // device's first result, and after its last check when checking stopped, is not checked.
     QList<TimelineSpan> timeline(const QString &equipmentId, qint64 fromMs, qint64 toMs) const;
     Availability availability(const QString &equipmentId, qint64 fromMs, qint64 toMs) const;
+    // The availability and the outages over the span, read together.
+    SpanSummary summary(const QString &equipmentId, qint64 fromMs, qint64 toMs) const;
     // Outages that overlap [fromMs, toMs), oldest first, with their full start and end (not
     // clipped to the span).
     QList<Outage> outages(const QString &equipmentId, qint64 fromMs, qint64 toMs) const;
@@ -65,12 +76,24 @@ private:
         qint64 key = 0;
         qint64 lastCheckedMs = 0;
     };
+    struct Change;
+    struct ChangesAround;
+    // The statements every device's read runs, prepared once.
+    struct Statements;
 
     std::optional<qint64> keyOf(const QString &equipmentId) const;
     std::optional<DeviceRow> deviceRow(const QString &equipmentId) const;
+    ChangesAround changesAround(qint64 key, qint64 fromMs, qint64 toMs) const;
+    QList<TimelineSpan> timelineOf(const DeviceRow &device, const ChangesAround &around,
+                                   qint64 fromMs, qint64 toMs) const;
+    QList<Outage> outagesOf(const DeviceRow &device, const ChangesAround &around, qint64 fromMs,
+                            qint64 toMs) const;
+    Statements &statements() const;
 
     QSqlDatabase m_database;
     const std::chrono::milliseconds m_gapLimit;
+    std::optional<QString> m_unreadable;
+    mutable std::unique_ptr<Statements> m_statements;
 };
 
 } // namespace zelk::history

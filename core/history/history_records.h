@@ -57,6 +57,12 @@ struct Outage {
     std::chrono::milliseconds length() const { return std::chrono::milliseconds(endMs - startMs); }
 };
 
+// What a span of one device's timeline comes to.
+struct SpanSummary {
+    Availability availability;
+    QList<Outage> outages;
+};
+
 // Connect times of the checks that connected in one stretch of time, in milliseconds.
 struct ResponseBucket {
     qint64 startMs = 0;
@@ -90,6 +96,8 @@ struct DeviceReport {
     QList<ResponseBucket> responseTimes;
     // Whether the device has any history at all.
     bool known = false;
+    // Why the history file could not be read at all, when it could not.
+    std::optional<QString> unreadable;
 };
 
 } // namespace zelk::history

@@ -19,11 +19,16 @@ HistoryStore::HistoryStore(Options options)
     : m_options(std::move(options)),
       m_path(m_options.path.isEmpty() ? defaultPath() : m_options.path),
       m_thread(new QThread(this)),
-      m_writer(new HistoryWriter(m_path, m_options.gapLimit, m_options.commitDelay)) {
+      m_writer(
+          new HistoryWriter({m_path, m_options.gapLimit, m_options.commitDelay,
+                             m_options.retryDelay, m_options.keptEventLimit, m_options.clock})) {
     m_thread->setObjectName(QStringLiteral("history"));
     m_writer->moveToThread(m_thread);
     connect(m_writer, &HistoryWriter::setAside, this, &HistoryStore::fileSetAside);
     connect(m_writer, &HistoryWriter::unavailable, this, &HistoryStore::unavailable);
+    connect(m_writer, &HistoryWriter::writable, this, &HistoryStore::writable);
+    connect(m_writer, &HistoryWriter::writeFailed, this, &HistoryStore::writeFailed);
+    connect(m_writer, &HistoryWriter::resultsDropped, this, &HistoryStore::resultsDropped);
     connect(m_writer, &HistoryWriter::committed, this, [this](qint64 resultCount) {
         m_committed += resultCount;
         Q_EMIT resultsCommitted(m_committed);

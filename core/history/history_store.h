@@ -32,8 +32,12 @@ class HistoryWriter;
 // - the last 24 hours of every device are kept in memory as strip slots (StripCache), filled
 //   from the file once and then from the results as they are recorded, so painting a row asks
 //   nothing of the file.
-// A file that does not open or read as this program's history is renamed beside itself
-// ("history.sqlite.unreadable-<date>-<time>") and a new one started; fileSetAside() tells.
+// A file that is not this program's history is renamed beside itself
+// ("history.sqlite.unreadable-<date>-<time>") and a new one started; fileSetAside() tells. A
+// file that cannot be written now (busy, a full disk, another copy of the program writing it,
+// no permission, something else in its place) stays where it is: unavailable() says so once,
+// what it holds is still read where it can be, and opening it is tried again later. A batch
+// that does not commit is kept and written at a later try; writeFailed() tells once.
 class HistoryStore final : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +48,13 @@ public:
         // How long the worker gathers events before it commits them.
         std::chrono::milliseconds commitDelay{500};
         // The clock of the recording, replaceable by tests; the default is the system clock.
+        // The worker reads it too (as the present it prunes against).
         std::function<qint64()> clock;
+        // How long to wait before trying again a file that did not open or a batch that did
+        // not commit (a busy file, a full disk, another copy holding the file).
+        std::chrono::milliseconds retryDelay{30'000};
+        // The most events kept while the file cannot be written; older results are dropped.
+        qsizetype keptEventLimit = 200'000;
     };
 
     HistoryStore();
@@ -96,8 +106,14 @@ public:
 Q_SIGNALS:
     // The file did not read and was renamed to copyPath; a new one was started.
     void fileSetAside(const QString &copyPath);
-    // The file could not be opened at all; nothing is recorded this run.
-    void unavailable(const QString &reason);
+    // The file is open for writing: at start, or once what kept it closed has passed.
+    void writable();
+    // The file cannot be written (said once): the sentence that tells the user what to do.
+    void unavailable(const QString &notice);
+    // Recorded results could not be written (said once until a batch is written again).
+    void writeFailed(const QString &notice);
+    // Results kept while the file could not be written were dropped: that many so far.
+    void resultsDropped(qint64 count);
     // Results were committed; counts every result recorded since the store opened.
     void resultsCommitted(qint64 resultCount);
     // Some strip changed (sent at most once per turn of the event loop).

@@ -2,13 +2,16 @@
 
 #include "core/history/history_database.h"
 
-#include <QSqlError>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace zelk::history {
 
@@ -19,34 +22,96 @@ constexpr int devicesPerPruneStep = 100;
 constexpr qint64 pruneRoundMs = 10 * 60 * 1000;
 constexpr qint64 changesKeptMs = qint64(366) * 24 * 3600 * 1000;
 
+std::optional<CheckState> storedState(const QVariant &value) {
+    const int state = value.toInt();
+    if (state < int(CheckState::NotChecked) || state > int(CheckState::Online))
+        return std::nullopt;
+    return CheckState(state);
+}
+
 } // namespace
 
-HistoryWriter::HistoryWriter(QString path, std::chrono::milliseconds gapLimit,
-                             std::chrono::milliseconds commitDelay)
-    : m_path(std::move(path)), m_connectionName(QStringLiteral("history-writer-") +
-                                                QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_gapLimit(gapLimit), m_commitDelay(commitDelay) {}
+HistoryWriter::HistoryWriter(Settings settings)
+    : m_settings(std::move(settings)),
+      m_connectionName(QStringLiteral("history-writer-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_readingConnectionName(m_connectionName + QStringLiteral("-reading")) {}
 
 HistoryWriter::~HistoryWriter() {
     close();
+    dropReader();
 }
 
 void HistoryWriter::open() {
-    HistoryDatabase::Opened opened = HistoryDatabase::openForWriting(m_path, m_connectionName);
-    if (opened.setAsideCopy)
-        Q_EMIT setAside(*opened.setAsideCopy);
-    if (opened.failure) {
-        Q_EMIT unavailable(*opened.failure);
-        return;
-    }
-    m_usable = true;
-    m_reader = std::make_unique<HistoryReader>(opened.database, m_gapLimit);
     m_commitTimer = new QTimer(this);
     m_commitTimer->setSingleShot(true);
-    m_commitTimer->setInterval(m_commitDelay);
+    m_commitTimer->setInterval(m_settings.commitDelay);
     connect(m_commitTimer, &QTimer::timeout, this, &HistoryWriter::commit);
+    m_openTimer = new QTimer(this);
+    m_openTimer->setSingleShot(true);
+    m_openTimer->setInterval(m_settings.retryDelay);
+    connect(m_openTimer, &QTimer::timeout, this, &HistoryWriter::tryOpen);
+    tryOpen();
+}
+
+// A file that cannot be written now is read if it can be, the user is told once, and opening
+// is tried again later: a busy file, a full disk or another copy's lock pass, and a folder
+// made writable or a folder moved out of the way are taken up without a restart.
+void HistoryWriter::tryOpen() {
+    HistoryDatabase::Opened opened =
+        HistoryDatabase::openForWriting(m_settings.path, m_connectionName);
+    if (opened.setAsideCopy)
+        Q_EMIT setAside(*opened.setAsideCopy);
+    if (opened.problem) {
+        opened.database = QSqlDatabase();
+        HistoryDatabase::close(m_connectionName);
+        m_problem = opened.problem;
+        if (!m_reader)
+            openForReadingOnly(opened.problem->reason);
+        if (!m_unavailableTold) {
+            m_unavailableTold = true;
+            Q_EMIT unavailable(opened.problem->notice(m_settings.path));
+        }
+        // Another copy records the same devices: what this one checks is not kept for later.
+        if (opened.problem->kind == HistoryFileProblem::Kind::InUse)
+            m_pending.clear();
+        m_openTimer->start();
+        return;
+    }
+    dropReader();
+    m_problem.reset();
+    m_lock = std::move(opened.lock);
+    m_usable = true;
+    m_reader = std::make_unique<HistoryReader>(opened.database, m_settings.gapLimit);
     prepareStatements();
-    loadTracks();
+    m_tracksStale = !readTracks();
+    m_newestAtOpenMs.reset();
+    for (const Track &track : std::as_const(m_tracks))
+        m_newestAtOpenMs =
+            std::max(m_newestAtOpenMs.value_or(track.lastChecked), track.lastChecked);
+    m_sinceOpen.start();
+    m_closeOpenTimelines = true;
+    commit();
+    Q_EMIT writable();
+}
+
+void HistoryWriter::openForReadingOnly(const QString &why) {
+    try {
+        m_reader = std::make_unique<HistoryReader>(
+            HistoryDatabase::openForReading(m_settings.path, m_readingConnectionName),
+            m_settings.gapLimit);
+    } catch (const std::runtime_error &error) {
+        HistoryDatabase::close(m_readingConnectionName);
+        m_reader = std::make_unique<HistoryReader>(HistoryReader::unreadable(
+            QFileInfo::exists(m_settings.path) ? QString::fromUtf8(error.what()) : why));
+    }
+}
+
+void HistoryWriter::dropReader() {
+    if (!m_reader)
+        return;
+    m_reader.reset();
+    HistoryDatabase::close(m_readingConnectionName);
 }
 
 void HistoryWriter::prepareStatements() {
@@ -61,49 +126,60 @@ void HistoryWriter::prepareStatements() {
     m_insertChange = prepared(QStringLiteral("INSERT OR REPLACE INTO changes VALUES(?, ?, ?, ?)"));
     m_updateChecked = prepared(QStringLiteral("UPDATE devices SET last_checked = ? WHERE key = ?"));
     m_selectChunk = prepared(QStringLiteral(
-        "SELECT buckets FROM connect_times WHERE device = ? AND resolution = ? AND chunk = ?"));
+        "SELECT substr(buckets, 1, ?) FROM connect_times WHERE device = ? AND resolution = ? AND "
+        "chunk = ?"));
     m_upsertChunk =
         prepared(QStringLiteral("INSERT OR REPLACE INTO connect_times VALUES(?, ?, ?, ?)"));
 }
 
+// Runs a statement of the batch; after one has failed the others are not run (SQLite may
+// have rolled the whole transaction back, and they would be committed on their own).
 bool HistoryWriter::exec(QSqlQuery &query) {
+    if (m_failure) {
+        query.finish();
+        return false;
+    }
     const bool done = query.exec();
+    if (!done)
+        m_failure = query.lastError();
     query.finish();
     return done;
 }
 
-// Each device's state as the file left it. A timeline still open was not closed when the
-// program last stopped (it was killed, or the machine went down): it is closed at the last
-// check the file knows of.
-void HistoryWriter::loadTracks() {
+// Each device's state as the file holds it. A state this program does not write is read as
+// not checked.
+bool HistoryWriter::readTracks() {
+    m_tracks.clear();
+    m_dirtyIds.clear();
     QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery devices(database);
     devices.setForwardOnly(true);
-    devices.exec(QStringLiteral("SELECT key, equipment_id, last_checked FROM devices"));
+    if (!devices.exec(QStringLiteral("SELECT key, equipment_id, last_checked FROM devices")))
+        return false;
     QSqlQuery last(database);
     last.prepare(
         QStringLiteral("SELECT at, state FROM changes WHERE device = ? ORDER BY at DESC LIMIT 1"));
-    database.transaction();
     while (devices.next()) {
         Track &track = m_tracks[devices.value(1).toString()];
         track.key = devices.value(0).toLongLong();
         track.lastChecked = devices.value(2).toLongLong();
         last.addBindValue(track.key);
-        if (last.exec() && last.next()) {
+        if (!last.exec())
+            return false;
+        if (last.next()) {
             track.lastChangeAt = last.value(0).toLongLong();
-            track.state = CheckState(last.value(1).toInt());
+            track.state = storedState(last.value(1)).value_or(CheckState::NotChecked);
         }
         last.finish();
-        m_latestMs = std::max(m_latestMs, track.lastChecked);
-        if (track.state != CheckState::NotChecked)
-            closeTimeline(track);
     }
-    database.commit();
+    return !devices.lastError().isValid();
 }
 
 // Appended by copy: Qt 6.4's QList::append(QList &&) relocates the elements of a list it
 // shares with another (here the queued call's), which then releases them a second time.
 void HistoryWriter::take(const QList<HistoryEvent> &events) {
+    if (!m_usable && !keepsEventsWhileClosed())
+        return;
     if (m_pending.isEmpty())
         m_pending = events;
     else
@@ -116,32 +192,124 @@ void HistoryWriter::commit() {
     if (m_commitTimer)
         m_commitTimer->stop();
     if (!m_usable) {
-        m_pending.clear();
+        if (keepsEventsWhileClosed())
+            keep(std::exchange(m_pending, {}));
+        else
+            m_pending.clear();
         return;
     }
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty() && !m_closeOpenTimelines)
         return;
-    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     const QList<HistoryEvent> events = std::exchange(m_pending, {});
     qint64 results = 0;
-    database.transaction();
+    if (!applyBatch(events, results))
+        return;
+    m_writeFailureTold = false;
+    m_dropTold = false;
+    m_commitTimer->setInterval(m_settings.commitDelay);
+    if (!m_pending.isEmpty())
+        m_commitTimer->start();
+    Q_EMIT committed(results);
+    pruneStep();
+}
+
+// A file that is busy, on a full disk or failing now is likely to be written again soon; one
+// held by another copy, or one that cannot be written, is not.
+bool HistoryWriter::keepsEventsWhileClosed() const {
+    if (!m_problem)
+        return true;
+    using Kind = HistoryFileProblem::Kind;
+    return m_problem->kind == Kind::Busy || m_problem->kind == Kind::DiskFull ||
+           m_problem->kind == Kind::Failed;
+}
+
+// One transaction: the events applied in order, the dirty rows written, committed. False when
+// it failed, with the file and the memory as they were before it and the events kept.
+bool HistoryWriter::applyBatch(const QList<HistoryEvent> &events, qint64 &results) {
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    m_failure.reset();
+    if (m_tracksStale && !readTracks()) {
+        batchFailed(events, database.lastError());
+        return false;
+    }
+    m_tracksStale = false;
+    if (!database.transaction()) {
+        batchFailed(events, database.lastError());
+        return false;
+    }
+    if (m_closeOpenTimelines)
+        closeOpenTimelines();
     for (const HistoryEvent &event : events) {
+        if (m_failure)
+            break;
         apply(event);
         if (event.kind == HistoryEvent::Kind::Result)
             ++results;
     }
     writeDirty();
-    if (!database.commit()) {
-        // The batch is lost, but the in-memory state carries on: the next batch writes the
-        // chunks and checks again.
+    // COMMIT is run as a statement of its own: the driver's commit() drops SQLite's error code,
+    // which tells a full disk from a busy file.
+    QSqlQuery commitStatement(database);
+    if (!m_failure && !commitStatement.exec(QStringLiteral("COMMIT")))
+        m_failure = commitStatement.lastError();
+    if (m_failure) {
+        const QSqlError error = *m_failure;
         database.rollback();
-        return;
+        batchFailed(events, error);
+        return false;
     }
-    Q_EMIT committed(results);
-    pruneStep();
+    m_closeOpenTimelines = false;
+    return true;
+}
+
+// The rolled-back batch may have made keys, chunks and states that the file does not hold:
+// they are forgotten and read again, and the batch waits for the next try.
+void HistoryWriter::batchFailed(const QList<HistoryEvent> &events, const QSqlError &error) {
+    m_failure.reset();
+    m_tracksStale = !readTracks();
+    m_pruneKeys.clear();
+    m_pruneNext = 0;
+    QList<HistoryEvent> again = events;
+    again.append(m_pending);
+    m_pending.clear();
+    keep(std::move(again));
+    if (!m_writeFailureTold) {
+        m_writeFailureTold = true;
+        Q_EMIT writeFailed(HistoryFileProblem::fromSqlError(error).notice(m_settings.path));
+    }
+    m_commitTimer->setInterval(m_settings.retryDelay);
+    m_commitTimer->start();
+}
+
+// Keeps the events for the next try, dropping the oldest results beyond the bound (a
+// deleted device's history is always deleted, however long that waits).
+void HistoryWriter::keep(QList<HistoryEvent> events) {
+    if (m_pending.isEmpty())
+        m_pending = std::move(events);
+    else
+        m_pending = std::move(events) + m_pending;
+    qsizetype excess = m_pending.size() - m_settings.keptEventLimit;
+    if (excess <= 0)
+        return;
+    qint64 dropped = 0;
+    m_pending.removeIf([&excess, &dropped](const HistoryEvent &event) {
+        if (excess <= 0 || event.kind == HistoryEvent::Kind::Forget)
+            return false;
+        --excess;
+        if (event.kind == HistoryEvent::Kind::Result)
+            ++dropped;
+        return true;
+    });
+    m_dropped += dropped;
+    if (!m_dropTold && dropped > 0) {
+        m_dropTold = true;
+        Q_EMIT resultsDropped(m_dropped);
+    }
 }
 
 void HistoryWriter::close() {
+    if (m_openTimer)
+        m_openTimer->stop();
     if (!m_usable)
         return;
     commit();
@@ -153,12 +321,12 @@ void HistoryWriter::close() {
     m_selectChunk.reset();
     m_upsertChunk.reset();
     HistoryDatabase::close(m_connectionName);
+    m_lock.reset();
 }
 
-// Pruning goes by the times of the checks, which tests and benchmarks simulate.
 void HistoryWriter::apply(const HistoryEvent &event) {
     if (event.kind == HistoryEvent::Kind::Result || event.kind == HistoryEvent::Kind::PassStarted)
-        m_latestMs = std::max(m_latestMs, event.atMs);
+        m_lastEventMs = event.atMs;
     switch (event.kind) {
     case HistoryEvent::Kind::Result:
         applyResult(event);
@@ -175,12 +343,17 @@ void HistoryWriter::apply(const HistoryEvent &event) {
     }
 }
 
-// A device's times never go back: a result stamped before the device's last check (the clock
-// was moved back) counts as made at that last check.
+// A device's times never go back. A result stamped a little before the device's last check
+// counts as made at that check; one stamped well before it means the clock had been ahead
+// and was put right: what was recorded at the wrong, later times is taken back, and the
+// result is recorded at its own time.
 void HistoryWriter::applyResult(const HistoryEvent &event) {
     Track &track = trackFor(event.equipmentId, event.atMs);
+    if (event.atMs < track.lastChecked - m_settings.gapLimit.count())
+        rewind(event.equipmentId, track, event.atMs);
     const qint64 at = std::max(event.atMs, track.lastChecked);
-    if (track.state != CheckState::NotChecked && at - track.lastChecked > m_gapLimit.count())
+    if (track.state != CheckState::NotChecked &&
+        at - track.lastChecked > m_settings.gapLimit.count())
         closeTimeline(track);
     const CheckState state = event.online ? CheckState::Online : CheckState::Offline;
     if (state != track.state)
@@ -192,12 +365,61 @@ void HistoryWriter::applyResult(const HistoryEvent &event) {
     markDirty(event.equipmentId, track);
 }
 
+// Takes back the device's records from atMs on: its changes, and the connect times of the
+// buckets after the one that holds atMs.
+void HistoryWriter::rewind(const QString &equipmentId, Track &track, qint64 atMs) {
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery remove(database);
+    remove.prepare(QStringLiteral("DELETE FROM changes WHERE device = ? AND at >= ?"));
+    remove.addBindValue(track.key);
+    remove.addBindValue(atMs);
+    exec(remove);
+    QSqlQuery last(database);
+    last.prepare(QStringLiteral(
+        "SELECT at, state FROM changes WHERE device = ? AND at < ? ORDER BY at DESC LIMIT 1"));
+    last.addBindValue(track.key);
+    last.addBindValue(atMs);
+    track.state = CheckState::NotChecked;
+    track.lastChangeAt = std::numeric_limits<qint64>::min();
+    if (!m_failure && last.exec() && last.next()) {
+        track.lastChangeAt = last.value(0).toLongLong();
+        track.state = storedState(last.value(1)).value_or(CheckState::NotChecked);
+    }
+    last.finish();
+    track.lastChecked = track.state == CheckState::NotChecked &&
+                                track.lastChangeAt != std::numeric_limits<qint64>::min()
+                            ? track.lastChangeAt
+                            : atMs;
+    track.checkedDirty = true;
+    const auto &resolutions = ConnectTimeChunk::resolutions();
+    QSqlQuery chunks(database);
+    chunks.prepare(QStringLiteral(
+        "DELETE FROM connect_times WHERE device = ? AND resolution = ? AND chunk > ?"));
+    for (int r = 0; r < int(resolutions.size()); ++r) {
+        const ConnectTimeChunk::Resolution &resolution = resolutions[r];
+        const qint64 chunk = resolution.chunkOf(atMs);
+        chunks.addBindValue(track.key);
+        chunks.addBindValue(resolution.id);
+        chunks.addBindValue(chunk);
+        exec(chunks);
+        ConnectTimeChunk held = track.chunks[r] && track.chunks[r]->chunk() == chunk
+                                    ? *track.chunks[r]
+                                    : readChunk(track.key, resolution, chunk);
+        for (int index = held.bucketIndexOf(atMs) + 1; index < resolution.bucketsPerChunk; ++index)
+            held.setBucket(index, {});
+        track.chunks[r] = held;
+        track.chunkDirty[r] = true;
+        track.open[r] = {};
+    }
+    markDirty(equipmentId, track);
+}
+
 void HistoryWriter::applyPassStarted(qint64 atMs) {
     for (auto it = m_tracks.begin(); it != m_tracks.end(); ++it) {
         Track &track = it.value();
         if (track.state == CheckState::NotChecked || atMs <= track.lastChecked)
             continue;
-        if (atMs - track.lastChecked > m_gapLimit.count()) {
+        if (atMs - track.lastChecked > m_settings.gapLimit.count()) {
             closeTimeline(track);
             continue;
         }
@@ -213,6 +435,16 @@ void HistoryWriter::applyChecksStopped() {
             closeTimeline(track);
 }
 
+// A timeline still open when the file is opened was not closed when the program last stopped
+// (it was killed, or the machine went down): it is closed at the last check the file knows of.
+void HistoryWriter::closeOpenTimelines() {
+    for (auto it = m_tracks.begin(); it != m_tracks.end(); ++it)
+        if (it->state != CheckState::NotChecked) {
+            closeTimeline(*it);
+            markDirty(it.key(), *it);
+        }
+}
+
 void HistoryWriter::applyForget(const QString &equipmentId) {
     const auto it = m_tracks.find(equipmentId);
     if (it == m_tracks.end())
@@ -225,12 +457,12 @@ void HistoryWriter::applyForget(const QString &equipmentId) {
         QSqlQuery remove(database);
         remove.prepare(QStringLiteral("DELETE FROM %1 WHERE device = ?").arg(table));
         remove.addBindValue(key);
-        remove.exec();
+        exec(remove);
     }
     QSqlQuery remove(database);
     remove.prepare(QStringLiteral("DELETE FROM devices WHERE key = ?"));
     remove.addBindValue(key);
-    remove.exec();
+    exec(remove);
 }
 
 // A device's first result opens its timeline; before it, it was not checked.
@@ -242,8 +474,10 @@ HistoryWriter::Track &HistoryWriter::trackFor(const QString &equipmentId, qint64
     track.lastChecked = atMs;
     m_insertDevice->addBindValue(equipmentId);
     m_insertDevice->addBindValue(atMs);
-    m_insertDevice->exec();
-    track.key = m_insertDevice->lastInsertId().toLongLong();
+    if (!m_failure && m_insertDevice->exec())
+        track.key = m_insertDevice->lastInsertId().toLongLong();
+    else if (!m_failure)
+        m_failure = m_insertDevice->lastError();
     m_insertDevice->finish();
     return m_tracks.insert(equipmentId, track).value();
 }
@@ -278,11 +512,12 @@ void HistoryWriter::markDirty(const QString &equipmentId, Track &track) {
 
 ConnectTimeChunk
 HistoryWriter::readChunk(qint64 key, const ConnectTimeChunk::Resolution &resolution, qint64 chunk) {
+    m_selectChunk->addBindValue(resolution.bucketsPerChunk * ConnectTimeChunk::bucketBytes);
     m_selectChunk->addBindValue(key);
     m_selectChunk->addBindValue(resolution.id);
     m_selectChunk->addBindValue(chunk);
     QByteArray bytes;
-    if (m_selectChunk->exec() && m_selectChunk->next())
+    if (!m_failure && m_selectChunk->exec() && m_selectChunk->next())
         bytes = m_selectChunk->value(0).toByteArray();
     m_selectChunk->finish();
     return ConnectTimeChunk(resolution, chunk, bytes);
@@ -349,14 +584,30 @@ void HistoryWriter::writeDirty() {
     m_dirtyIds.clear();
 }
 
+// The present for pruning: never later than the clock, than the last result, or than the
+// newest check the file held at opening plus the time since. A clock put a year ahead for
+// one run then prunes nothing the file held, and old rows go only once time has truly passed.
+qint64 HistoryWriter::prunePresentMs() const {
+    const qint64 clock =
+        m_settings.clock ? m_settings.clock() : QDateTime::currentMSecsSinceEpoch();
+    qint64 present = std::min(clock, m_lastEventMs);
+    if (m_newestAtOpenMs)
+        present = std::min(present, *m_newestAtOpenMs + m_sinceOpen.elapsed());
+    return present;
+}
+
 // Deletes what is older than each resolution keeps, and changes older than a year (all but
 // the last one before that, which tells the state the year starts with), a few devices at a
 // time, in a transaction of its own.
 void HistoryWriter::pruneStep() {
+    if (m_lastEventMs == std::numeric_limits<qint64>::max())
+        return;
+    const qint64 present = prunePresentMs();
     if (m_pruneNext >= m_pruneKeys.size()) {
-        if (m_pruneCycleStartedMs && m_latestMs - *m_pruneCycleStartedMs < pruneRoundMs)
+        if (m_pruneCycleStartedMs && present >= *m_pruneCycleStartedMs &&
+            present - *m_pruneCycleStartedMs < pruneRoundMs)
             return;
-        m_pruneCycleStartedMs = m_latestMs;
+        m_pruneCycleStartedMs = present;
         m_pruneKeys.clear();
         for (const Track &track : std::as_const(m_tracks))
             m_pruneKeys.append(track.key);
@@ -369,6 +620,7 @@ void HistoryWriter::pruneStep() {
     QSqlQuery changes(database);
     changes.prepare(QStringLiteral("DELETE FROM changes WHERE device = ? AND at < "
                                    "(SELECT max(at) FROM changes WHERE device = ? AND at <= ?)"));
+    m_failure.reset();
     database.transaction();
     const qsizetype end = std::min(m_pruneNext + devicesPerPruneStep, m_pruneKeys.size());
     for (; m_pruneNext < end; ++m_pruneNext) {
@@ -376,15 +628,18 @@ void HistoryWriter::pruneStep() {
         for (const ConnectTimeChunk::Resolution &resolution : ConnectTimeChunk::resolutions()) {
             chunks.addBindValue(key);
             chunks.addBindValue(resolution.id);
-            chunks.addBindValue(resolution.chunkOf(m_latestMs - resolution.kept.count()));
+            chunks.addBindValue(resolution.chunkOf(present - resolution.kept.count()));
             exec(chunks);
         }
         changes.addBindValue(key);
         changes.addBindValue(key);
-        changes.addBindValue(m_latestMs - changesKeptMs);
+        changes.addBindValue(present - changesKeptMs);
         exec(changes);
     }
-    database.commit();
+    // Pruning changes nothing that the memory holds: when it fails, it is simply done later.
+    if (m_failure || !database.commit())
+        database.rollback();
+    m_failure.reset();
 }
 
 } // namespace zelk::history

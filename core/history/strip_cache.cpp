@@ -32,6 +32,13 @@ void StripCache::advance(Row &row, qint64 slot) {
     row.newest = slot;
 }
 
+void StripCache::rewind(Row &row, qint64 slot) {
+    const qint64 cleared = std::min<qint64>(row.newest - slot, slotCount);
+    for (qint64 step = 0; step < cleared; ++step)
+        row.states[ringIndex(row.newest - step)] = SlotState::NotChecked;
+    row.newest = slot;
+}
+
 void StripCache::fill(const QString &equipmentId, qint64 nowMs, SlotState *out) const {
     const qint64 last = slotOf(nowMs);
     const auto it = m_rows.constFind(equipmentId);
@@ -49,8 +56,9 @@ QList<SlotState> StripCache::strip(const QString &equipmentId, qint64 nowMs) con
     return states;
 }
 
-// A result older than the strip, or stamped before the device's newest slot by more than the
-// strip holds (the clock moved back), changes nothing.
+// A result of the slot before the newest one (a pass that went on past the slot's end) goes
+// in its place. One stamped further back means the clock was ahead and was put right: the
+// slots after it, seen at the wrong times, are cleared and the strip goes on from it.
 void StripCache::note(const QString &equipmentId, qint64 atMs, CheckState state) {
     const qint64 slot = slotOf(atMs);
     auto it = m_rows.find(equipmentId);
@@ -58,9 +66,9 @@ void StripCache::note(const QString &equipmentId, qint64 atMs, CheckState state)
         it = m_rows.insert(equipmentId, Row{});
         it->newest = slot;
     }
+    if (slot < it->newest - 1)
+        rewind(*it, slot);
     advance(*it, slot);
-    if (slot <= it->newest - slotCount)
-        return;
     SlotState &held = it->states[ringIndex(slot)];
     held = combined(held, SlotState(int(state)));
 }

@@ -44,6 +44,7 @@ private:
     };
 
     static void advance(Row &row, qint64 slot);
+    static void rewind(Row &row, qint64 slot);
     static void mergeRow(Row &into, const Row &from);
     void merge(const QString &equipmentId, const Row &row);
 

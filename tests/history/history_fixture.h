@@ -24,10 +24,16 @@ public:
 
     zelk::history::HistoryStore &store() {
         if (!m_store)
-            m_store =
-                std::make_unique<zelk::history::HistoryStore>(zelk::history::HistoryStore::Options{
-                    path(), m_gapLimit, std::chrono::milliseconds(10), {}});
+            m_store = std::make_unique<zelk::history::HistoryStore>(options());
         return *m_store;
+    }
+    // How the fixture's stores are made: its file, commits 10 ms apart.
+    zelk::history::HistoryStore::Options options() const {
+        zelk::history::HistoryStore::Options options;
+        options.path = path();
+        options.gapLimit = m_gapLimit;
+        options.commitDelay = std::chrono::milliseconds(10);
+        return options;
     }
     // Waits until everything recorded is in the file.
     void commit() { QCoro::waitFor(store().committed()); }

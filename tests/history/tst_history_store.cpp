@@ -3,10 +3,13 @@
 #include "core/history/connect_time_chunk.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
+#include <atomic>
 #include <cmath>
 
 using namespace zelk::history;
@@ -97,6 +100,14 @@ private Q_SLOTS:
     void loadedStripsKeepWhatWasNotedMeanwhile();
     void stripsOfALongListLoadInSteps();
     void csvExport();
+    void aSecondWriterIsLockedOut();
+    void somethingElseInPlaceOfTheFile_data();
+    void somethingElseInPlaceOfTheFile();
+    void aWrongClockCostsOnlyTheTimeItWasWrong_data();
+    void aWrongClockCostsOnlyTheTimeItWasWrong();
+    void hostileFilesAreRefused_data();
+    void hostileFilesAreRefused();
+    void unknownStatesAreNotRead();
 };
 
 void TestHistoryStore::availabilityAndOutages_data() {
@@ -460,6 +471,229 @@ void TestHistoryStore::csvExport() {
     QVERIFY(lines.at(1).contains(",online,10.0.0.5:80,"));
     QVERIFY(lines.at(2).contains(",offline,10.0.0.5:80,"));
     QVERIFY(buffer.data().contains("tempo_de_conexao,"));
+}
+
+// Another copy of the program (or another version) writing the same file: the second store
+// writes nothing while the first holds the file, says so, and takes the file over when the
+// first is gone.
+void TestHistoryStore::aSecondWriterIsLockedOut() {
+    HistoryFixture history;
+    play(history.store(), QStringLiteral("0:on 10:on"));
+    history.commit();
+
+    HistoryStore::Options options = history.options();
+    options.retryDelay = 20ms;
+    HistoryStore secondCopy(options);
+    QSignalSpy unavailable(&secondCopy, &HistoryStore::unavailable);
+    QSignalSpy writable(&secondCopy, &HistoryStore::writable);
+    QVERIFY(unavailable.wait());
+    QVERIFY(unavailable.first().first().toString().contains(QStringLiteral("Outra cópia")));
+    secondCopy.recordResult(device, false, {}, QStringLiteral("10.0.0.9:80"), at(15));
+    QCoro::waitFor(secondCopy.committed());
+    play(history.store(), QStringLiteral("20:on"));
+    history.commit();
+    QVERIFY(history.reader().outages(device, at(0), at(20)).isEmpty());
+    QCOMPARE(history.reader().availability(device, at(0), at(20)).online.count(), 20'000);
+    history.closeReader();
+
+    QVERIFY(writable.isEmpty());
+    history.closeStore();
+    QVERIFY(writable.wait());
+    secondCopy.recordResult(device, false, {}, QStringLiteral("10.0.0.9:80"), at(40));
+    QCoro::waitFor(secondCopy.committed());
+    QCOMPARE(describe(history.reader().outages(device, at(0), at(50))), QStringLiteral("40-50!"));
+    QCOMPARE(history
+                 .scalar(QStringLiteral("SELECT count(*) FROM changes WHERE device NOT IN "
+                                        "(SELECT key FROM devices)"))
+                 .toInt(),
+             0);
+    QCOMPARE(unavailable.size(), 1);
+}
+
+void TestHistoryStore::somethingElseInPlaceOfTheFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a folder") << "folder"
+                              << "é uma pasta";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "é um FIFO";
+    QTest::newRow("a link to /dev/zero") << "device"
+                                         << "é um dispositivo";
+}
+
+// Nothing freezes, nothing is set aside or written, and the user and the dialog are told what
+// is in the way.
+void TestHistoryStore::somethingElseInPlaceOfTheFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    HistoryFixture history;
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(history.path()));
+    } else if (kind == QLatin1String("fifo")) {
+        if (QProcess::execute(QStringLiteral("mkfifo"), {history.path()}) != 0)
+            QSKIP("mkfifo is not available here");
+    } else {
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), history.path()));
+    }
+    HistoryStore &store = history.store();
+    QSignalSpy unavailable(&store, &HistoryStore::unavailable);
+    QVERIFY(unavailable.wait());
+    const QString notice = unavailable.first().first().toString();
+    QVERIFY2(notice.contains(told) && notice.contains(history.path()), qPrintable(notice));
+    play(store, QStringLiteral("0:on 10:on"));
+    const DeviceReport report = QCoro::waitFor(store.deviceReport(device, 24h));
+    QVERIFY(!report.known);
+    QVERIFY(report.unreadable && report.unreadable->contains(told));
+    QCOMPARE(QFileInfo(history.path())
+                 .dir()
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(history.path()).fileName()});
+}
+
+void TestHistoryStore::aWrongClockCostsOnlyTheTimeItWasWrong_data() {
+    QTest::addColumn<int>("daysAhead");
+    QTest::newRow("400 days ahead (a dead clock battery)") << 400;
+    QTest::newRow("2 days ahead") << 2;
+}
+
+// Sixty days of history, one run with the clock ahead, then runs with the right clock: the
+// old history is all there (pruning went by the present, not by the wrong time), and the
+// checks after the clock was put right are recorded at their own times, in the file and in
+// the strips, in a new run and within the run in which the clock goes back.
+void TestHistoryStore::aWrongClockCostsOnlyTheTimeItWasWrong() {
+    QFETCH(int, daysAhead);
+    HistoryFixture history(3h);
+    std::atomic<qint64> clock{
+        QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()};
+    const qint64 present = clock;
+    const qint64 hour = 3600 * 1000;
+    const qint64 day = 24 * hour;
+    HistoryStore::Options options = history.options();
+    options.clock = [&clock] { return clock.load(); };
+    const auto run = [&](const QList<qint64> &times, bool online) {
+        HistoryStore store(options);
+        for (const qint64 time : times)
+            store.recordResult(device, online, 1.0, QStringLiteral("10.0.0.5:80"), time);
+        QCoro::waitFor(store.committed());
+    };
+    QList<qint64> sixtyDays;
+    for (qint64 time = present - 60 * day; time <= present; time += hour)
+        sixtyDays << time;
+    {
+        HistoryStore store(options);
+        for (qsizetype i = 0; i < sixtyDays.size(); ++i)
+            store.recordResult(device, i % 2 == 0, 1.0, QStringLiteral("10.0.0.5:80"),
+                               sixtyDays.at(i));
+        QCoro::waitFor(store.committed());
+    }
+    const auto changesUntil = [&history](qint64 end) {
+        const int count =
+            history.scalar(QStringLiteral("SELECT count(*) FROM changes WHERE at <= %1").arg(end))
+                .toInt();
+        history.closeReader();
+        return count;
+    };
+    const int before = changesUntil(present);
+    QVERIFY(before > 1400);
+
+    clock = present + daysAhead * day;
+    run({clock, clock + 10'000, clock + 20'000}, false);
+    clock = present + 10 * 60'000;
+    run({clock, clock + 10'000, clock + 20'000}, true);
+    QCOMPARE(changesUntil(present), before);
+    // The first run's close, and the last run's result and close; nothing of the wrong times.
+    QCOMPARE(changesUntil(present + day), before + 3);
+    QCOMPARE(changesUntil(present + 1000 * day), before + 3);
+    const Availability rightAgain = history.reader().availability(device, present + 10 * 60'000,
+                                                                  present + 10 * 60'000 + 20'000);
+    QCOMPARE(rightAgain.online.count(), 20'000);
+    history.closeReader();
+
+    // Within one run: ahead, then back.
+    HistoryStore store(options);
+    clock = present + daysAhead * day;
+    store.recordResult(device, false, {}, QStringLiteral("10.0.0.5:80"), clock);
+    clock = present + 20 * 60'000;
+    store.recordResult(device, true, 1.0, QStringLiteral("10.0.0.5:80"), clock);
+    store.recordResult(device, true, 1.0, QStringLiteral("10.0.0.5:80"), clock + 10'000);
+    QCoro::waitFor(store.committed());
+    QCOMPARE(store.strips().strip(device, clock + 10'000).last(), SlotState::Online);
+    const Availability withinRun =
+        QCoro::waitFor(store.read<Availability>([&clock](const HistoryReader &reader) {
+            return reader.availability(device, clock, clock + 10'000);
+        }));
+    QCOMPARE(withinRun.online.count(), 10'000);
+    QCOMPARE(changesUntil(present), before);
+}
+
+void TestHistoryStore::hostileFilesAreRefused_data() {
+    QTest::addColumn<QStringList>("statements");
+    const QString changes = QStringLiteral(
+        "CREATE TABLE changes(device INTEGER NOT NULL, at INTEGER NOT NULL, state INTEGER NOT "
+        "NULL, address TEXT, PRIMARY KEY(device, at)) WITHOUT ROWID");
+    const QString times = QStringLiteral(
+        "CREATE TABLE connect_times(device INTEGER NOT NULL, resolution INTEGER NOT NULL, chunk "
+        "INTEGER NOT NULL, buckets BLOB NOT NULL, PRIMARY KEY(device, resolution, chunk)) "
+        "WITHOUT ROWID");
+    QTest::newRow("devices as a view that never ends")
+        << QStringList{changes, times,
+                       QStringLiteral("CREATE VIEW devices AS WITH RECURSIVE n(i) AS (SELECT 1 "
+                                      "UNION ALL SELECT i + 1 FROM n) SELECT i AS key, "
+                                      "'x' || i AS equipment_id, 0 AS last_checked FROM n"),
+                       QStringLiteral("PRAGMA user_version=1")};
+    QTest::newRow("a trigger beside the tables")
+        << QStringList{QStringLiteral("CREATE TABLE devices(key INTEGER PRIMARY KEY, equipment_id "
+                                      "TEXT NOT NULL UNIQUE, last_checked INTEGER NOT NULL)"),
+                       changes, times,
+                       QStringLiteral("CREATE TRIGGER t AFTER INSERT ON changes BEGIN DELETE "
+                                      "FROM devices; END"),
+                       QStringLiteral("PRAGMA user_version=1")};
+}
+
+// Only the program's own tables are read: the file is refused before anything in it is queried
+// (by the tool), or set aside and a new one started (by the program).
+void TestHistoryStore::hostileFilesAreRefused() {
+    QFETCH(QStringList, statements);
+    HistoryFixture history;
+    makeDatabase(history.path(), statements);
+    try {
+        history.reader();
+        QFAIL("the file was read");
+    } catch (const std::runtime_error &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("outras tabelas")),
+                 error.what());
+    }
+    HistoryStore &store = history.store();
+    QSignalSpy setAside(&store, &HistoryStore::fileSetAside);
+    QVERIFY(setAside.wait());
+    play(store, QStringLiteral("0:on 10:on"));
+    history.commit();
+    QCOMPARE(history.reader().availability(device, at(0), at(10)).online.count(), 10'000);
+}
+
+// A state this program does not write (7) is skipped wherever the file is read: no timeline,
+// strip or outage carries it, and the writer opens the file as if it were not there.
+void TestHistoryStore::unknownStatesAreNotRead() {
+    HistoryFixture history;
+    play(history.store(), QStringLiteral("0:on 10:on 20:x"));
+    history.commit();
+    history.closeStore();
+    makeDatabase(history.path(), {QStringLiteral("INSERT INTO changes SELECT key, %1, 7, 'x' FROM "
+                                                 "devices")
+                                      .arg(at(30))});
+    const qint64 end = at(40);
+    for (const TimelineSpan &span : history.reader().timeline(device, at(0), end))
+        QVERIFY(int(span.state) <= int(CheckState::Online));
+    for (const SlotState slot : history.reader().strips({device}, end, StripCache::slotCount,
+                                                        StripCache::slotLength)[device])
+        QVERIFY(int(slot) <= int(SlotState::Mixed));
+    QCOMPARE(history.reader().availability(device, at(0), end).online.count(), 10'000);
+    history.closeReader();
+    play(history.store(), QStringLiteral("50:off 60:off"));
+    history.commit();
+    QCOMPARE(describe(history.reader().outages(device, at(0), at(60))), QStringLiteral("50-60!"));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

@@ -1,6 +1,9 @@
 #include "history_fixture.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -40,9 +43,15 @@ private Q_SLOTS:
     void table();
     void unknownDeviceIsRefused();
     void theFileIsOnlyRead();
+    void readsWithoutWriteAccessToTheFolder();
+    void saysWhatThePathIs_data();
+    void saysWhatThePathIs();
+    void aViewThatNeverEndsIsRefused();
+    void longTextsAreCut();
 
 private:
-    ToolRun tool(QStringList arguments);
+    ToolRun tool(QStringList arguments, const QString &dataFolder = {},
+                 const QString &wrapper = {});
 
     QTemporaryDir m_folder;
     QString m_path;
@@ -51,7 +60,10 @@ private:
 void TestHistoryTool::initTestCase() {
     QVERIFY(QDir().mkpath(m_folder.filePath(QStringLiteral("data/Zelk"))));
     m_path = m_folder.filePath(QStringLiteral("data/Zelk/history.sqlite"));
-    HistoryStore store({m_path, std::chrono::seconds(25), std::chrono::milliseconds(10), {}});
+    HistoryStore::Options options;
+    options.path = m_path;
+    options.commitDelay = std::chrono::milliseconds(10);
+    HistoryStore store(options);
     const QString address = QStringLiteral("10.0.0.5:80");
     store.recordResult(QStringLiteral("100"), true, 1.5, address, startMs());
     store.recordResult(QStringLiteral("100"), false, {}, address, startMs() + 20 * second);
@@ -62,17 +74,29 @@ void TestHistoryTool::initTestCase() {
     QCoro::waitFor(store.committed());
 }
 
-ToolRun TestHistoryTool::tool(QStringList arguments) {
+// The tool with its data folder (the test's own unless given); with a wrapper, the tool runs
+// inside "sh -c WRAPPER", which ends by running the tool as "$@".
+ToolRun TestHistoryTool::tool(QStringList arguments, const QString &dataFolder,
+                              const QString &wrapper) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       dataFolder.isEmpty() ? m_folder.filePath(QStringLiteral("data"))
+                                            : dataFolder);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        m_folder.filePath(QStringLiteral("config")));
     process.setProcessEnvironment(environment);
     arguments.prepend(QStringLiteral("history"));
     arguments << QStringLiteral("--since") << QStringLiteral("2024-03-10T12:00:00Z");
-    process.start(QStringLiteral(ZELK_DISCOVERY), arguments);
-    process.waitForFinished();
+    if (wrapper.isEmpty()) {
+        process.start(QStringLiteral(ZELK_DISCOVERY), arguments);
+    } else {
+        arguments.prepend(QStringLiteral(ZELK_DISCOVERY));
+        process.start(QStringLiteral("sh"),
+                      QStringList{QStringLiteral("-c"), wrapper, QStringLiteral("sh")} + arguments);
+    }
+    if (!process.waitForFinished(60'000))
+        process.kill();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -127,14 +151,119 @@ void TestHistoryTool::unknownDeviceIsRefused() {
     QVERIFY(run.err.contains(QStringLiteral("nenhum dispositivo com histórico")));
 }
 
-// Read-only: the file keeps its bytes and nothing is written to its journal (SQLite leaves an
-// empty write-ahead log and its index beside a file that a read-only connection opened).
+// Read-only: the file keeps its bytes, and nothing is made beside a file that the program
+// closed cleanly (no write-ahead log, no index).
 void TestHistoryTool::theFileIsOnlyRead() {
     const QByteArray before = bytesOf(m_path);
     QVERIFY(!before.isEmpty());
     QCOMPARE(tool({}).exitCode, 0);
     QCOMPARE(bytesOf(m_path), before);
-    QCOMPARE(QFileInfo(m_path + QStringLiteral("-wal")).size(), qint64(0));
+    QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-wal")));
+    QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-shm")));
+}
+
+// A folder that cannot be written: for root (whom permissions do not stop) a read-only bind
+// mount in a mount namespace of the tool's own; for anyone else, the folder's permissions.
+void TestHistoryTool::readsWithoutWriteAccessToTheFolder() {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const QStringList arguments{QStringLiteral("--format"), QStringLiteral("json")};
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    ToolRun run;
+    if (QFileInfo(folder).isWritable()) {
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+            QSKIP("the folder stays writable, and unshare -m is not available here");
+        // The inner shell gets the folder as $0 and the tool as "$@"; a write that goes
+        // through ends the run with 3.
+        const QString readOnlyMount = QStringLiteral(
+            "exec unshare -m sh -c 'mount --bind \"$0\" \"$0\" && "
+            "mount -o remount,bind,ro \"$0\" \"$0\" && { touch \"$0/probe\" 2>/dev/null && "
+            "exit 3; exec \"$@\"; }' '%1' \"$@\"");
+        run = tool(arguments, {}, readOnlyMount.arg(folder));
+    } else {
+        run = tool(arguments);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(nlohmann::json::parse(run.out.toStdString())["devices"].size(), std::size_t(2));
+}
+
+void TestHistoryTool::saysWhatThePathIs_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder") << "folder"
+                              << "é uma pasta";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "é um FIFO";
+    QTest::newRow("a link to /dev/zero") << "device"
+                                         << "é um dispositivo";
+    QTest::newRow("nothing") << "missing"
+                             << "não existe";
+}
+
+void TestHistoryTool::saysWhatThePathIs() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Zelk"))));
+    const QString path = data.filePath(QStringLiteral("Zelk/history.sqlite"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    const ToolRun run = tool({}, data.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+}
+
+// A devices view whose recursive query never ends: refused before it is queried.
+void TestHistoryTool::aViewThatNeverEndsIsRefused() {
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Zelk"))));
+    const QString path = data.filePath(QStringLiteral("Zelk/history.sqlite"));
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        for (const QString &statement :
+             {QStringLiteral("CREATE TABLE changes(device, at, state, address)"),
+              QStringLiteral("CREATE VIEW devices AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                             "SELECT i + 1 FROM n) SELECT i AS key, 'x' || i AS equipment_id, 0 "
+                             "AS last_checked FROM n"),
+              QStringLiteral("PRAGMA user_version=1")})
+            QVERIFY(QSqlQuery(database).exec(statement));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(path);
+    const ToolRun run = tool({}, data.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("outras tabelas")), qPrintable(run.err));
+}
+
+// A 10 MB address in a file from elsewhere: read as its first characters only.
+void TestHistoryTool::longTextsAreCut() {
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Zelk"))));
+    const QString path = data.filePath(QStringLiteral("Zelk/history.sqlite"));
+    QVERIFY(QFile::copy(m_path, path));
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        QSqlQuery query(database);
+        QVERIFY(query.exec(QStringLiteral("UPDATE changes SET address = '10.0.0.5:' || "
+                                          "hex(zeroblob(5000000)) || ':80'")));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(path);
+    const ToolRun run = tool({QStringLiteral("--format"), QStringLiteral("json")}, data.path());
+    QCOMPARE(run.exitCode, 0);
+    const nlohmann::json report = nlohmann::json::parse(run.out.toStdString());
+    const std::string address = report["devices"][0]["outages"][0]["address"].get<std::string>();
+    QVERIFY(address.starts_with("10.0.0.5:000"));
+    QVERIFY(address.size() <= 300);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryTool)

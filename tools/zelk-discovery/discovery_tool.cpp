@@ -119,11 +119,13 @@ int discovery_tool::targets(const CommandLine &line) {
     return Success;
 }
 
-// The program's history file, opened read-only: the tool never creates it or sets it aside.
-// The names come from the saved lists when they read.
+// The program's history file, read without writing anything (no log or index beside a file
+// closed cleanly, nothing at all where the folder cannot be written): the tool never creates
+// it or sets it aside. A file closed cleanly is read as immutable, so a read that the program
+// wrote into meanwhile is made again the way a running program's file is read. The names
+// come from the saved lists when they read.
 int discovery_tool::history(const CommandLine &line) {
     const QString path = history::HistoryStore::defaultPath();
-    const QString connection = QStringLiteral("zelk-discovery-history");
     std::optional<SavedLists> lists;
     try {
         lists = SavedLists::fromPreferencesFile(platform::QtPreferencesStore::defaultFilePath());
@@ -132,6 +134,21 @@ int discovery_tool::history(const CommandLine &line) {
     }
     const qint64 until = QDateTime::currentMSecsSinceEpoch();
     const qint64 since = line.sinceMs.value_or(until - qint64(7) * 24 * 3600 * 1000);
+    QString text;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString stamp = history::HistoryDatabase::readingStamp(path);
+        text = historyText(line, path, lists, since, until);
+        if (history::HistoryDatabase::readingStamp(path) == stamp)
+            break;
+    }
+    writeResult(line, text);
+    return Success;
+}
+
+QString discovery_tool::historyText(const CommandLine &line, const QString &path,
+                                    const std::optional<SavedLists> &lists, qint64 since,
+                                    qint64 until) {
+    const QString connection = QStringLiteral("zelk-discovery-history");
     QString text;
     try {
         const history::HistoryReader reader(
@@ -148,8 +165,7 @@ int discovery_tool::history(const CommandLine &line) {
         throw;
     }
     history::HistoryDatabase::close(connection);
-    writeResult(line, text);
-    return Success;
+    return text;
 }
 
 // A file given with --output is replaced whole, never written in place: a reader (node

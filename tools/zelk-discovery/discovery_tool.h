@@ -1,9 +1,12 @@
 #pragma once
 
 #include "command_line.h"
+#include "saved_lists.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace zelk::cli {
 
@@ -20,6 +23,8 @@ int scan(const CommandLine &line);
 int check(const CommandLine &line);
 int targets(const CommandLine &line);
 int history(const CommandLine &line);
+QString historyText(const CommandLine &line, const QString &path,
+                    const std::optional<SavedLists> &lists, qint64 since, qint64 until);
 void writeResult(const CommandLine &line, const QString &text);
 void print(const QString &text);
 void printError(const QString &message);

@@ -7,6 +7,7 @@
 #include "core/history/history_reader.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <nlohmann/json.hpp>
 
@@ -58,29 +59,42 @@ QString outageEnd(const Outage &outage) {
 
 } // namespace
 
+// With --device, only the devices it names are read: its id, or the ids of the saved devices
+// of that name. Names come from one index of the saved list, never from a search per device.
 HistoryReport::HistoryReport(const history::HistoryReader &reader,
                              const std::optional<SavedLists> &lists, const QString &device,
                              qint64 sinceMs, qint64 untilMs)
     : m_sinceMs(sinceMs), m_untilMs(untilMs) {
-    QStringList ids = reader.equipmentIds();
+    QHash<QString, const SavedEquipment *> savedById;
+    if (lists) {
+        savedById.reserve(lists->equipments.size());
+        for (const SavedEquipment &equipment : lists->equipments)
+            savedById.insert(equipment.id(), &equipment);
+    }
+    QStringList ids;
+    if (device.isEmpty()) {
+        ids = reader.equipmentIds();
+    } else {
+        ids << device;
+        if (lists)
+            for (const SavedEquipment &equipment : lists->equipments)
+                if (equipment.id() != device &&
+                    device.compare(equipment.customName(), Qt::CaseInsensitive) == 0)
+                    ids << equipment.id();
+        ids.removeIf([&reader](const QString &id) { return !reader.isKnown(id); });
+    }
     std::sort(ids.begin(), ids.end());
+    m_entries.reserve(ids.size());
     for (const QString &id : std::as_const(ids)) {
         Entry entry{id, id, QStringLiteral("-"), {}, {}};
-        if (lists) {
-            const auto saved = std::find_if(
-                lists->equipments.cbegin(), lists->equipments.cend(),
-                [&id](const SavedEquipment &equipment) { return equipment.id() == id; });
-            if (saved != lists->equipments.cend()) {
-                entry.name = saved->customName();
-                entry.group = lists->groupNameOf(*saved);
-            }
+        if (const SavedEquipment *saved = savedById.value(id)) {
+            entry.name = saved->customName();
+            entry.group = lists->groupNameOf(*saved);
         }
-        if (!device.isEmpty() && device != id &&
-            device.compare(entry.name, Qt::CaseInsensitive) != 0)
-            continue;
-        entry.availability = reader.availability(id, sinceMs, untilMs);
-        entry.outages = reader.outages(id, sinceMs, untilMs);
-        m_entries.append(entry);
+        history::SpanSummary summary = reader.summary(id, sinceMs, untilMs);
+        entry.availability = summary.availability;
+        entry.outages = std::move(summary.outages);
+        m_entries.append(std::move(entry));
     }
     if (!device.isEmpty() && m_entries.isEmpty())
         throw ToolError(

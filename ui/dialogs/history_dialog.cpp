@@ -179,12 +179,16 @@ QWidget *HistoryDialog::emptyPage(const CurrentTheme &theme) {
                 .pixmap(48, 48));
     });
     layout->addWidget(icon);
-    layout->addWidget(centredNote(theme, QStringLiteral("Sem histórico ainda"), 15, QFont::Bold,
-                                  &ThemedLabel::textColour));
-    layout->addWidget(centredNote(theme,
-                                  QStringLiteral("Os resultados das verificações de conexão deste "
-                                                 "dispositivo aparecerão aqui."),
-                                  12, QFont::Normal, &ThemedLabel::secondaryTextColour));
+    m_emptyTitle = centredNote(theme, QStringLiteral("Sem histórico ainda"), 15, QFont::Bold,
+                               &ThemedLabel::textColour);
+    m_emptyTitle->setObjectName(QStringLiteral("historyEmptyTitle"));
+    layout->addWidget(m_emptyTitle);
+    m_emptyText = centredNote(theme,
+                              QStringLiteral("Os resultados das verificações de conexão deste "
+                                             "dispositivo aparecerão aqui."),
+                              12, QFont::Normal, &ThemedLabel::secondaryTextColour);
+    m_emptyText->setObjectName(QStringLiteral("historyEmptyText"));
+    layout->addWidget(m_emptyText);
     layout->addStretch(1);
     return page;
 }
@@ -279,6 +283,10 @@ QCoro::Task<> HistoryDialog::loadReport() {
 }
 
 void HistoryDialog::showReport(const history::DeviceReport &report) {
+    if (report.unreadable) {
+        m_emptyTitle->setText(QStringLiteral("Não foi possível ler o histórico"));
+        m_emptyText->setText(*report.unreadable);
+    }
     if (!report.known) {
         m_pages->setCurrentIndex(1);
         Q_EMIT reportShown(false);

@@ -30,7 +30,8 @@ class FileDialogService;
 // "Histórico" of one saved device: its availability over the last 24 hours, 7, 30 and 365 days
 // (the time not checked apart), its connect times over a chosen span, and its outages of the
 // last year, newest first. The report is read off the window's thread: the dialog opens at once
-// with "Carregando…" and shows the figures when they arrive; a device with no history says so.
+// with "Carregando…" and shows the figures when they arrive; a device with no history says so,
+// and so does a history file that cannot be read, with why.
 // "Exportar CSV" writes the device's history to a file the user picks.
 class HistoryDialog : public QWidget {
     Q_OBJECT
@@ -69,6 +70,8 @@ private:
     history::HistoryStore &m_store;
     const QString m_equipmentId;
     QStackedWidget *const m_pages;
+    ThemedLabel *m_emptyTitle = nullptr;
+    ThemedLabel *m_emptyText = nullptr;
     QList<AvailabilityCard *> m_availability;
     SpanChoice *m_spanChoice = nullptr;
     ResponseTimeChart *m_chart = nullptr;

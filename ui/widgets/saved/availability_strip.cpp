@@ -43,7 +43,8 @@ qreal availability_strip::heightShare(SlotState state) {
 QString availability_strip::summary(const SlotState *states, int count) {
     std::array<int, 4> counts{};
     for (int i = 0; i < count; ++i)
-        ++counts[std::size_t(states[i])];
+        if (std::size_t(states[i]) < counts.size())
+            ++counts[std::size_t(states[i])];
     const int online = counts[std::size_t(SlotState::Online)];
     const int offline = counts[std::size_t(SlotState::Offline)];
     const int mixed = counts[std::size_t(SlotState::Mixed)];
