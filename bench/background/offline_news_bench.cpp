@@ -9,7 +9,9 @@
 // and the checks run at most about 1,000 at once (the open-file limit is lowered to 1,200): the
 // failures come in over half a minute, a few hundred a second, as on a network where a switch went
 // down.
+#include "fake_file_dialog_service.h"
 #include "fake_preferences_store.h"
+#include "fake_url_opener.h"
 #include "network_namespace_pair.h"
 #include "network_namespace_visit.h"
 #include "saved_equipment_builder.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,6 +41,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 using namespace zelk;
@@ -153,7 +157,8 @@ bool turnUntil(const std::function<bool()> &condition, int seconds) {
 // Turns the event loop until no notification came for the quiet time.
 void turnUntilQuiet(const NotificationsStandIn &standIn, const QElapsedTimer &clock,
                     qint64 quietMs) {
-    QTest::qWaitFor([&] { return clock.elapsed() - standIn.lastAt > quietMs; }, 600'000);
+    if (!QTest::qWaitFor([&] { return clock.elapsed() - standIn.lastAt > quietMs; }, 600'000))
+        std::printf("  (notifications still coming after ten minutes)\n");
 }
 
 } // namespace

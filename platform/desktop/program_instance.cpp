@@ -108,7 +108,9 @@ void ProgramInstance::answer(QLocalSocket *copy) {
         copy->deleteLater();
         return;
     }
+    // Out before anything else happens, whatever the program does next.
     copy->write(shownAnswer);
+    copy->flush();
     copy->disconnectFromServer();
     Q_EMIT showRequested();
 }

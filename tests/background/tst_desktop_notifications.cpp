@@ -227,7 +227,7 @@ private Q_SLOTS:
         FreedesktopNotifier notifier(connectToTheBus());
         const QString title = QStringLiteral("Dispositivos offline");
         const QString story = QStringLiteral("reachability-1");
-        for (const char *count : {"682", "1404", "10000"})
+        for (const int count : {682, 1404, 10000})
             notifier.showInPlace(
                 story, title, QStringLiteral("%1 dispositivos ficaram offline").arg(count), true);
         QTRY_COMPARE(standIn->received.size(), 2);
