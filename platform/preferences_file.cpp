@@ -15,8 +15,6 @@
 
 #include <simdjson.h>
 
-#include <sys/stat.h>
-
 namespace zelk::platform {
 
 namespace {
@@ -174,15 +172,6 @@ void PreferencesFile::encode(const Values &values, QIODevice &device) {
         first = false;
     }
     device.write(first ? "}\n" : "\n}\n");
-}
-
-PreferencesFile::Stamp PreferencesFile::currentStamp() const {
-    struct stat status {};
-    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0)
-        return {};
-    return {true, qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-            quint64(status.st_ino)};
 }
 
 // The copy is named after the file, why it was kept and when: "<file>.unreadable-20261217-101500",

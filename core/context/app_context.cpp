@@ -51,9 +51,10 @@ MyEquipmentsController &AppContext::equipments() {
         return *m_equipments;
     m_equipments = std::make_unique<MyEquipmentsController>(
         *m_services.preferences, *m_services.fileDialogs, m_options.checkPeriod);
-    m_monitoringSchedule.attach(*m_equipments);
     m_historyLink = std::make_unique<SavedHistoryLink>(*m_equipments, history());
     Q_EMIT equipmentsMade(*m_equipments);
+    // Once everyone listens: a schedule that wants monitoring starts a pass at once.
+    m_monitoringSchedule.attach(*m_equipments);
     return *m_equipments;
 }
 

@@ -55,6 +55,7 @@ void ReachabilityMonitor::setMonitoring(bool monitoring) {
         startPeriodicChecks();
     } else {
         stopPeriodicChecks();
+        endStory();
     }
     Q_EMIT monitoringChanged(monitoring);
 }
@@ -131,15 +132,25 @@ QCoro::Task<> ReachabilityMonitor::checkConnection(SavedEquipment equipment) {
 void ReachabilityMonitor::noteStateChange(const QString &equipmentId, bool wasOnline) {
     QSet<QString> &changed = wasOnline ? m_wentOffline : m_cameBack;
     QSet<QString> &opposite = wasOnline ? m_cameBack : m_wentOffline;
-    // Back and forth within one piece of news is no change.
+    // Back and forth within one story is no change.
     if (!opposite.remove(equipmentId))
         changed.insert(equipmentId);
-    // A pass held open by devices that never answer still reports what it found.
+    m_untold = true;
+    if (m_story == 0) {
+        m_story = ++m_lastStory;
+        m_storyPass = m_runningPasses.isEmpty() ? 0 : m_runningPasses.first();
+    }
+    // A pass held open by devices that never answer still tells what it found so far.
     if (!m_newsTimer) {
         m_newsTimer = new QTimer(this);
         m_newsTimer->setSingleShot(true);
         m_newsTimer->setInterval(newsGatheringTime);
-        connect(m_newsTimer, &QTimer::timeout, this, &ReachabilityMonitor::announceStateChanges);
+        connect(m_newsTimer, &QTimer::timeout, this, [this] {
+            tellStory();
+            // A change that came outside any pass (one device checked) is a story of its own.
+            if (m_storyPass == 0)
+                endStory();
+        });
     }
     if (!m_newsTimer->isActive())
         m_newsTimer->start();
@@ -159,16 +170,36 @@ void describe(const QSet<QString> &ids, const SavedEquipmentListModel &equipment
 
 } // namespace
 
-// One piece of news for the state changes that a pass brought, however many.
-void ReachabilityMonitor::announceStateChanges() {
+// Every change of the story so far, however many.
+void ReachabilityMonitor::tellStory() {
     if (m_newsTimer)
         m_newsTimer->stop();
+    if (!std::exchange(m_untold, false))
+        return;
     ReachabilityNews news;
-    describe(std::exchange(m_wentOffline, {}), m_equipments, news.wentOfflineCount,
-             news.wentOffline);
-    describe(std::exchange(m_cameBack, {}), m_equipments, news.cameBackCount, news.cameBack);
+    describe(m_wentOffline, m_equipments, news.wentOfflineCount, news.wentOffline);
+    describe(m_cameBack, m_equipments, news.cameBackCount, news.cameBack);
+    news.story = m_story;
     if (!news.isEmpty() && m_monitoring)
         Q_EMIT newsGathered(news);
+}
+
+void ReachabilityMonitor::endStory() {
+    if (m_newsTimer)
+        m_newsTimer->stop();
+    m_wentOffline.clear();
+    m_cameBack.clear();
+    m_story = 0;
+    m_storyPass = 0;
+    m_untold = false;
+}
+
+void ReachabilityMonitor::endPass(quint64 pass) {
+    m_runningPasses.removeOne(pass);
+    if (pass != m_storyPass || m_story == 0)
+        return;
+    tellStory();
+    endStory();
 }
 
 // Every check is handed to the checker's thread at once, but a long list is handed over in
@@ -178,6 +209,8 @@ void ReachabilityMonitor::announceStateChanges() {
 // equipment removed meanwhile is left out. The pass then waits for its last check: one waiter,
 // not one per equipment.
 QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
+    const quint64 pass = m_nextPass++;
+    m_runningPasses.append(pass);
     Q_EMIT passStarted();
     QList<QString> ids;
     ids.reserve(m_equipments.peek().size());
@@ -209,7 +242,7 @@ QCoro::Task<> ReachabilityMonitor::checkAllConnections() {
     if (!progress->isDone())
         co_await qCoro(progress.get(), &PassProgress::done);
     if (alive)
-        announceStateChanges();
+        endPass(pass);
 }
 
 void ReachabilityMonitor::startPeriodicChecks() {

@@ -24,7 +24,9 @@ class SavedEquipmentListModel;
 // and web port, for one equipment or for all at once, the attempts run by a ConnectionChecker
 // off this thread and their results noted on the equipment model by id (a result for an address
 // the equipment no longer has is dropped). While monitoring, every equipment is checked at once
-// and then every period, and the state changes the passes bring are gathered into news.
+// and then every period, and the state changes the passes bring are gathered into news: one
+// story per pass that brings changes (the oldest under way when the first change came), told
+// every gathering time while it runs with every change so far, and once more at its end.
 class ReachabilityMonitor : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +46,8 @@ public:
 
 Q_SIGNALS:
     void monitoringChanged(bool monitoring);
-    // Sent while monitoring, at the end of a pass or after the gathering time of a long one.
+    // Sent while monitoring, at the end of a pass or after each gathering time of a long one;
+    // the news of one story counts every change since it began.
     void newsGathered(const zelk::ReachabilityNews &news);
     // A check's result was noted on the equipment (results for an address the equipment no
     // longer has are not); address is "host:port" as checked.
@@ -71,7 +74,9 @@ private:
     void noteResult(const QString &equipmentId, const PendingCheck &check, bool reachable,
                     std::optional<double> connectMilliseconds);
     void noteStateChange(const QString &equipmentId, bool wasOnline);
-    void announceStateChanges();
+    void tellStory();
+    void endStory();
+    void endPass(quint64 pass);
     void startPeriodicChecks();
     void stopPeriodicChecks();
 
@@ -82,9 +87,18 @@ private:
     std::unique_ptr<ConnectionChecker> m_checker;
     QHash<QString, PendingCheck> m_pending;
     quint64 m_nextSerial = 1;
-    // Ids of the devices that went offline or came back since the last news.
+    // The passes under way, oldest first.
+    QList<quint64> m_runningPasses;
+    quint64 m_nextPass = 1;
+    // Ids of the devices that went offline or came back since the story began.
     QSet<QString> m_wentOffline;
     QSet<QString> m_cameBack;
+    // The story under way (none: 0), the pass it ends with (none: 0, it ends when first told),
+    // and whether it changed since it was last told.
+    quint64 m_story = 0;
+    quint64 m_storyPass = 0;
+    quint64 m_lastStory = 0;
+    bool m_untold = false;
     QTimer *m_newsTimer = nullptr;
 };
 

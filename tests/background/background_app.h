@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // The application root as the program starts it, on fake platform services and a desktop of
@@ -27,6 +28,8 @@ struct Start {
     std::shared_ptr<zelk::Notifier> desktopNotifier{};
     QList<zelk::SavedEquipment> equipments{};
     std::chrono::milliseconds checkPeriod = std::chrono::hours(1);
+    // Asked instead of systemTray when given: a tray that comes and goes.
+    std::function<bool()> trayQuestion{};
 };
 
 inline std::unique_ptr<zelk::MyApp> started(TestEnvironment &env, const Start &how) {
@@ -41,8 +44,9 @@ inline std::unique_ptr<zelk::MyApp> started(TestEnvironment &env, const Start &h
     options.checkPeriod = how.checkPeriod;
     auto app = std::make_unique<MyApp>(
         platform::PlatformServices{env.fileDialogs, env.preferences, env.urlOpener},
-        BackgroundMonitoring::Desktop{[tray = how.systemTray] { return tray; },
-                                      how.desktopNotifier},
+        BackgroundMonitoring::Desktop{how.trayQuestion ? how.trayQuestion
+                                                       : [tray = how.systemTray] { return tray; },
+                                      how.desktopNotifier, std::chrono::milliseconds(10)},
         options);
     app->resize(1000, 600);
     app->show();

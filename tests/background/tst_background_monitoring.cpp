@@ -87,8 +87,8 @@ private Q_SLOTS:
         QApplication::setQuitOnLastWindowClosed(true);
     }
 
-    // Off, the checks run while the saved devices tab is shown (from its second showing, as
-    // ever); minimising changes nothing and closing quits. On, they run all the time, and
+    // Off, the checks run while the saved devices tab is shown (from its first showing);
+    // minimising changes nothing and closing quits. On, they run all the time, and
     // closing hides the window in the tray.
     void whenChecksRun_data() {
         QTest::addColumn<bool>("choice");
@@ -190,6 +190,35 @@ private Q_SLOTS:
         entry(menu, QStringLiteral("Abrir"))->trigger();
         QVERIFY(app->isVisible());
         QVERIFY(!app->isMinimized());
+    }
+
+    // The tray's program ends: a window hidden in the tray shows again at once, one in front
+    // stays; closing it then quits, as without a tray.
+    void trayGoingAwayGivesTheWindowBack_data() {
+        QTest::addColumn<bool>("hiddenInTheTray");
+        QTest::newRow("hidden in the tray") << true;
+        QTest::newRow("in front") << false;
+    }
+
+    void trayGoingAwayGivesTheWindowBack() {
+        QFETCH(bool, hiddenInTheTray);
+        auto tray = std::make_shared<bool>(true);
+        app = background_app::started(*env, Start{.choice = true,
+                                                  .equipments = {device("e1")},
+                                                  .trayQuestion = [tray] { return *tray; }});
+        if (hiddenInTheTray) {
+            QVERIFY(!app->close());
+            QVERIFY(!app->isVisible());
+        }
+        *tray = false;
+        if (hiddenInTheTray) {
+            QTRY_VERIFY(app->isVisible());
+            QVERIFY(!app->isMinimized());
+            QVERIFY(!trayIcon());
+        }
+        QVERIFY(app->close());
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QVERIFY(!trayIcon());
     }
 
     void trayIconCountsOfflineDevices() {

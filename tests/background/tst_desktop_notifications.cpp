@@ -54,16 +54,18 @@ public:
         QString summary;
         QString body;
         QVariantMap hints;
+        uint replacesId;
     };
     QList<Received> received;
     QStringList capabilities{QStringLiteral("body"), QStringLiteral("body-markup")};
 
 public Q_SLOTS:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &appName, uint, const QString &, const QString &summary,
+    // A notification that replaces another keeps its id.
+    uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary,
                 const QString &body, const QStringList &, const QVariantMap &hints, int) {
-        received.append({appName, summary, body, hints});
-        return uint(received.size());
+        received.append({appName, summary, body, hints, replacesId});
+        return replacesId != 0 ? replacesId : uint(received.size());
     }
 };
 
@@ -201,19 +203,67 @@ private Q_SLOTS:
 
         QDBusConnection bus = connectToTheBus();
         FreedesktopNotifier notifier(bus);
+        QSignalSpy answered(&notifier, &FreedesktopNotifier::serviceAnswered);
         standIn->capabilities = {QStringLiteral("body")};
         notifier.show(QStringLiteral("Dispositivos offline"), QStringLiteral("early"), true);
-        // The bus answers a connection in order: once this answer is in, so is the one the
-        // notifier waits for, and the next turn of the event loop hands it over.
-        QVERIFY(!bus.interface()->isServiceRegistered(serviceName).value());
-        QCoreApplication::processEvents();
+        QVERIFY(answered.wait());
+        QCOMPARE(answered.first().first().toBool(), false);
         QVERIFY(registerStandIn());
         QTRY_VERIFY(bus.interface()->isServiceRegistered(serviceName).value());
         notifier.show(QStringLiteral("Dispositivos de volta"), QStringLiteral("<late>"), false);
+        QVERIFY(answered.wait());
+        QCOMPARE(answered.last().first().toBool(), true);
         QTRY_COMPARE(standIn->received.size(), 1);
         QCOMPARE(standIn->received.first().summary, QStringLiteral("Dispositivos de volta"));
         // This server shows the message as plain text.
         QCOMPARE(standIn->received.first().body, QStringLiteral("<late>"));
+    }
+
+    // The news of one story is one notification on the desktop: each piece takes the place of
+    // the one before, even one that comes before the service gave the first one's id (the
+    // newest of those only); another story, or a notification of no story, is a new one.
+    void storyStaysOneNotification() {
+        QVERIFY(registerStandIn());
+        FreedesktopNotifier notifier(connectToTheBus());
+        const QString title = QStringLiteral("Dispositivos offline");
+        const QString story = QStringLiteral("reachability-1");
+        for (const int count : {682, 1404, 10000})
+            notifier.showInPlace(
+                story, title, QStringLiteral("%1 dispositivos ficaram offline").arg(count), true);
+        QTRY_COMPARE(standIn->received.size(), 2);
+        QCOMPARE(standIn->received.at(0).replacesId, 0u);
+        QCOMPARE(standIn->received.at(1).replacesId, 1u);
+        QCOMPARE(standIn->received.at(1).body,
+                 QStringLiteral("10000 dispositivos ficaram offline"));
+
+        notifier.showInPlace(story, title, QStringLiteral("10001 dispositivos ficaram offline"),
+                             true);
+        QTRY_COMPARE(standIn->received.size(), 3);
+        QCOMPARE(standIn->received.at(2).replacesId, 1u);
+
+        notifier.show(title, QStringLiteral("\"Fonte\" ficou offline"), true);
+        notifier.showInPlace(QStringLiteral("reachability-2"), title,
+                             QStringLiteral("2 dispositivos ficaram offline"), true);
+        QTRY_COMPARE(standIn->received.size(), 5);
+        QCOMPARE(standIn->received.at(3).replacesId, 0u);
+        QCOMPARE(standIn->received.at(4).replacesId, 0u);
+    }
+
+    // Whatever the program is asked to show, what leaves it is cut to what a notification
+    // shows, never between the halves of a character.
+    void longTextsAreCutBeforeTheyLeave() {
+        QVERIFY(registerStandIn());
+        FreedesktopNotifier notifier(connectToTheBus());
+        const QString clef = QStringLiteral("\U0001D11E");
+        QString title(FreedesktopNotifier::longestTitle - 2, u't');
+        title += clef + clef;
+        notifier.show(title, QString(1'000'000, u'm'), true);
+        QTRY_COMPARE(standIn->received.size(), 1);
+        const NotificationsStandIn::Received &received = standIn->received.first();
+        QCOMPARE(received.summary,
+                 QString(FreedesktopNotifier::longestTitle - 2, u't') + QChar(0x2026));
+        QCOMPARE(received.body.size(), FreedesktopNotifier::longestMessage);
+        QVERIFY(received.body.endsWith(QChar(0x2026)));
     }
 };
 

@@ -121,6 +121,70 @@ private Q_SLOTS:
         QCOMPARE(cameBack, (QStringList{"Equipamento e1", "Equipamento e2"}));
         QVERIFY(news.first().first().value<ReachabilityNews>().wentOffline.isEmpty());
     }
+
+    // The changes of one pass are one story, however long the pass: each piece of news told
+    // while it runs counts every change so far, a change noted by another pass that runs
+    // meanwhile included, and the pass's end tells the whole count. The next change begins a
+    // new story.
+    void changesOfOnePassAreOneGrowingStory() {
+        auto first = std::make_unique<QTcpServer>();
+        auto second = std::make_unique<QTcpServer>();
+        QVERIFY(first->listen(QHostAddress::LocalHost));
+        QVERIFY(second->listen(QHostAddress::LocalHost));
+        const QString firstPort = QString::number(first->serverPort());
+        HangingListener hanging;
+        QVERIFY(hanging.isReady());
+        SavedEquipmentListModel equipments;
+        equipments.assign({equipment("e1", "AA", firstPort),
+                           equipment("e2", "BB", QString::number(second->serverPort())),
+                           equipment("e3", "CC", firstPort)});
+        ReachabilityMonitor monitor(equipments, 1h);
+        QSignalSpy news(&monitor, &ReachabilityMonitor::newsGathered);
+        const auto told = [&news](qsizetype piece) {
+            return news.at(piece).first().value<ReachabilityNews>();
+        };
+        monitor.setMonitoring(true);
+        QTRY_COMPARE(equipments.onlineCount(), 3);
+        QTRY_COMPARE(monitor.pendingChecks(), 0);
+
+        // e3 now never answers and holds the pass open; e1 went offline.
+        equipments.replace(
+            2, equipments.peek().at(2).copyWith({.port = QString::number(hanging.port())}));
+        first.reset();
+        QCoro::Task<> longPass = monitor.checkAllConnections();
+        QVERIFY(news.wait(10000));
+        QCOMPARE(told(0).wentOfflineCount, 1);
+        QVERIFY(!longPass.isReady());
+
+        // A pass that starts meanwhile finds e2 offline: the story grows.
+        second.reset();
+        QCoro::Task<> laterPass = monitor.checkAllConnections();
+        QVERIFY(news.wait(10000));
+        QCOMPARE(told(1).wentOfflineCount, 2);
+        QCOMPARE(told(1).story, told(0).story);
+
+        // e3 is moved to an address that refuses: the long pass ends, with the whole count.
+        equipments.replace(2, equipments.peek().at(2).copyWith({.port = QStringLiteral("1")}));
+        QCoro::Task<> moved = monitor.checkConnection(equipments.peek().at(2));
+        QCoro::waitFor(longPass);
+        QCOMPARE(news.size(), 3);
+        QCOMPARE(told(2).wentOfflineCount, 3);
+        QCOMPARE(told(2).story, told(0).story);
+        QStringList names = told(2).wentOffline;
+        names.sort();
+        QCOMPARE(names, (QStringList{"Equipamento e1", "Equipamento e2", "Equipamento e3"}));
+        QCoro::waitFor(laterPass);
+        QCoro::waitFor(moved);
+
+        // e1 comes back: a new story, with only that.
+        QTcpServer back;
+        QVERIFY(back.listen(QHostAddress::LocalHost, quint16(firstPort.toUInt())));
+        QCoro::waitFor(monitor.checkAllConnections());
+        QCOMPARE(news.size(), 4);
+        QCOMPARE(told(3).cameBackCount, 1);
+        QCOMPARE(told(3).wentOfflineCount, 0);
+        QVERIFY(told(3).story != told(0).story);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReachabilityMonitor)

@@ -45,16 +45,17 @@ class TestSavedDevicesTab : public QObject {
     std::shared_ptr<FakePreferencesStore> store;
     std::unique_ptr<MainScreen> screen;
     MyEquipmentsController *controller = nullptr;
+    std::chrono::milliseconds checkPeriod = std::chrono::hours(1);
 
-    // Stores the lists, starts the application's wiring with a long check period and shows
-    // the saved devices tab, as a user who opens it.
+    // Stores the lists, starts the application's wiring with the check period (long unless a
+    // test shortens it) and shows the saved devices tab, as a user who opens it.
     // With controllerFirst the controller is made before the tab is opened, as by the
     // add-discovered dialog.
     void openTab(const QList<EquipmentGroup> &groups, const QList<SavedEquipment> &equipments,
                  bool controllerFirst = false) {
         store->values.insert(EquipmentStorageDatasource::groupsKey, storedText(groups));
         store->values.insert(EquipmentStorageDatasource::equipmentsKey, storedText(equipments));
-        env->options.checkPeriod = std::chrono::hours(1);
+        env->options.checkPeriod = checkPeriod;
         // As the program does: what the controller's operations come to is worded.
         QObject::connect(&env->context(), &AppContext::equipmentsMade,
                          [notifier = env->notifier](MyEquipmentsController &equipments) {
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void cleanup() {
         screen.reset();
         controller = nullptr;
+        checkPeriod = std::chrono::hours(1);
         env.reset();
         store.reset();
     }
@@ -170,6 +172,20 @@ private Q_SLOTS:
         QTest::newRow("several back")
             << QStringList() << QStringList{"A", "B", "C"} << "Dispositivos de volta"
             << "3 dispositivos voltaram a ficar online";
+        // A name longer than a line is cut, never between the halves of a character.
+        const QString longest(reachability_news_text::longestName, u'n');
+        QTest::newRow("name of the longest length")
+            << QStringList{longest} << QStringList() << "Dispositivos offline"
+            << QStringLiteral("\"%1\" ficou offline").arg(longest);
+        QTest::newRow("name of a million characters")
+            << QStringList{QString(1'000'000, u'n')} << QStringList() << "Dispositivos offline"
+            << QStringLiteral("\"%1…\" ficou offline").arg(longest.left(longest.size() - 1));
+        const QString clef = QStringLiteral("\U0001D11E");
+        QTest::newRow("cut falls inside a character")
+            << QStringList() << QStringList{QString(longest.size() - 2, u'n') + clef + clef}
+            << "Dispositivos de volta"
+            << QStringLiteral("\"%1…\" voltou a ficar online")
+                   .arg(QString(longest.size() - 2, u'n'));
     }
 
     void reachabilityNewsWording() {
@@ -535,8 +551,9 @@ private Q_SLOTS:
             QVERIFY2(!notification.isError, qPrintable(notification.message));
     }
 
-    // The showing of the page that creates the controller is not seen by it: no monitoring until
-    // the next visit. Every later showing monitors, and leaving the page stops it.
+    // Every showing of the page monitors, the first one too (whether it makes the controller or
+    // the controller was there before): a pass at once, then one every period. Leaving the page
+    // stops it.
     void monitoringFollowsThePage_data() {
         QTest::addColumn<bool>("controllerFirst");
         QTest::newRow("the page creates the controller") << false;
@@ -545,8 +562,12 @@ private Q_SLOTS:
 
     void monitoringFollowsThePage() {
         QFETCH(bool, controllerFirst);
+        checkPeriod = std::chrono::milliseconds(50);
         openTab({{"g1", "Geral"}}, {record("e1", "Fonte", "g1")}, controllerFirst);
-        QCOMPARE(monitoring(), controllerFirst);
+        QVERIFY(monitoring());
+        QSignalSpy passes(&controller->reachabilityMonitor(), &ReachabilityMonitor::passStarted);
+        QVERIFY(passes.wait());
+        QVERIFY(passes.wait());
 
         clickTab(screen.get(), QStringLiteral("Encontrar Dispositivos"));
         QTRY_VERIFY(!card("Geral").isValid());

@@ -11,10 +11,15 @@ public:
         QString title;
         QString message;
         bool isError;
+        // Given for a notification that takes the place of the last one of the topic.
+        QString topic{};
     };
     QList<Shown> shown;
 
     void show(QString title, QString message, bool isError) override {
         shown.append({title, message, isError});
+    }
+    void showInPlace(const QString &topic, QString title, QString message, bool isError) override {
+        shown.append({title, message, isError, topic});
     }
 };

@@ -9,12 +9,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace zelk {
 
 BackgroundMonitoring::BackgroundMonitoring(AppContext &context, Desktop desktop, QObject *parent)
-    : QObject(parent), m_context(context), m_desktop(std::move(desktop)) {
+    : QObject(parent), m_context(context), m_desktop(std::move(desktop)),
+      m_trayWatch(new QTimer(this)) {
+    m_trayWatch->setInterval(m_desktop.trayCheckInterval);
+    connect(m_trayWatch, &QTimer::timeout, this, &BackgroundMonitoring::lookForTray);
     BackgroundMonitoringController &choice = m_context.backgroundMonitoring();
     // The context makes the equipment controller as soon as the choice is in effect: the
     // connections come first.
@@ -48,7 +52,12 @@ void BackgroundMonitoring::follow(bool inEffect) {
     // Hidden in the tray, the window is no reason to go on, nor to stop.
     qApp->setQuitOnLastWindowClosed(!inEffect);
     if (!inEffect) {
+        const bool wasInTray = m_trayIcon != nullptr;
         m_trayIcon.reset();
+        m_trayWatch->stop();
+        // Hidden in a tray that went away, the window would be out of reach.
+        if (wasInTray && m_window && m_window->isHidden())
+            openWindow();
         return;
     }
     if (m_trayIcon)
@@ -61,13 +70,31 @@ void BackgroundMonitoring::follow(bool inEffect) {
 }
 
 bool BackgroundMonitoring::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_window && event->type() == QEvent::Close && !m_quitting &&
-        m_context.backgroundMonitoring().isInEffect()) {
+    if (watched == m_window && event->type() == QEvent::Close && !m_quitting && hideInTray()) {
         event->ignore();
-        m_window->hide();
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// Only into a tray that is still there.
+bool BackgroundMonitoring::hideInTray() {
+    BackgroundMonitoringController &choice = m_context.backgroundMonitoring();
+    if (choice.isInEffect())
+        choice.checkAvailability();
+    if (!choice.isInEffect())
+        return false;
+    m_window->hide();
+    m_trayWatch->start();
+    return true;
+}
+
+void BackgroundMonitoring::lookForTray() {
+    if (!m_window || m_window->isVisible()) {
+        m_trayWatch->stop();
+        return;
+    }
+    m_context.backgroundMonitoring().checkAvailability();
 }
 
 // A user looking at the window sees the news in it already.
@@ -75,9 +102,9 @@ void BackgroundMonitoring::tellOnDesktop(const ReachabilityNews &news) {
     if (!m_desktop.notifier || !m_context.backgroundMonitoring().isInEffect() ||
         userLooksAtWindow())
         return;
-    m_desktop.notifier->show(reachability_news_text::title(news),
-                             reachability_news_text::message(news),
-                             reachability_news_text::isError(news));
+    m_desktop.notifier->showInPlace(
+        reachability_news_text::topic(news), reachability_news_text::title(news),
+        reachability_news_text::message(news), reachability_news_text::isError(news));
 }
 
 bool BackgroundMonitoring::userLooksAtWindow() const {

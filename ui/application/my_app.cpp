@@ -6,10 +6,11 @@
 #include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
 #include "core/notifications/preferences_notice.h"
-#include "ui/application/freedesktop_notifier.h"
+#include "ui/application/desktop_notifier.h"
 #include "ui/pages/equipment_outcome_text.h"
 #include "ui/pages/main_screen.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/shell/offline_tray_icon.h"
 #include "ui/widgets/shell/snackbar_queue.h"
 
 #include <QApplication>
@@ -24,16 +25,19 @@ namespace zelk {
 
 namespace {
 
-// The system tray of Qt and the notification service of the session bus (reached at the first
-// notification).
-BackgroundMonitoring::Desktop ownDesktop() {
-    return {&QSystemTrayIcon::isSystemTrayAvailable, std::make_shared<FreedesktopNotifier>()};
+// The system tray of Qt and the desktop's notifications (on Linux the notification service of
+// the session bus, reached at the first notification; on Windows the tray icon's messages).
+BackgroundMonitoring::Desktop ownDesktop(std::function<QSystemTrayIcon *()> trayIcon) {
+    return {&QSystemTrayIcon::isSystemTrayAvailable, desktop_notifier::make(std::move(trayIcon))};
 }
 
 } // namespace
 
 MyApp::MyApp(platform::PlatformServices services, QWidget *parent)
-    : MyApp(std::move(services), ownDesktop(), {}, parent) {}
+    : MyApp(std::move(services), ownDesktop([this]() -> QSystemTrayIcon * {
+                return m_backgroundMonitoring ? m_backgroundMonitoring->trayIcon() : nullptr;
+            }),
+            {}, parent) {}
 
 MyApp::MyApp(platform::PlatformServices services, BackgroundMonitoring::Desktop desktop,
              AppContext::Options options, QWidget *parent)

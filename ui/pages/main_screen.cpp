@@ -3,7 +3,6 @@
 #include "ui/kit/layouts.h"
 
 #include "core/context/app_context.h"
-#include "core/controllers/my_equipments_controller.h"
 #include "core/controllers/theme_controller.h"
 #include "ui/kit/buttons.h"
 #include "ui/pages/discovery_page.h"
@@ -43,25 +42,16 @@ MainScreen::MainScreen(const CurrentTheme &theme, AppContext &context, QWidget *
 
     TabSwitcher *tabs = m_appBar->tabSwitcher();
     connect(tabs, &QTabBar::currentChanged, this, &MainScreen::showTab);
-    connect(&context, &AppContext::equipmentsMade, this, &MainScreen::watchTabs);
-    // Made before the screen when the background choice was in effect at once.
-    if (context.hasEquipments())
-        watchTabs(context.equipments());
     showTab(DiscoveryTab);
 }
 
-void MainScreen::watchTabs(MyEquipmentsController &equipments) {
-    connect(this, &MainScreen::currentTabChanged, &equipments,
-            [&schedule = m_context.monitoringSchedule()](int tab) {
-                schedule.setSavedTabShown(tab == SavedDevicesTab);
-            });
-}
-
-// The change is told before a page is built: a controller the page makes does not see it.
+// The schedule is told before a page is built: the controller that the saved devices page makes
+// is attached to a schedule that already wants it to monitor.
 void MainScreen::showTab(int tab) {
     m_appBar->tabSwitcher()->setCurrentIndex(tab);
     const bool changed = tab != m_currentTab;
     m_currentTab = tab;
+    m_context.monitoringSchedule().setSavedTabShown(tab == SavedDevicesTab);
     if (changed)
         Q_EMIT currentTabChanged(tab);
     if (tab == DiscoveryTab && !m_discoveryTab)

@@ -12,7 +12,6 @@ class CurrentTheme;
 
 class AppBar;
 class AppContext;
-class MyEquipmentsController;
 
 // The application's one screen: the app bar with the tab switcher and the theme switch, and the
 // body showing the discovery tab or the saved devices tab. The discovery tab is built with the
@@ -21,10 +20,9 @@ class MyEquipmentsController;
 //
 // While the saved devices tab is shown the equipment controller monitors the equipment (a pass
 // at once, then one every check period), as the monitoring schedule decides (which, with the
-// background choice in effect, monitors whatever tab is shown). The controller watches the tab from
-// the moment it is made; the selection of the tab that makes it (its first showing, unless the
-// add-discovered dialog made it before) is not seen, so that showing starts no monitoring: the pass
-// at the end of loading is the only one until the tab is selected again.
+// background choice in effect, monitors whatever tab is shown). The schedule is told of every
+// tab shown, the first showing of the saved devices tab included, even before that showing makes
+// the controller: the controller starts monitoring as soon as it is attached to the schedule.
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +43,6 @@ Q_SIGNALS:
 
 private:
     const CurrentTheme &m_theme;
-    void watchTabs(MyEquipmentsController &equipments);
 
     AppContext &m_context;
     WebPageOpener m_webPages;

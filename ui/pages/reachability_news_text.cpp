@@ -6,14 +6,28 @@ namespace zelk {
 
 namespace {
 
+// Never between the two halves of a character beyond the basic plane.
+QString readable(const QString &name) {
+    if (name.size() <= reachability_news_text::longestName)
+        return name;
+    qsizetype cut = reachability_news_text::longestName - 1;
+    if (name.at(cut - 1).isHighSurrogate())
+        --cut;
+    return name.left(cut) + QChar(0x2026);
+}
+
 QString nameOrCount(qsizetype count, const QStringList &names, const QString &one,
                     const QString &many) {
     return count == 1 && !names.isEmpty()
-               ? QStringLiteral("\"%1\" %2").arg(names.first(), one)
+               ? QStringLiteral("\"%1\" %2").arg(readable(names.first()), one)
                : QStringLiteral("%1 dispositivos %2").arg(count).arg(many);
 }
 
 } // namespace
+
+QString reachability_news_text::topic(const ReachabilityNews &news) {
+    return QStringLiteral("reachability-%1").arg(news.story);
+}
 
 QString reachability_news_text::title(const ReachabilityNews &news) {
     return isError(news) ? QStringLiteral("Dispositivos offline")

@@ -54,9 +54,9 @@ SavedDevicesPage::SavedDevicesPage(const CurrentTheme &theme, AppContext &contex
             [this, &notifier = context.notifier()](const ReachabilityNews &news) {
                 if (!window()->isVisible())
                     return;
-                notifier.show(reachability_news_text::title(news),
-                              reachability_news_text::message(news),
-                              reachability_news_text::isError(news));
+                notifier.showInPlace(
+                    reachability_news_text::topic(news), reachability_news_text::title(news),
+                    reachability_news_text::message(news), reachability_news_text::isError(news));
             });
     showEmptyStateWhenNoGroups();
 }

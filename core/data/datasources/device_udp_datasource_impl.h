@@ -65,7 +65,7 @@ private:
     const QHostAddress m_broadcastAddress;
     const std::chrono::milliseconds m_pause;
 
-    int m_fd = -1;
+    qintptr m_fd = -1;
     // The one card to probe from and listen on; empty for every card.
     QString m_onlyInterface;
     int m_onlyInterfaceIndex = 0;

@@ -1,5 +1,7 @@
 #include "core/data/models/device_model.h"
 
+#include "core/data/models/byte_search.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -125,9 +127,10 @@ std::optional<DeviceModel> DeviceModel::fromDatagram(const QByteArray &datagram,
             return std::nullopt;
         return fromPayload(std::move(text), senderAddress);
     }
-    // memmem: QByteArray::contains took a tenth of the time it takes to read a reply.
-    if (::memmem(datagram.constData(), std::size_t(datagram.size()), probeMarkerBytes.data(),
-                 std::size_t(probeMarkerBytes.size())))
+    // The C library's search: QByteArray::contains took a tenth of the time it takes to read a
+    // reply.
+    if (byte_search::contains(datagram.constData(), std::size_t(datagram.size()),
+                              probeMarkerBytes.data(), std::size_t(probeMarkerBytes.size())))
         return std::nullopt;
     return fromLines(asciiReplyLines(datagram, lines), senderAddress);
 }

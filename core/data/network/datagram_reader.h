@@ -2,6 +2,8 @@
 
 #include "core/data/network/received_datagram.h"
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -10,7 +12,7 @@
 namespace zelk {
 
 // Takes datagrams off a bound UDP socket on a thread of its own, many per system call
-// (recvmmsg), with the index of the card each arrived on (IP_PKTINFO), and hands them over in
+// (recvmmsg on Linux), with the index of the card each arrived on (IP_PKTINFO), and hands them over in
 // batches: the next batch waits until the receiver has taken the last one, and meanwhile the
 // reader reads on. While a batch waits, at most `maxPending` datagrams are held; past that the
 // reader stops reading and the socket's own buffer holds (and, full, drops) the rest.
@@ -27,7 +29,7 @@ public:
     // take input), so a batch is kept small enough to take in a few milliseconds.
     static constexpr std::size_t maxBatch = 2'000;
 
-    DatagramReader(int socketDescriptor, Deliver deliver);
+    DatagramReader(qintptr socketDescriptor, Deliver deliver);
     ~DatagramReader();
     DatagramReader(const DatagramReader &) = delete;
     DatagramReader &operator=(const DatagramReader &) = delete;
@@ -40,8 +42,10 @@ private:
     void wait(bool forSocket);
     static Batch takeBatch(Batch &pending);
 
-    const int m_fd;
-    const int m_wake;
+    const qintptr m_fd;
+    // What wakes the reader: an eventfd on Linux; on Windows the event that the socket's
+    // arrivals also set.
+    const qintptr m_wake;
     const Deliver m_deliver;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_batchInFlight{false};

@@ -12,9 +12,10 @@ class Ipv4Interface;
 // broadcast leaves by every card, not only by the one the default route uses).
 class ProbeSender {
 public:
-    explicit ProbeSender(int socketDescriptor) : m_fd(socketDescriptor) {}
+    explicit ProbeSender(qintptr socketDescriptor) : m_fd(socketDescriptor) {}
 
-    // 0 when the system took the datagram, its error number otherwise.
+    // 0 when the system took the datagram, its error number (errno, or WSAGetLastError on
+    // Windows) otherwise.
     int send(const QByteArray &bytes, const QHostAddress &destination, quint16 port) const;
     int sendVia(const Ipv4Interface &card, const QByteArray &bytes, const QHostAddress &destination,
                 quint16 port) const;
@@ -27,7 +28,7 @@ private:
     int sendMessage(const QByteArray &bytes, const QHostAddress &destination, quint16 port,
                     const Ipv4Interface *card) const;
 
-    int m_fd;
+    qintptr m_fd;
 };
 
 } // namespace zelk

@@ -12,8 +12,9 @@ class QSocketNotifier;
 namespace zelk {
 
 // Opens TCP connections to numeric addresses without blocking, thousands at once, and says how
-// each one ended. The sockets are watched through one epoll set behind one socket notifier, so
-// a turn of the event loop costs what ended in it, not what is open. A connection is closed as
+// each one ended. On Linux the sockets are watched through one epoll set behind one socket
+// notifier, so a turn of the event loop costs what ended in it, not what is open; on Windows
+// each attempt has a notifier of its own, which the system's socket messages wake. A connection is closed as
 // soon as it is established, without sending anything; nothing goes through a proxy.
 class TcpConnector : public QObject {
     Q_OBJECT
@@ -35,14 +36,17 @@ public:
 
 private:
     struct Pending {
-        int descriptor = -1;
+        qintptr descriptor = -1;
         qint64 startedNanoseconds = 0;
+        // The attempt's own notifier, on Windows.
+        QSocketNotifier *notifier = nullptr;
     };
 
     void takeEndedConnections();
     void end(quint64 ticket, bool connected);
 
     const Ended m_ended;
+    // The epoll set, on Linux.
     const int m_epoll;
     QSocketNotifier *m_notifier = nullptr;
     QHash<quint64, Pending> m_pending;

@@ -1,12 +1,27 @@
 #include "ui/widgets/shell/snackbar_queue.h"
 
+#include <algorithm>
+
 namespace zelk {
 
 SnackbarQueue::SnackbarQueue(QWidget *host, SnackbarWidget::Timing timing)
     : m_host(host), m_timing(timing) {}
 
 void SnackbarQueue::show(QString title, QString message, bool isError) {
-    m_waiting.enqueue({std::move(title), std::move(message), isError});
+    showInPlace(QString(), std::move(title), std::move(message), isError);
+}
+
+void SnackbarQueue::showInPlace(const QString &topic, QString title, QString message,
+                                bool isError) {
+    Request request{std::move(title), std::move(message), isError, topic};
+    const auto sameTopic =
+        std::find_if(m_waiting.begin(), m_waiting.end(), [&topic](const Request &waiting) {
+            return !topic.isEmpty() && waiting.topic == topic;
+        });
+    if (sameTopic != m_waiting.end())
+        *sameTopic = std::move(request);
+    else
+        m_waiting.enqueue(std::move(request));
     if (!m_current)
         showNext();
 }

@@ -9,13 +9,15 @@
 
 namespace zelk {
 
-// Shows notifications over the host's window strictly one after another, in the order asked.
+// Shows notifications over the host's window strictly one after another, in the order asked. A
+// notification that takes the place of another of its topic still waiting takes its turn.
 class SnackbarQueue : public QObject, public Notifier {
     Q_OBJECT
 public:
     explicit SnackbarQueue(QWidget *host, SnackbarWidget::Timing timing = {});
 
     void show(QString title, QString message, bool isError) override;
+    void showInPlace(const QString &topic, QString title, QString message, bool isError) override;
 
 Q_SIGNALS:
     void shown(const QString &title);
@@ -25,6 +27,7 @@ private:
         QString title;
         QString message;
         bool isError;
+        QString topic;
     };
 
     void showNext();

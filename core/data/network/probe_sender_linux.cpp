@@ -47,7 +47,7 @@ int ProbeSender::sendMessage(const QByteArray &bytes, const QHostAddress &destin
         info.ipi_spec_dst.s_addr = htonl(card->address.toIPv4Address());
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
     }
-    return ::sendmsg(m_fd, &message, MSG_DONTWAIT) < 0 ? errno : 0;
+    return ::sendmsg(int(m_fd), &message, MSG_DONTWAIT) < 0 ? errno : 0;
 }
 
 QHostAddress ProbeSender::routedSource(const QHostAddress &destination) {

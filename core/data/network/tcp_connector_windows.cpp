@@ -1,0 +1,144 @@
+#include "core/data/network/tcp_connector.h"
+
+#include "core/data/network/winsock_session.h"
+
+#include <QHostAddress>
+#include <QSocketNotifier>
+
+#include <chrono>
+#include <cstring>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <iphlpapi.h>
+
+namespace zelk {
+
+namespace {
+
+qint64 monotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+ULONG scopeIndex(const QString &scope) {
+    if (scope.isEmpty())
+        return 0;
+    bool numeric = false;
+    const ULONG index = scope.toUInt(&numeric);
+    return numeric ? index : ::if_nametoindex(scope.toLocal8Bit().constData());
+}
+
+// The socket address of address:port; its length, or 0 when the address is not IPv4 or IPv6.
+int socketAddress(const QHostAddress &address, quint16 port, sockaddr_storage &storage) {
+    std::memset(&storage, 0, sizeof storage);
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto &ipv4 = reinterpret_cast<sockaddr_in &>(storage);
+        ipv4.sin_family = AF_INET;
+        ipv4.sin_port = htons(port);
+        ipv4.sin_addr.s_addr = htonl(address.toIPv4Address());
+        return sizeof ipv4;
+    }
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto &ipv6 = reinterpret_cast<sockaddr_in6 &>(storage);
+        ipv6.sin6_family = AF_INET6;
+        ipv6.sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&ipv6.sin6_addr, bytes.c, sizeof bytes.c);
+        ipv6.sin6_scope_id = scopeIndex(address.scopeId());
+        return sizeof ipv6;
+    }
+    return 0;
+}
+
+SOCKET nonBlockingSocket(int family) {
+    const SOCKET socket =
+        ::WSASocketW(family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+    u_long nonBlocking = 1;
+    if (socket != INVALID_SOCKET && ::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
+        ::closesocket(socket);
+        return INVALID_SOCKET;
+    }
+    return socket;
+}
+
+// Once the system tells that the attempt ended, it connected when the socket has a peer.
+bool hasPeer(qintptr descriptor) {
+    sockaddr_storage peer{};
+    int length = sizeof peer;
+    return ::getpeername(SOCKET(descriptor), reinterpret_cast<sockaddr *>(&peer), &length) == 0;
+}
+
+void stopWatching(QSocketNotifier *notifier) {
+    if (!notifier)
+        return;
+    notifier->setEnabled(false);
+    notifier->deleteLater(); // it may be the one whose signal is being handled
+}
+
+} // namespace
+
+TcpConnector::TcpConnector(Ended ended, QObject *parent)
+    : QObject(parent), m_ended(std::move(ended)), m_epoll(-1) {
+    winsock_session::ensureStarted();
+}
+
+TcpConnector::~TcpConnector() {
+    for (const Pending &pending : std::as_const(m_pending)) {
+        delete pending.notifier;
+        ::closesocket(SOCKET(pending.descriptor));
+    }
+}
+
+void TcpConnector::start(quint64 ticket, const QHostAddress &address, quint16 port) {
+    sockaddr_storage storage;
+    const int length = socketAddress(address, port, storage);
+    const SOCKET socket = length == 0 ? INVALID_SOCKET : nonBlockingSocket(storage.ss_family);
+    if (socket == INVALID_SOCKET) {
+        m_ended(ticket, std::nullopt);
+        return;
+    }
+    const qint64 started = monotonicNanoseconds();
+    m_pending.insert(ticket, {qintptr(socket), started, nullptr});
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&storage), length) == 0) {
+        end(ticket, true);
+        return;
+    }
+    if (::WSAGetLastError() != WSAEWOULDBLOCK) {
+        end(ticket, false);
+        return;
+    }
+    // A write notifier wakes on the end of the attempt, connected or refused.
+    auto *notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Write, this);
+    m_pending[ticket].notifier = notifier;
+    connect(notifier, &QSocketNotifier::activated, this, [this, ticket] {
+        const auto it = m_pending.constFind(ticket);
+        if (it != m_pending.cend())
+            end(ticket, hasPeer(it->descriptor));
+    });
+}
+
+bool TcpConnector::cancel(quint64 ticket) {
+    const auto it = m_pending.constFind(ticket);
+    if (it == m_pending.cend())
+        return false;
+    stopWatching(it->notifier);
+    ::closesocket(SOCKET(it->descriptor));
+    m_pending.erase(it);
+    return true;
+}
+
+void TcpConnector::takeEndedConnections() {}
+
+void TcpConnector::end(quint64 ticket, bool connected) {
+    const Pending pending = m_pending.take(ticket);
+    stopWatching(pending.notifier);
+    ::closesocket(SOCKET(pending.descriptor));
+    std::optional<double> milliseconds;
+    if (connected)
+        milliseconds = double(monotonicNanoseconds() - pending.startedNanoseconds) / 1e6;
+    m_ended(ticket, milliseconds);
+}
+
+} // namespace zelk
