@@ -6,7 +6,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev
-    libqt6sql6-sqlite sqlite3
+    libqt6sql6-sqlite sqlite3 libsqlite3-dev
     fonts-material-design-icons-iconfont fonts-dejavu-core
     qt6-translations-l10n
     xvfb xdotool x11-utils libx11-dev imagemagick iproute2

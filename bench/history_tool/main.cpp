@@ -177,6 +177,9 @@ int main(int argc, char *argv[]) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     printLoad("before");
     QTemporaryDir folder;
+    folder.setAutoRemove(qEnvironmentVariableIsEmpty("HISTORY_BENCH_KEEP"));
+    if (!folder.autoRemove())
+        std::printf("files kept in %s\n", qPrintable(folder.path()));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer setUp;
     setUp.start();

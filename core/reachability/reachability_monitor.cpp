@@ -22,6 +22,8 @@ namespace {
 constexpr std::chrono::milliseconds startSlice{2};
 // How long state changes are gathered into one piece of news when the pass lasts longer.
 constexpr std::chrono::milliseconds newsGatheringTime{2000};
+// How long a story may go on with passes that started after the one it began in.
+constexpr std::chrono::minutes longestStory{5};
 
 } // namespace
 
@@ -138,6 +140,7 @@ void ReachabilityMonitor::noteStateChange(const QString &equipmentId, bool wasOn
     m_untold = true;
     if (m_story == 0) {
         m_story = ++m_lastStory;
+        m_storyClock.start();
         m_storyPass = m_runningPasses.isEmpty() ? 0 : m_runningPasses.first();
     }
     // A pass held open by devices that never answer still tells what it found so far.
@@ -194,12 +197,20 @@ void ReachabilityMonitor::endStory() {
     m_untold = false;
 }
 
+// While changes still come in from a pass that started meanwhile (thousands of devices that
+// stopped answering fail a few hundred a second), the story goes on with that pass, for a few
+// minutes at most: a device that comes and goes at every pass makes no story without end.
 void ReachabilityMonitor::endPass(quint64 pass) {
     m_runningPasses.removeOne(pass);
     if (pass != m_storyPass || m_story == 0)
         return;
+    const bool stillComing = m_untold && !m_runningPasses.isEmpty() &&
+                             std::chrono::milliseconds(m_storyClock.elapsed()) < longestStory;
     tellStory();
-    endStory();
+    if (stillComing)
+        m_storyPass = m_runningPasses.first();
+    else
+        endStory();
 }
 
 // Every check is handed to the checker's thread at once, but a long list is handed over in

@@ -4,6 +4,7 @@
 #include "core/reachability/reachability_news.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -25,8 +26,9 @@ class SavedEquipmentListModel;
 // off this thread and their results noted on the equipment model by id (a result for an address
 // the equipment no longer has is dropped). While monitoring, every equipment is checked at once
 // and then every period, and the state changes the passes bring are gathered into news: one
-// story per pass that brings changes (the oldest under way when the first change came), told
-// every gathering time while it runs with every change so far, and once more at its end.
+// story per pass that brings changes (the oldest under way when the first change came, and the
+// passes after it while changes still come in at its end), told every gathering time while it
+// runs with every change so far, and once more at its end.
 class ReachabilityMonitor : public QObject {
     Q_OBJECT
 public:
@@ -99,6 +101,7 @@ private:
     quint64 m_storyPass = 0;
     quint64 m_lastStory = 0;
     bool m_untold = false;
+    QElapsedTimer m_storyClock;
     QTimer *m_newsTimer = nullptr;
 };
 

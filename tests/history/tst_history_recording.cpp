@@ -1,10 +1,13 @@
 #include "core/controllers/my_equipments_controller.h"
 #include "core/history/history_reader.h"
 #include "core/history/history_store.h"
+#include "recording_notifier.h"
 #include "test_environment.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QDir>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -27,6 +30,7 @@ class TestHistoryRecording : public QObject {
 
 private Q_SLOTS:
     void checksAreRecordedByEquipmentId();
+    void anUnwritableHistoryIsToldOnce();
 };
 
 // A device keeps its history when it moves to another address (by id), its outage names the
@@ -78,6 +82,26 @@ void TestHistoryRecording::checksAreRecordedByEquipmentId() {
     QCoro::waitFor(controller.deleteGroup(groupId));
     QCoro::waitFor(store.committed());
     QVERIFY(!known(kept));
+}
+
+// A folder where the history file should be: the user is told once, in words that say what
+// to do, however often opening is tried again.
+void TestHistoryRecording::anUnwritableHistoryIsToldOnce() {
+    TestEnvironment environment;
+    QTemporaryDir folder;
+    environment.options.history.path = folder.filePath(QStringLiteral("history.sqlite"));
+    environment.options.history.retryDelay = std::chrono::milliseconds(1);
+    QVERIFY(QDir().mkpath(environment.options.history.path));
+    HistoryStore &store = environment.context().history();
+    QSignalSpy unavailable(&store, &HistoryStore::unavailable);
+    QVERIFY(unavailable.wait());
+    for (int i = 0; i < 20; ++i)
+        QCoro::waitFor(store.committed());
+    QCOMPARE(environment.notifier->shown.size(), 1);
+    const RecordingNotifier::Shown &shown = environment.notifier->shown.first();
+    QVERIFY(shown.isError);
+    QVERIFY(shown.message.contains(QStringLiteral("é uma pasta")));
+    QVERIFY(shown.message.contains(QStringLiteral("Remova ou renomeie")));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryRecording)

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void listsTheOutagesForAScreenReader();
     void chartFiguresFollowTheChosenSpan();
     void deviceWithoutHistorySaysSo();
+    void aHistoryThatCannotBeReadSaysWhy();
     void exportsCsv_data();
     void exportsCsv();
     void keyboardReachesEveryControlAndEscapeCloses();
@@ -196,6 +198,20 @@ void TestHistoryDialog::deviceWithoutHistorySaysSo() {
     QVERIFY(!showsText(m_layer, QStringLiteral("Carregando…")));
     QVERIFY(namesStartingWith(m_layer, QStringLiteral("Últim")).isEmpty());
     QVERIFY(!shownNamed<QPushButton>(m_layer, QStringLiteral("Exportar CSV"))->isEnabled());
+}
+
+// A folder where the history file should be: the dialog says that the history cannot be read,
+// and why, instead of "Sem histórico ainda".
+void TestHistoryDialog::aHistoryThatCannotBeReadSaysWhy() {
+    m_store.reset();
+    history::HistoryStore::Options options;
+    options.path = m_folder->filePath(QStringLiteral("in-the-way/history.sqlite"));
+    QVERIFY(QDir().mkpath(options.path));
+    m_store = std::make_unique<history::HistoryStore>(options);
+    QVERIFY(openFor(knownId));
+    QVERIFY(showsText(m_layer, QStringLiteral("Não foi possível ler o histórico")));
+    QVERIFY(showsText(m_layer, options.path + QStringLiteral(" é uma pasta, não um arquivo")));
+    QVERIFY(!showsText(m_layer, QStringLiteral("Sem histórico ainda")));
 }
 
 void TestHistoryDialog::exportsCsv_data() {

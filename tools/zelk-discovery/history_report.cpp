@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QTimeZone>
 
 #include <nlohmann/json.hpp>
 
@@ -21,13 +22,20 @@ using Json = nlohmann::ordered_json;
 using history::Availability;
 using history::Outage;
 
+// The system's time zone, read once: a local time of the C library looks at /etc/localtime on
+// every call, which a report of 100,000 devices spends seconds on.
+QDateTime local(qint64 ms) {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return QDateTime::fromMSecsSinceEpoch(ms, zone);
+}
+
 QString localTime(qint64 ms) {
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
+    const QDateTime time = local(ms);
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
 QString shownTime(qint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return local(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 double seconds(std::chrono::milliseconds duration) {
