@@ -171,8 +171,10 @@ void TestHistoryTool::readsWithoutWriteAccessToTheFolder() {
     ToolRun run;
     if (QFileInfo(folder).isWritable()) {
         if (QProcess::execute(QStringLiteral("unshare"),
-                              {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+                              {QStringLiteral("-m"), QStringLiteral("true")}) != 0) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSKIP("the folder stays writable, and unshare -m is not available here");
+        }
         // The inner shell gets the folder as $0 and the tool as "$@"; a write that goes
         // through ends the run with 3.
         const QString readOnlyMount = QStringLiteral(
@@ -207,12 +209,16 @@ void TestHistoryTool::saysWhatThePathIs() {
     QTemporaryDir data;
     QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Zelk"))));
     const QString path = data.filePath(QStringLiteral("Zelk/history.sqlite"));
-    if (kind == QLatin1String("folder"))
+    if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
-    else if (kind == QLatin1String("fifo"))
-        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
-    else if (kind == QLatin1String("device"))
+    } else if (kind == QLatin1String("fifo")) {
+        if (QProcess::execute(QStringLiteral("mkfifo"), {path}) != 0)
+            QSKIP("mkfifo is not available here");
+    } else if (kind == QLatin1String("device")) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
     const ToolRun run = tool({}, data.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(said), qPrintable(run.err));

@@ -17,7 +17,7 @@ public:
     quint16 port() const { return m_port; }
 
 private:
-    int m_fd = -1;
-    int m_filler = -1;
+    qintptr m_fd = -1;
+    qintptr m_filler = -1;
     quint16 m_port = 0;
 };

@@ -135,10 +135,19 @@ int discovery_tool::history(const CommandLine &line) {
     const qint64 until = QDateTime::currentMSecsSinceEpoch();
     const qint64 since = line.sinceMs.value_or(until - qint64(7) * 24 * 3600 * 1000);
     QString text;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         const QString stamp = history::HistoryDatabase::readingStamp(path);
-        text = historyText(line, path, lists, since, until);
-        if (history::HistoryDatabase::readingStamp(path) == stamp)
+        const auto unchanged = [&path, &stamp] {
+            return history::HistoryDatabase::readingStamp(path) == stamp;
+        };
+        try {
+            text = historyText(line, path, lists, since, until);
+        } catch (const ToolError &) {
+            if (attempt == 0 && !unchanged())
+                continue;
+            throw;
+        }
+        if (attempt > 0 || unchanged())
             break;
     }
     writeResult(line, text);

@@ -12,23 +12,23 @@ HangingListener::HangingListener(quint16 port) {
     address.sin_port = htons(port);
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
-    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(int(m_fd), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     socklen_t length = sizeof address;
-    if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(m_fd, 0) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    if (::bind(int(m_fd), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(int(m_fd), 0) != 0 ||
+        ::getsockname(int(m_fd), reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return;
     m_port = ntohs(address.sin_port);
     // A backlog of 0 holds one established connection; this one fills it.
     m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(m_filler);
+    if (::connect(int(m_filler), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(int(m_filler));
         m_filler = -1;
     }
 }
 
 HangingListener::~HangingListener() {
     if (m_filler >= 0)
-        ::close(m_filler);
-    ::close(m_fd);
+        ::close(int(m_filler));
+    ::close(int(m_fd));
 }
