@@ -45,7 +45,8 @@ void requireRegularFile(HANDLE handle, qint64 maxBytes) {
         ::CloseHandle(handle);
         throw failure(QStringLiteral("não é um arquivo comum: ") + kindOf(type, information));
     }
-    const qint64 size = qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+    const qint64 size =
+        qint64((quint64(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
     if (size > maxBytes) {
         ::CloseHandle(handle);
         throw tooLarge(maxBytes);
@@ -57,10 +58,10 @@ void requireRegularFile(HANDLE handle, qint64 maxBytes) {
 void open(QFile &file, const QString &path, qint64 maxBytes) {
     // A folder opens too (with backup semantics), so that the check below names it; a named pipe
     // or a device opens without waiting for the other end, and the check refuses it.
-    const HANDLE handle = ::CreateFileW(
-        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                      GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw systemFailure();
     requireRegularFile(handle, maxBytes);

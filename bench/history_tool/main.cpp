@@ -22,8 +22,6 @@
 
 #include <array>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +133,19 @@ struct Run {
     double seconds = 0;
     int exitCode = -1;
     qint64 outputBytes = 0;
+    double peakMegabytes = 0;
 };
+
+// The child's peak resident size so far (VmHWM), in MB; 0 once it is gone.
+double peakOf(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
 
 Run runTool(const QTemporaryDir &folder, const QStringList &arguments) {
     QProcess process;
@@ -148,19 +158,15 @@ Run runTool(const QTemporaryDir &folder, const QStringList &arguments) {
     QElapsedTimer clock;
     clock.start();
     process.start(toolPath(), QStringList{QStringLiteral("history")} + arguments);
-    process.waitForFinished(-1);
+    // The peak is sampled every few milliseconds while the tool runs (a rusage of children
+    // would count what the tool shared with this process before it started).
     Run run;
+    while (!process.waitForFinished(5))
+        run.peakMegabytes = std::max(run.peakMegabytes, peakOf(process.processId()));
     run.seconds = double(clock.nsecsElapsed()) / 1e9;
     run.exitCode = process.exitCode();
     run.outputBytes = QFileInfo(folder.filePath(QStringLiteral("out.txt"))).size();
     return run;
-}
-
-// The largest resident size of the children waited for so far, in MB.
-double childrenPeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_maxrss) / 1024;
 }
 
 double median(QList<double> values) {
@@ -189,7 +195,6 @@ int main(int argc, char *argv[]) {
     std::printf("%d devices with a day of history and saved names, written in %.1f s\n", devices,
                 double(setUp.elapsed()) / 1000);
 
-    // One device by its saved name first: the peak memory of the children only grows.
     const QString picked = QStringLiteral("dispositivo %1").arg(devices / 2 + 1);
     QList<double> one;
     Run last;
@@ -200,7 +205,7 @@ int main(int argc, char *argv[]) {
     std::printf("history --device \"%s\": median %.2f s of %d (exit %d, %lld bytes), peak %.0f MB "
                 "(target < 1 s)\n",
                 qPrintable(picked), median(one), runs, last.exitCode,
-                static_cast<long long>(last.outputBytes), childrenPeakMegabytes());
+                static_cast<long long>(last.outputBytes), last.peakMegabytes);
     QList<double> all;
     for (int i = 0; i < runs; ++i) {
         last = runTool(folder, {});
@@ -209,7 +214,7 @@ int main(int argc, char *argv[]) {
     std::printf("history, all %d devices: median %.2f s of %d (exit %d, %lld bytes), peak %.0f MB "
                 "(target < 10 s)\n",
                 devices, median(all), runs, last.exitCode, static_cast<long long>(last.outputBytes),
-                childrenPeakMegabytes());
+                last.peakMegabytes);
     printLoad("after");
     return 0;
 }

@@ -7,7 +7,7 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/xvfb.sh"
 source "$here/wine_window.sh"
-program="$1" screenshot="$2" close_tool="${3:-}"
+program="$1" screenshot="$2" close_tool="${3:-${ZELK_CLOSE_WINDOW:-}}"
 for tool in Xvfb xwininfo xdotool import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 0; }
 done

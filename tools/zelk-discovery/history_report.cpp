@@ -74,21 +74,24 @@ HistoryReport::HistoryReport(const history::HistoryReader &reader,
                              qint64 sinceMs, qint64 untilMs)
     : m_sinceMs(sinceMs), m_untilMs(untilMs) {
     QHash<QString, const SavedEquipment *> savedById;
-    if (lists) {
-        savedById.reserve(lists->equipments.size());
-        for (const SavedEquipment &equipment : lists->equipments)
-            savedById.insert(equipment.id(), &equipment);
-    }
     QStringList ids;
     if (device.isEmpty()) {
         ids = reader.equipmentIds();
+        if (lists) {
+            savedById.reserve(lists->equipments.size());
+            for (const SavedEquipment &equipment : lists->equipments)
+                savedById.insert(equipment.id(), &equipment);
+        }
     } else {
         ids << device;
         if (lists)
-            for (const SavedEquipment &equipment : lists->equipments)
-                if (equipment.id() != device &&
-                    device.compare(equipment.customName(), Qt::CaseInsensitive) == 0)
+            for (const SavedEquipment &equipment : lists->equipments) {
+                const bool named = device.compare(equipment.customName(), Qt::CaseInsensitive) == 0;
+                if (named && equipment.id() != device)
                     ids << equipment.id();
+                if (named || equipment.id() == device)
+                    savedById.insert(equipment.id(), &equipment);
+            }
         ids.removeIf([&reader](const QString &id) { return !reader.isKnown(id); });
     }
     std::sort(ids.begin(), ids.end());

@@ -12,8 +12,8 @@
 namespace zelk {
 
 // Takes datagrams off a bound UDP socket on a thread of its own, many per system call
-// (recvmmsg on Linux), with the index of the card each arrived on (IP_PKTINFO), and hands them over in
-// batches: the next batch waits until the receiver has taken the last one, and meanwhile the
+// (recvmmsg on Linux), with the index of the card each arrived on (IP_PKTINFO), and hands them over
+// in batches: the next batch waits until the receiver has taken the last one, and meanwhile the
 // reader reads on. While a batch waits, at most `maxPending` datagrams are held; past that the
 // reader stops reading and the socket's own buffer holds (and, full, drops) the rest.
 class DatagramReader {

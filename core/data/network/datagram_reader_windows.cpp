@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 
+// Windows sockets first: the headers after it build on its declarations.
 #include <winsock2.h>
-#include <ws2tcpip.h>
+
 #include <mswsock.h>
+#include <ws2tcpip.h>
 
 namespace zelk {
 
@@ -49,8 +51,8 @@ uint interfaceOf(WSAMSG &header) {
 } // namespace
 
 DatagramReader::DatagramReader(qintptr socketDescriptor, Deliver deliver)
-    : m_fd(socketDescriptor), m_wake(arrivalEvent(socketDescriptor)),
-      m_deliver(std::move(deliver)), m_thread([this] { run(); }) {}
+    : m_fd(socketDescriptor), m_wake(arrivalEvent(socketDescriptor)), m_deliver(std::move(deliver)),
+      m_thread([this] { run(); }) {}
 
 DatagramReader::~DatagramReader() {
     m_stopping = true;

@@ -4,10 +4,12 @@
 #include "core/data/network/winsock_session.h"
 #include "core/domain/entities/discovery_failure.h"
 
+// Windows sockets first: the headers after it build on its declarations.
 #include <winsock2.h>
-#include <ws2tcpip.h>
+
 #include <mstcpip.h>
 #include <windows.h>
+#include <ws2tcpip.h>
 
 namespace zelk {
 

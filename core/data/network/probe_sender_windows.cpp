@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+// Windows sockets first: the headers after it build on its declarations.
 #include <winsock2.h>
-#include <ws2tcpip.h>
+
 #include <mswsock.h>
+#include <ws2tcpip.h>
 
 namespace zelk {
 
@@ -55,8 +57,8 @@ int ProbeSender::sendMessage(const QByteArray &bytes, const QHostAddress &destin
 }
 
 QHostAddress ProbeSender::routedSource(const QHostAddress &destination) {
-    const SOCKET socket = ::WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0,
-                                       WSA_FLAG_NO_HANDLE_INHERIT);
+    const SOCKET socket =
+        ::WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     if (socket == INVALID_SOCKET)
         return {};
     // Connecting a datagram socket only looks the route up; a broadcast needs the permission.

@@ -14,8 +14,8 @@ namespace zelk {
 // Opens TCP connections to numeric addresses without blocking, thousands at once, and says how
 // each one ended. On Linux the sockets are watched through one epoll set behind one socket
 // notifier, so a turn of the event loop costs what ended in it, not what is open; on Windows
-// each attempt has a notifier of its own, which the system's socket messages wake. A connection is closed as
-// soon as it is established, without sending anything; nothing goes through a proxy.
+// each attempt has a notifier of its own, which the system's socket messages wake. A connection is
+// closed as soon as it is established, without sending anything; nothing goes through a proxy.
 class TcpConnector : public QObject {
     Q_OBJECT
 public:

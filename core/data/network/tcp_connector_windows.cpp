@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstring>
 
+// Windows sockets first: the headers after it build on its declarations.
 #include <winsock2.h>
-#include <ws2tcpip.h>
+
 #include <iphlpapi.h>
+#include <ws2tcpip.h>
 
 namespace zelk {
 

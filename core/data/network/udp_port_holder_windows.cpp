@@ -5,10 +5,12 @@
 
 #include <vector>
 
+// Windows sockets first: the headers after it build on its declarations.
 #include <winsock2.h>
-#include <ws2tcpip.h>
+
 #include <iphlpapi.h>
 #include <windows.h>
+#include <ws2tcpip.h>
 
 namespace zelk {
 
@@ -22,8 +24,7 @@ QList<DWORD> processesOn(quint16 port) {
     // The table may grow between asking for its size and reading it.
     for (int attempt = 0; attempt < 4 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
         table.resize(size);
-        result = ::GetExtendedUdpTable(table.data(), &size, FALSE, AF_INET,
-                                       UDP_TABLE_OWNER_PID, 0);
+        result = ::GetExtendedUdpTable(table.data(), &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
     }
     QList<DWORD> owners;
     if (result != NO_ERROR)
