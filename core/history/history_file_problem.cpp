@@ -22,6 +22,8 @@ enum SqliteCode {
     full = 13,
     cannotOpen = 14,
     notADatabase = 26,
+    // Growing the index of the write-ahead log failed: what a full disk gives at opening.
+    shmSizeError = 10 | (19 << 8),
 };
 
 using Kind = HistoryFileProblem::Kind;
@@ -31,7 +33,8 @@ using Kind = HistoryFileProblem::Kind;
 HistoryFileProblem HistoryFileProblem::fromSqlError(const QSqlError &error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     bool numeric = false;
-    int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    const int extended = error.nativeErrorCode().toInt(&numeric);
+    int code = extended == shmSizeError ? full : extended & 0xff;
     // Some of the driver's errors carry SQLite's message without its code.
     if (!numeric) {
         const QString message = error.databaseText();

@@ -57,7 +57,16 @@ stop_program() {
     "$close_window" "$window"
     for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
     kill "$app_pid" 2>/dev/null
+    # Gone before the next start, which would otherwise hand over to it.
+    wait "$app_pid" 2>/dev/null
     app_pid=""
+}
+
+# until_true SECONDS command...: runs the command until it succeeds, for at most that long.
+until_true() {
+    local tenths=$(($1 * 10)); shift
+    for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+    return 1
 }
 
 # Pixels of the error notification's red (AppTheme::errorFill) in screenshots taken over four seconds.
@@ -95,7 +104,7 @@ xdotool type --delay 20 "127.0.0.1"
 sleep 0.5
 click 645 471
 sleep 1.5
-check "the new device is stored" grep -q "Nobreak Novo" "$preferences"
+check "the new device is stored" until_true 10 grep -q "Nobreak Novo" "$preferences"
 stop_program
 
 check "the program starts again" start_program
