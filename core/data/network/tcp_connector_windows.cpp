@@ -101,24 +101,19 @@ void TcpConnector::start(quint64 ticket, const QHostAddress &address, quint16 po
         m_ended(ticket, std::nullopt);
         return;
     }
-    const qint64 started = monotonicNanoseconds();
-    m_pending.insert(ticket, {qintptr(socket), started, nullptr});
-    if (::connect(socket, reinterpret_cast<const sockaddr *>(&storage), length) == 0) {
-        end(ticket, true);
-        return;
-    }
-    if (::WSAGetLastError() != WSAEWOULDBLOCK) {
-        end(ticket, false);
-        return;
-    }
-    // A write notifier wakes on the end of the attempt, connected or refused.
+    // Watched before connecting: Windows tells the end of an attempt (FD_CONNECT) only to a
+    // socket selected for it when it ends, and on loopback a refusal ends it at once.
     auto *notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Write, this);
-    m_pending[ticket].notifier = notifier;
     connect(notifier, &QSocketNotifier::activated, this, [this, ticket] {
         const auto it = m_pending.constFind(ticket);
         if (it != m_pending.cend())
             end(ticket, hasPeer(it->descriptor));
     });
+    m_pending.insert(ticket, {qintptr(socket), monotonicNanoseconds(), notifier});
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&storage), length) == 0)
+        end(ticket, true);
+    else if (::WSAGetLastError() != WSAEWOULDBLOCK)
+        end(ticket, false);
 }
 
 bool TcpConnector::cancel(quint64 ticket) {
