@@ -371,8 +371,8 @@ void TestCommandLineScan::warnsOfOtherReceiversOnThePort() {
 void TestCommandLineScan::saysWhenTheListIsFull() {
     Simulator simulator(m_namespaces.sim, {}, {u"--generate"_s, u"100500"_s, u"--quiet"_s});
     QVERIFY(simulator.waitUntilListening());
-    // The replies take two seconds to come in on an idle machine, three or four times as long
-    // under load: the scan listens long enough for them all.
+    // On a loaded machine the replies take several seconds to come in (a two-second scan saw
+    // 27,000 to 73,000 of them): the scan listens long enough for them all.
     const ToolProcess tool = ToolProcess::run({u"scan"_s, u"--timeout=8"_s, u"--format=csv"_s}, {},
                                               inNamespace(m_namespaces.app));
     QCOMPARE(tool.exitCode, 0);
