@@ -34,9 +34,10 @@ now_ms() { date +%s%3N; }
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- first frame
-x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I"$qt/include" -I"$qt/include/QtCore" \
+empty="$win/bin/empty_window.exe"
+[ -f "$empty" ] || x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I"$qt/include" -I"$qt/include/QtCore" \
     -I"$qt/include/QtGui" -I"$qt/include/QtWidgets" "$root/bench/windows/empty_window.cpp" \
-    -o "$work/empty_window.exe" -L"$qt/lib" -lQt6Widgets -lQt6Gui -lQt6Core -mwindows 2>/dev/null
+    -o "$empty" -L"$qt/lib" -lQt6Widgets -lQt6Gui -lQt6Core -mwindows 2>/dev/null
 start_xvfb "$work" 1600x1000x24 || exit 1
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 first_frame() { # PROGRAM.exe: milliseconds from start until its window is painted
@@ -58,7 +59,7 @@ first_frame() { # PROGRAM.exe: milliseconds from start until its window is paint
 }
 first_frame "$win/bin/Zelk_Device_Discovery.exe" >/dev/null # warms the prefix
 for i in $(seq "$runs"); do
-    echo "first frame under Wine, run $i: program $(first_frame "$win/bin/Zelk_Device_Discovery.exe") ms, empty window $(first_frame "$work/empty_window.exe") ms (load $(cut -d' ' -f1 /proc/loadavg))"
+    echo "first frame under Wine, run $i: program $(first_frame "$win/bin/Zelk_Device_Discovery.exe") ms, empty window $(first_frame "$empty") ms (load $(cut -d' ' -f1 /proc/loadavg))"
 done
 /usr/lib/wine/wineserver -k 2>/dev/null
 

@@ -371,7 +371,9 @@ void TestCommandLineScan::warnsOfOtherReceiversOnThePort() {
 void TestCommandLineScan::saysWhenTheListIsFull() {
     Simulator simulator(m_namespaces.sim, {}, {u"--generate"_s, u"100500"_s, u"--quiet"_s});
     QVERIFY(simulator.waitUntilListening());
-    const ToolProcess tool = ToolProcess::run({u"scan"_s, u"--timeout=2"_s, u"--format=csv"_s}, {},
+    // On a loaded machine the replies take several seconds to come in (a two-second scan saw
+    // 27,000 to 73,000 of them): the scan listens long enough for them all.
+    const ToolProcess tool = ToolProcess::run({u"scan"_s, u"--timeout=8"_s, u"--format=csv"_s}, {},
                                               inNamespace(m_namespaces.app));
     QCOMPARE(tool.exitCode, 0);
     QCOMPARE(tool.out.count('\n'), 100001); // the title and the 100,000 devices the list holds

@@ -88,8 +88,16 @@ void TestHistoryKill::killedWriterLosesNothingCommitted() {
         QProcess writer;
         writer.start(QStringLiteral(KILL_WRITER), {path, QString::number(run)});
         QVERIFY(writer.waitForStarted());
-        // Some runs are killed while opening the file, most while writing.
-        QTest::qWait(int(random.bounded(10, 250)));
+        // Half the runs are killed at any moment from the start (while opening the file, say),
+        // the others at a moment of writing: after the first commit the writer reports, which
+        // a loaded machine can hold back past every such moment.
+        // (Soon after it: every later run reads back all that the earlier ones wrote.)
+        if (run % 2 == 1) {
+            QVERIFY(QTest::qWaitFor([&writer] { return writer.canReadLine(); }, 60'000));
+            QTest::qWait(int(random.bounded(0, 25)));
+        } else {
+            QTest::qWait(int(random.bounded(10, 250)));
+        }
         writer.kill();
         QVERIFY(writer.waitForFinished());
         const qint64 committed = lastReportedCommit(writer.readAllStandardOutput());

@@ -73,6 +73,29 @@ private Q_SLOTS:
         QTRY_VERIFY(alertNames(window.get()).isEmpty());
     }
 
+    // A notification of a topic takes the place of the one of that topic still waiting: the
+    // newest count shows once, in the turn of the first; other topics keep their turns.
+    void laterNewsOfATopicTakesThePlaceOfTheWaitingOne() {
+        SnackbarQueue queue(window.get(), quick);
+        QSignalSpy shown(&queue, &SnackbarQueue::shown);
+        const QString offline = QStringLiteral("Dispositivos offline");
+        queue.show(QStringLiteral("Primeira"), QStringLiteral("a"), false);
+        queue.showInPlace(QStringLiteral("story-1"), offline,
+                          QStringLiteral("682 dispositivos ficaram offline"), true);
+        queue.showInPlace(QStringLiteral("story-2"), QStringLiteral("Dispositivos de volta"),
+                          QStringLiteral("3 dispositivos voltaram a ficar online"), false);
+        queue.showInPlace(QStringLiteral("story-1"), offline,
+                          QStringLiteral("10000 dispositivos ficaram offline"), true);
+        QTRY_COMPARE(shown.count(), 2);
+        QCOMPARE(shown.at(1).at(0).toString(), offline);
+        QVERIFY(shownTexts(shownBox(window.get()))
+                    .contains(QStringLiteral("10000 dispositivos ficaram offline")));
+        QTRY_COMPARE(shown.count(), 3);
+        QCOMPARE(shown.at(2).at(0).toString(), QStringLiteral("Dispositivos de volta"));
+        QTRY_VERIFY(alertNames(window.get()).isEmpty());
+        QCOMPARE(shown.count(), 3);
+    }
+
     void looksFollowTheKindAndTheTexts() {
         SnackbarQueue queue(window.get(), quick);
         queue.show(QStringLiteral("Erro ao Abrir"),

@@ -65,6 +65,7 @@ check "the device on a closed port reads offline" \
     grep -q "^zelk_equipment_up{.*name=\"PDU\".*} 0" "$work/check.prom"
 check "the online device's connect time is given" \
     grep -q "^zelk_equipment_connect_seconds{.*name=\"Fonte\"" "$work/check.prom"
+check "the Prometheus text has plain line ends, as on Linux" bash -c "! grep -q $'\r' '$work/check.prom'"
 if [ "$failures" -ne 0 ]; then cat "$work/check.prom" "$work/check.err"; fi
 
 # --- scan, between two network namespaces

@@ -8,13 +8,14 @@
 
 class QHostAddress;
 class QSocketNotifier;
+class QWinEventNotifier;
 
 namespace zelk {
 
 // Opens TCP connections to numeric addresses without blocking, thousands at once, and says how
 // each one ended. On Linux the sockets are watched through one epoll set behind one socket
 // notifier, so a turn of the event loop costs what ended in it, not what is open; on Windows
-// each attempt has a notifier of its own, which the system's socket messages wake. A connection is
+// through one event that every pending socket sets, behind one event notifier. A connection is
 // closed as soon as it is established, without sending anything; nothing goes through a proxy.
 class TcpConnector : public QObject {
     Q_OBJECT
@@ -38,8 +39,6 @@ private:
     struct Pending {
         qintptr descriptor = -1;
         qint64 startedNanoseconds = 0;
-        // The attempt's own notifier, on Windows.
-        QSocketNotifier *notifier = nullptr;
     };
 
     void takeEndedConnections();
@@ -49,6 +48,8 @@ private:
     // The epoll set, on Linux.
     const int m_epoll;
     QSocketNotifier *m_notifier = nullptr;
+    // The event every pending socket sets, on Windows.
+    QWinEventNotifier *m_event = nullptr;
     QHash<quint64, Pending> m_pending;
 };
 

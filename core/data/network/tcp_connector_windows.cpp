@@ -3,7 +3,7 @@
 #include "core/data/network/winsock_session.h"
 
 #include <QHostAddress>
-#include <QSocketNotifier>
+#include <QWinEventNotifier>
 
 #include <chrono>
 #include <cstring>
@@ -65,77 +65,83 @@ SOCKET nonBlockingSocket(int family) {
     return socket;
 }
 
-// Once the system tells that the attempt ended, it connected when the socket has a peer.
-bool hasPeer(qintptr descriptor) {
-    sockaddr_storage peer{};
-    int length = sizeof peer;
-    return ::getpeername(SOCKET(descriptor), reinterpret_cast<sockaddr *>(&peer), &length) == 0;
-}
-
-void stopWatching(QSocketNotifier *notifier) {
-    if (!notifier)
-        return;
-    notifier->setEnabled(false);
-    notifier->deleteLater(); // it may be the one whose signal is being handled
-}
-
 } // namespace
 
+// Every pending attempt's socket is selected for FD_CONNECT on one event, watched by one notifier
+// (as one epoll set is on Linux): when it fires, each pending socket is asked whether its attempt
+// ended and with which error, so a turn of the event loop costs what is pending, once.
 TcpConnector::TcpConnector(Ended ended, QObject *parent)
     : QObject(parent), m_ended(std::move(ended)), m_epoll(-1) {
     winsock_session::ensureStarted();
+    const WSAEVENT event = ::WSACreateEvent();
+    if (event == WSA_INVALID_EVENT)
+        return; // every attempt then fails
+    m_event = new QWinEventNotifier(event, this);
+    connect(m_event, &QWinEventNotifier::activated, this, &TcpConnector::takeEndedConnections);
 }
 
 TcpConnector::~TcpConnector() {
-    for (const Pending &pending : std::as_const(m_pending)) {
-        delete pending.notifier;
+    for (const Pending &pending : std::as_const(m_pending))
         ::closesocket(SOCKET(pending.descriptor));
+    if (m_event) {
+        const HANDLE event = m_event->handle();
+        delete m_event;
+        ::WSACloseEvent(event);
     }
 }
 
 void TcpConnector::start(quint64 ticket, const QHostAddress &address, quint16 port) {
     sockaddr_storage storage;
     const int length = socketAddress(address, port, storage);
-    const SOCKET socket = length == 0 ? INVALID_SOCKET : nonBlockingSocket(storage.ss_family);
+    const SOCKET socket =
+        length == 0 || !m_event ? INVALID_SOCKET : nonBlockingSocket(storage.ss_family);
     if (socket == INVALID_SOCKET) {
         m_ended(ticket, std::nullopt);
         return;
     }
-    const qint64 started = monotonicNanoseconds();
-    m_pending.insert(ticket, {qintptr(socket), started, nullptr});
-    if (::connect(socket, reinterpret_cast<const sockaddr *>(&storage), length) == 0) {
-        end(ticket, true);
-        return;
-    }
-    if (::WSAGetLastError() != WSAEWOULDBLOCK) {
+    m_pending.insert(ticket, {qintptr(socket), monotonicNanoseconds()});
+    // Selected before connecting: Windows records the end of an attempt (FD_CONNECT) only for a
+    // socket selected for it when it ends, and on loopback a refusal ends it at once.
+    if (::WSAEventSelect(socket, m_event->handle(), FD_CONNECT) != 0) {
         end(ticket, false);
         return;
     }
-    // A write notifier wakes on the end of the attempt, connected or refused.
-    auto *notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Write, this);
-    m_pending[ticket].notifier = notifier;
-    connect(notifier, &QSocketNotifier::activated, this, [this, ticket] {
-        const auto it = m_pending.constFind(ticket);
-        if (it != m_pending.cend())
-            end(ticket, hasPeer(it->descriptor));
-    });
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&storage), length) == 0)
+        end(ticket, true);
+    else if (::WSAGetLastError() != WSAEWOULDBLOCK)
+        end(ticket, false);
 }
 
 bool TcpConnector::cancel(quint64 ticket) {
     const auto it = m_pending.constFind(ticket);
     if (it == m_pending.cend())
         return false;
-    stopWatching(it->notifier);
     ::closesocket(SOCKET(it->descriptor));
     m_pending.erase(it);
     return true;
 }
 
-void TcpConnector::takeEndedConnections() {}
+// The event is cleared first: an attempt that ends while the others are asked sets it again.
+void TcpConnector::takeEndedConnections() {
+    ::WSAResetEvent(m_event->handle());
+    QList<std::pair<quint64, bool>> ended;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        WSANETWORKEVENTS events{};
+        if (::WSAEnumNetworkEvents(SOCKET(it->descriptor), nullptr, &events) != 0)
+            ended.append({it.key(), false});
+        else if (events.lNetworkEvents & FD_CONNECT) {
+            // A reset can only follow an established connection: the device answered.
+            const int error = events.iErrorCode[FD_CONNECT_BIT];
+            ended.append({it.key(), error == 0 || error == WSAECONNRESET});
+        }
+    }
+    for (const auto &[ticket, connected] : ended)
+        if (m_pending.contains(ticket)) // a report may have cancelled others
+            end(ticket, connected);
+}
 
 void TcpConnector::end(quint64 ticket, bool connected) {
     const Pending pending = m_pending.take(ticket);
-    stopWatching(pending.notifier);
     ::closesocket(SOCKET(pending.descriptor));
     std::optional<double> milliseconds;
     if (connected)
