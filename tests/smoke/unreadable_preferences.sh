@@ -91,7 +91,19 @@ kept=("$folder"/ZelkDeviceDiscovery.json.unreadable-*)
 check "one copy is kept aside, named after why and when (${kept[*]##*/})" \
     test "${#kept[@]}" = 1 -a -f "${kept[0]}"
 check "the copy holds the original bytes" cmp -s "${kept[0]}" "$work/original"
-check "the error notification shows" test "$(red_pixels)" -gt 1000
+# The notification's red, looked for until it shows (a loaded machine shows it late).
+red_shows() {
+    local count
+    for _ in $(seq 60); do
+        import -window root "$work/shot.png" 2>/dev/null
+        count="$(convert "$work/shot.png" -format %c histogram:info:- | awk 'tolower($0) ~ /#d32f2f/ {print $1+0}')"
+        [ "${count:-0}" -gt 1000 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+check "the error notification shows" red_shows
 
 # A device added by hand on "Meus Dispositivos".
 click 585 40
